@@ -1,0 +1,26 @@
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+find_package(CLI11 REQUIRED)
+find_package(fmt REQUIRED)
+find_package(glm REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(Protobuf REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(ZLIB REQUIRED)
+
+pkg_check_modules(Curl REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(Httplib REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(LuaJit REQUIRED IMPORTED_TARGET luajit)
+pkg_check_modules(Sdl REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf)
+pkg_check_modules(Sound REQUIRED IMPORTED_TARGET openal sndfile)
+pkg_check_modules(Thrift REQUIRED IMPORTED_TARGET thrift)
+pkg_check_modules(Utf8proc REQUIRED IMPORTED_TARGET libutf8proc)
+pkg_check_modules(Zip REQUIRED IMPORTED_TARGET libzip)
+
+# The .pc files of the Lua modules would pull in a second Lua.
+foreach(module cjson lpeg socket)
+    find_library(LUA_MODULE_${module} lua5.1-${module} REQUIRED)
+    list(APPEND LUA_MODULES ${LUA_MODULE_${module}})
+endforeach()

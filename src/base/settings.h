@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/text.h"
+
+namespace adit::base {
+
+/// A flat set of named values: the package's settings.json with the command line's overrides. A value that is not of
+/// the kind asked for is an error that names the file and the key.
+class Settings {
+public:
+    static Settings Load(const std::filesystem::path& file);
+
+    void Set(std::string key, std::string value) { m_Values[std::move(key)] = std::move(value); }
+    bool Has(std::string_view key) const { return m_Values.contains(key); }
+
+    std::string Text(std::string_view key, std::string_view fallback = {}) const;
+    bool Bool(std::string_view key, bool fallback = false) const;
+    int32_t Int(std::string_view key, int32_t fallback = 0) const;
+    double Number(std::string_view key, double fallback = 0) const;
+
+    [[noreturn]] void Fail(std::string_view key, std::string_view problem) const;
+
+private:
+    std::string m_Source = "settings";
+    TextMap<std::string> m_Values;
+};
+
+}  // namespace adit::base

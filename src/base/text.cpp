@@ -1,0 +1,82 @@
+#include "base/text.h"
+
+#include <utf8proc.h>
+
+namespace adit::base {
+namespace {
+
+struct Character {
+    int32_t code;  // -1 for a byte that starts no valid sequence
+    size_t size;
+};
+
+Character FirstCharacter(std::string_view text) {
+    int32_t code = -1;
+    const auto size = utf8proc_iterate(reinterpret_cast<const uint8_t*>(text.data()),
+                                       static_cast<utf8proc_ssize_t>(text.size()), &code);
+    return size > 0 ? Character{code, static_cast<size_t>(size)} : Character{-1, 1};
+}
+
+bool IsSpace(int32_t code) {
+    if (code < 0x100) return code == ' ' || (code >= '\t' && code <= '\r') || code == 0x85 || code == 0xA0;
+    const auto category = utf8proc_category(code);
+    return category == UTF8PROC_CATEGORY_ZS || category == UTF8PROC_CATEGORY_ZL || category == UTF8PROC_CATEGORY_ZP;
+}
+
+}  // namespace
+
+std::string_view Trim(std::string_view text) {
+    size_t begin = text.size();
+    size_t end = text.size();
+    for (size_t at = 0; at < text.size();) {
+        const Character character = FirstCharacter(text.substr(at));
+        if (!IsSpace(character.code)) {
+            begin = std::min(begin, at);
+            end = at + character.size;
+        }
+        at += character.size;
+    }
+    return text.substr(begin, end - begin);
+}
+
+std::string ToLower(std::string_view text) {
+    std::string lower;
+    lower.reserve(text.size());
+    while (!text.empty()) {
+        const Character character = FirstCharacter(text);
+        if (character.code < 0x80) {
+            lower += text[0] >= 'A' && text[0] <= 'Z' ? static_cast<char>(text[0] - 'A' + 'a') : text[0];
+        } else {
+            uint8_t encoded[4];
+            const auto size = utf8proc_encode_char(utf8proc_tolower(character.code), encoded);
+            lower.append(reinterpret_cast<const char*>(encoded), static_cast<size_t>(size));
+        }
+        text.remove_prefix(character.size);
+    }
+    return lower;
+}
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+    std::vector<std::string> pieces;
+    for (;;) {
+        const size_t end = text.find(separator);
+        pieces.emplace_back(text.substr(0, end));
+        if (end == std::string_view::npos) return pieces;
+        text.remove_prefix(end + 1);
+    }
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    std::string result;
+    for (size_t at = 0; !from.empty() && (at = text.find(from)) != std::string_view::npos;) {
+        result.append(text.substr(0, at)).append(to);
+        text.remove_prefix(at + from.size());
+    }
+    return result.append(text);
+}
+
+std::string_view AfterLast(std::string_view text, char separator) {
+    return text.substr(text.rfind(separator) + 1);
+}
+
+}  // namespace adit::base

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "base/settings.h"
+
+namespace adit::core {
+
+constexpr std::string_view kSelectServerEnding = "/gameArea?version=";
+
+/// The running application's settings. docs/content.md lists them.
+const base::Settings& Settings();
+
+/// Throws, naming the file and the key, for a required setting that is missing and for any that is malformed.
+void ValidateSettings(const base::Settings& settings);
+
+}  // namespace adit::core
