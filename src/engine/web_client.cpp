@@ -1,0 +1,303 @@
+#include "engine/web_client.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+
+#include <curl/curl.h>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "engine/application.h"
+
+namespace adit::engine::detail {
+namespace {
+
+constexpr uint64_t kDefaultMaxBodyInMemory = uint64_t{256} << 20;
+constexpr const char* kProtocols = "http,https";
+
+// Time limits run on the engine's clock, which libcurl knows nothing of, so the thread looks at it this often.
+constexpr int kBusyPollMilliseconds = 20;
+constexpr int kIdlePollMilliseconds = 60'000;
+
+CURLM* NewMulti() {
+    CURLM* multi = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK ? curl_multi_init() : nullptr;
+    if (!multi) throw base::Error("the HTTP client cannot start");
+    return multi;
+}
+
+/// A proxy's loopback is not ours.
+std::string HostsWithoutProxy() {
+    const char* chosen = std::getenv("no_proxy");
+    if (!chosen) chosen = std::getenv("NO_PROXY");
+    if (chosen && std::string_view(chosen) == "*") return chosen;
+    return fmt::format("localhost,127.0.0.1,::1,{}", chosen ? chosen : "");
+}
+
+}  // namespace
+
+bool WebTransfer::Finish(WebOutcome result) {
+    const std::lock_guard guard(lock);
+    if (done) return false;
+    outcome = std::move(result);
+    done = true;
+    finished.notify_all();
+    return true;
+}
+
+/// One transfer as libcurl runs it.
+class WebClient::Exchange {
+public:
+    Exchange(CURLM* multi, std::shared_ptr<WebTransfer> transfer) : m_Multi(multi), m_Transfer(std::move(transfer)) {}
+    Exchange(const Exchange&) = delete;
+
+    ~Exchange() {
+        if (!m_Transfer->done) Fail(WebResult::NetworkError, "the request was aborted");
+        RemoveFile();
+        curl_multi_remove_handle(m_Multi, m_Easy);
+        curl_easy_cleanup(m_Easy);
+        curl_slist_free_all(m_Headers);
+    }
+
+    const WebTransfer& Transfer() const { return *m_Transfer; }
+    bool Runs(const CURL* easy) const { return easy == m_Easy; }
+
+    void Begin() {
+        if (!Options().file.empty() && !OpenFile()) return Fail(WebResult::FileError, CannotWrite());
+        if (Options().url.find('\0') != std::string::npos)
+            return Fail(WebResult::NetworkError, curl_easy_strerror(CURLE_URL_MALFORMAT));
+        if (!m_Easy || !Configure() || curl_multi_add_handle(m_Multi, m_Easy) != CURLM_OK)
+            Fail(WebResult::NetworkError, "the request cannot be started");
+    }
+
+    void Complete(CURLcode code) {
+        if (m_Outcome.result != WebResult::Pending) return Fail(m_Outcome.result, m_Outcome.error);
+        if (code != CURLE_OK) return Fail(WebResult::NetworkError, m_Error[0] ? m_Error : curl_easy_strerror(code));
+        if (!IsStatusGood()) return Fail(WebResult::HttpError, fmt::format("HTTP status {}", Status()));
+        if (m_File.is_open()) m_File.close();
+        if (m_File.fail()) return Fail(WebResult::FileError, CannotWrite());
+        if (Finish(WebResult::Success)) m_OwnsFile = false;
+    }
+
+    void Fail(WebResult result, std::string error) {
+        RemoveFile();
+        if (result != WebResult::HttpError) m_Outcome.body = {};
+        m_Outcome.error = std::move(error);
+        Finish(result);
+    }
+
+private:
+    const WebRequestOptions& Options() const { return m_Transfer->options; }
+    std::string CannotWrite() const { return fmt::format("cannot write {}", Options().file.string()); }
+
+    template <class Value>
+    bool Set(CURLoption option, Value value) {
+        return curl_easy_setopt(m_Easy, option, value) == CURLE_OK;
+    }
+
+    bool Configure() {
+        WebHeaders headers = Options().headers;
+        if (const std::optional<base::Bytes>& body = Options().body) {
+            headers.try_emplace("Content-Type", "application/octet-stream");
+            // Otherwise a large body waits a second for a go-ahead that many servers never send.
+            headers.try_emplace("Expect", "");
+            Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+            Set(CURLOPT_POSTFIELDS, body->data());
+        }
+        for (const auto& [name, value] : headers)
+            m_Headers = curl_slist_append(m_Headers, fmt::format("{}: {}", name, value).c_str());
+
+        Set(CURLOPT_HTTPHEADER, m_Headers);
+        Set(CURLOPT_NOPROXY, HostsWithoutProxy().c_str());
+        Set(CURLOPT_FOLLOWLOCATION, 1L);
+        Set(CURLOPT_MAXREDIRS, 16L);
+        Set(CURLOPT_NOSIGNAL, 1L);
+        // An abort must not wait for a name look-up that hangs.
+        Set(CURLOPT_QUICK_EXIT, 1L);
+        if (!Options().file.empty()) Set(CURLOPT_BUFFERSIZE, 256L * 1024);
+        Set(CURLOPT_ERRORBUFFER, m_Error);
+        Set(CURLOPT_WRITEDATA, this);
+        Set(CURLOPT_WRITEFUNCTION, &Deliver<&Exchange::TakeBody>);
+        Set(CURLOPT_HEADERDATA, this);
+        Set(CURLOPT_HEADERFUNCTION, &Deliver<&Exchange::TakeHeader>);
+        return Set(CURLOPT_PROTOCOLS_STR, kProtocols) && Set(CURLOPT_REDIR_PROTOCOLS_STR, kProtocols) &&
+               Set(CURLOPT_URL, Options().url.c_str());
+    }
+
+    template <bool (Exchange::*Take)(base::BytesView)>
+    static size_t Deliver(char* bytes, size_t, size_t count, void* self) noexcept {
+        try {
+            if ((static_cast<Exchange*>(self)->*Take)({bytes, count})) return count;
+        } catch (const std::bad_alloc&) {
+            // It cannot pass through libcurl; the transfer fails instead.
+        }
+        return CURL_WRITEFUNC_ERROR;
+    }
+
+    bool TakeHeader(std::string_view line) {
+        constexpr size_t kMaxHeaderBytes = 1 << 20;
+        m_HeaderBytes += line.size();
+        if (m_HeaderBytes > kMaxHeaderBytes) return Refuse(WebResult::NetworkError, "the headers are too long");
+
+        if (line.starts_with("HTTP/")) {
+            m_Outcome.headers.clear();
+        } else if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
+            std::string& value = m_Outcome.headers[std::string(line.substr(0, colon))];
+            if (!value.empty()) value += ", ";
+            value += base::Trim(line.substr(colon + 1));
+        }
+        return true;
+    }
+
+    bool TakeBody(base::BytesView piece) {
+        const bool toFile = m_File.is_open();
+        if (toFile && !IsStatusGood()) return Refuse(WebResult::HttpError, fmt::format("HTTP status {}", Status()));
+
+        const uint64_t limit = Options().maxBodySize ? Options().maxBodySize
+                               : toFile              ? UINT64_MAX
+                                                     : kDefaultMaxBodyInMemory;
+        if (piece.size() > limit - m_Transfer->received)
+            return Refuse(WebResult::NetworkError, fmt::format("the body is longer than {} bytes", limit));
+
+        if (!toFile)
+            m_Outcome.body += piece;
+        else if (!m_File.write(piece.data(), static_cast<std::streamsize>(piece.size())))
+            return Refuse(WebResult::FileError, CannotWrite());
+
+        curl_off_t length = -1;
+        curl_easy_getinfo(m_Easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        m_Transfer->expected = static_cast<uint64_t>(std::max<curl_off_t>(length, 0));
+        m_Transfer->received += piece.size();
+        return true;
+    }
+
+    /// Notes why a callback stops the transfer, for Complete().
+    bool Refuse(WebResult result, std::string error) {
+        m_Outcome.result = result;
+        m_Outcome.error = std::move(error);
+        return false;
+    }
+
+    int32_t Status() const {
+        long status = 0;
+        curl_easy_getinfo(m_Easy, CURLINFO_RESPONSE_CODE, &status);
+        return static_cast<int32_t>(status);
+    }
+
+    bool IsStatusGood() const { return Status() / 100 == 2; }
+
+    bool Finish(WebResult result) {
+        m_Outcome.result = result;
+        m_Outcome.status = Status();
+        return m_Transfer->Finish(std::exchange(m_Outcome, {}));
+    }
+
+    bool OpenFile() {
+        std::error_code ignored;
+        std::filesystem::create_directories(Options().file.parent_path(), ignored);
+        m_File.open(Options().file, std::ios::binary);
+        m_OwnsFile = m_File.is_open();
+        return m_OwnsFile;
+    }
+
+    void RemoveFile() {
+        if (!std::exchange(m_OwnsFile, false)) return;
+        m_File.close();
+        std::error_code ignored;
+        std::filesystem::remove(Options().file, ignored);
+    }
+
+    CURLM* const m_Multi;
+    const std::shared_ptr<WebTransfer> m_Transfer;
+    CURL* const m_Easy = curl_easy_init();
+    curl_slist* m_Headers = nullptr;
+    char m_Error[CURL_ERROR_SIZE] = {};
+    size_t m_HeaderBytes = 0;
+    std::ofstream m_File;
+    bool m_OwnsFile = false;
+    WebOutcome m_Outcome;
+};
+
+WebClient::WebClient()
+    : m_Clock(Application::Instance().Options().clock),
+      m_Multi(NewMulti(), [](void* multi) { curl_multi_cleanup(multi); }),
+      m_Thread([this] { Run(); }) {}
+
+WebClient::~WebClient() {
+    m_Stopping = true;
+    Wake();
+    m_Thread.join();
+    for (const auto& transfer : m_New) transfer->Finish({WebResult::NetworkError, "the request was aborted"});
+}
+
+void WebClient::Start(std::shared_ptr<WebTransfer> transfer) {
+    if (transfer->options.timeLimit > 0) transfer->deadline = m_Clock->Monotonic() + transfer->options.timeLimit;
+    {
+        const std::lock_guard lock(m_Lock);
+        m_New.push_back(std::move(transfer));
+    }
+    Wake();
+}
+
+void WebClient::Wake() {
+    curl_multi_wakeup(m_Multi.get());
+}
+
+void WebClient::Run() {
+    // libcurl is told to leave signals alone, and its TLS library writes to sockets that may have been closed.
+    sigset_t brokenPipe;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
+
+    while (!m_Stopping) {
+        try {
+            AdmitNew();
+            int running = 0;
+            curl_multi_perform(m_Multi.get(), &running);
+            FinishCompleted();
+            Sweep();
+        } catch (const std::exception&) {
+            // Only memory can run out here. Each request reports that it was aborted.
+            m_Running.clear();
+        }
+        curl_multi_poll(m_Multi.get(), nullptr, 0, m_Running.empty() ? kIdlePollMilliseconds : kBusyPollMilliseconds,
+                        nullptr);
+    }
+    m_Running.clear();
+}
+
+void WebClient::AdmitNew() {
+    std::vector<std::shared_ptr<WebTransfer>> transfers;
+    {
+        const std::lock_guard lock(m_Lock);
+        transfers.swap(m_New);
+    }
+    if (transfers.empty()) return;
+
+    // An aborted download removes its file, which a new one may be about to write.
+    Sweep();
+    for (std::shared_ptr<WebTransfer>& transfer : transfers)
+        if (!transfer->done)
+            m_Running.emplace_back(std::make_unique<Exchange>(m_Multi.get(), std::move(transfer)))->Begin();
+}
+
+void WebClient::FinishCompleted() {
+    int left = 0;
+    while (const CURLMsg* message = curl_multi_info_read(m_Multi.get(), &left))
+        for (const auto& exchange : m_Running)
+            if (exchange->Runs(message->easy_handle)) exchange->Complete(message->data.result);
+}
+
+void WebClient::Sweep() {
+    const double now = m_Clock->Monotonic();
+    for (const auto& exchange : m_Running) {
+        const WebTransfer& transfer = exchange->Transfer();
+        if (!transfer.done && transfer.deadline && now >= *transfer.deadline)
+            exchange->Fail(WebResult::NetworkError, "the time limit has passed");
+    }
+    std::erase_if(m_Running, [](const auto& exchange) { return exchange->Transfer().done.load(); });
+}
+
+}  // namespace adit::engine::detail

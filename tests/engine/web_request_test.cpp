@@ -1,0 +1,132 @@
+#include "engine/web_request.h"
+
+#include <gmock/gmock.h>
+
+#include "base/file.h"
+#include "engine/workers.h"
+#include "support/content_server.h"
+#include "support/test_engine.h"
+
+namespace adit::engine {
+namespace {
+
+using test::Fault;
+using testing::HasSubstr;
+
+struct WebRequests : testing::Test {
+    WebRequests() { server.Tree().Write("file", content); }
+
+    WebRequest Finished(WebRequest request) {
+        engine.RunUntil([&] { return request.IsDone(); });
+        return request;
+    }
+
+    const std::string content = std::string(300'000, 'c') + std::string("\0end", 4);
+    test::ContentServer server;
+    test::TestEngine engine{{.files = {{"StreamingAssets/a.txt", "packaged"}, {"settings.json", "secret"}}}};
+    const std::filesystem::path target = engine.Folder() / "new/folder/file";
+};
+
+TEST_F(WebRequests, GetPostAndDownloadShareOneConnection) {
+    server.Inject("/file", Fault::RedirectToSelf, 1);
+    const WebRequest get = Finished(WebRequest::Get(server.Url("file")));
+    EXPECT_TRUE(get.Succeeded());
+    EXPECT_EQ(get.Status(), 200);
+    EXPECT_TRUE(get.Body() == content);
+    EXPECT_EQ(get.Headers().at("Content-Length"), "300004");
+    EXPECT_FALSE(get.Headers().contains("Location"));
+
+    const WebRequest post =
+        Finished(WebRequest::Send({.url = server.Url("echo"), .body = content, .headers = {{"X-Name", "Ada"}}}));
+    EXPECT_TRUE(post.Body() == content);
+
+    const WebRequest download =
+        Finished(WebRequest::Send({.url = server.Url("file"), .file = target, .maxBodySize = content.size()}));
+    EXPECT_TRUE(download.Succeeded());
+    EXPECT_EQ(download.Body(), "");
+    EXPECT_TRUE(base::ReadFile(target) == content);
+
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 4);
+    EXPECT_EQ(requests[2].headers.at("X-Name"), "Ada");
+    EXPECT_EQ(requests[2].headers.at("Content-Type"), "application/octet-stream");
+    EXPECT_EQ(requests[0].clientPort, requests[3].clientPort);
+}
+
+TEST_F(WebRequests, ABadAnswerFailsAndLeavesNoFile) {
+    const std::tuple<Fault, WebResult, int> cases[] = {
+        {Fault::NotFound, WebResult::HttpError, 404},          {Fault::ServerError, WebResult::HttpError, 500},
+        {Fault::Truncate, WebResult::NetworkError, 200},       {Fault::Endless, WebResult::NetworkError, 200},
+        {Fault::RedirectToFile, WebResult::NetworkError, 302}, {Fault::RedirectToSelf, WebResult::NetworkError, 302},
+    };
+    for (const auto& [fault, result, status] : cases) {
+        server.Heal();
+        server.Inject("/file", fault);
+        for (const std::filesystem::path& file : {target, std::filesystem::path()}) {
+            SCOPED_TRACE(fmt::format("fault {} into '{}'", static_cast<int>(fault), file.string()));
+            const WebRequest request =
+                Finished(WebRequest::Send({.url = server.Url("file"), .file = file, .maxBodySize = content.size()}));
+            EXPECT_EQ(request.Result(), result);
+            EXPECT_EQ(request.Status(), status);
+            EXPECT_NE(request.Error(), "");
+            EXPECT_FALSE(exists(target));
+        }
+    }
+}
+
+TEST_F(WebRequests, OnlyThePackagedFormReadsLocalFilesAndOnlyStreamingAssets) {
+    const std::filesystem::path folder = engine.App().StreamingAssetsPath();
+    EXPECT_EQ(Finished(WebRequest::GetPackaged(folder / "a.txt")).Body(), "packaged");
+    for (const char* path : {"../settings.json", "missing", "/etc/passwd"})
+        EXPECT_EQ(Finished(WebRequest::GetPackaged(folder / path)).Result(), WebResult::FileError) << path;
+
+    const std::string packaged = (folder / "a.txt").string();
+    for (const std::string& url : {"file://" + packaged, packaged, std::string(), server.Url("file") + '\0' + "x",
+                                   base::ReplaceAll(server.Url("file"), "http", "gopher")})
+        EXPECT_EQ(Finished(WebRequest::Get(url)).Result(), WebResult::NetworkError) << url;
+    EXPECT_EQ(server.Count(""), 0);
+
+    EXPECT_EQ(Finished(WebRequest::Send({.url = server.Url("file"), .file = folder / "a.txt/below"})).Result(),
+              WebResult::FileError);
+}
+
+TEST_F(WebRequests, AStalledRequestShowsItsProgressAndEndsByTimeLimitOrByBeingDropped) {
+    server.Inject("/file", Fault::Stall);
+    const WebRequest limited = WebRequest::Get(server.Url("file"), 30);
+    std::optional<WebRequest> endless = WebRequest::Send({.url = server.Url("file"), .file = target});
+    engine.Clock().Advance(29);
+    engine.RunUntil([&] { return limited.Progress() == 0.5f && endless->Progress() == 0.5f; });
+
+    engine.Clock().Advance(1);
+    engine.RunUntil([&] { return limited.IsDone(); });
+    EXPECT_THAT(limited.Error(), HasSubstr("time limit"));
+    EXPECT_FALSE(endless->IsDone());
+
+    EXPECT_TRUE(exists(target));
+    endless.reset();
+    engine.RunUntil([&] { return !exists(target); });
+}
+
+TEST_F(WebRequests, AWorkerCanBlockOnARequestWithoutHoldingUpTheQuit) {
+    const auto fetch = [url = server.Url("file")] {
+        WebRequest request = WebRequest::Get(url);
+        request.Wait();
+        return request.Result();
+    };
+    EXPECT_EQ(Workers::Instance().Run(fetch).Take(), WebResult::Success);
+
+    server.Inject("/file", Fault::Stall);
+    auto stalled = Workers::Instance().Run(fetch);
+    engine.RunUntil([&] { return server.Count("file") == 2; });
+    engine.Quit();
+    EXPECT_EQ(stalled.Take(), WebResult::NetworkError);
+}
+
+TEST_F(WebRequests, TheContentSiteServesNothingOutsideItsTree) {
+    const std::string outside = (engine.App().DataPath() / "settings.json").string();
+    for (const std::string& path : {outside, "%2e%2e/%2e%2e/%2e%2e/%2e%2e/%2e%2e/%2e%2e" + outside, std::string()})
+        EXPECT_EQ(Finished(WebRequest::Get(server.Url(path))).Status(), 404) << path;
+}
+
+}  // namespace
+}  // namespace adit::engine
