@@ -2,20 +2,10 @@
 
 #include <utf8proc.h>
 
+#include "base/utf8.h"
+
 namespace adit::base {
 namespace {
-
-struct Character {
-    int32_t code;  // -1 for a byte that starts no valid sequence
-    size_t size;
-};
-
-Character FirstCharacter(std::string_view text) {
-    int32_t code = -1;
-    const auto size = utf8proc_iterate(reinterpret_cast<const uint8_t*>(text.data()),
-                                       static_cast<utf8proc_ssize_t>(text.size()), &code);
-    return size > 0 ? Character{code, static_cast<size_t>(size)} : Character{-1, 1};
-}
 
 bool IsSpace(int32_t code) {
     if (code < 0x100) return code == ' ' || (code >= '\t' && code <= '\r') || code == 0x85 || code == 0xA0;
@@ -47,9 +37,7 @@ std::string ToLower(std::string_view text) {
         if (character.code < 0x80) {
             lower += text[0] >= 'A' && text[0] <= 'Z' ? static_cast<char>(text[0] - 'A' + 'a') : text[0];
         } else {
-            uint8_t encoded[4];
-            const auto size = utf8proc_encode_char(utf8proc_tolower(character.code), encoded);
-            lower.append(reinterpret_cast<const char*>(encoded), static_cast<size_t>(size));
+            AppendUtf8(lower, utf8proc_tolower(character.code));
         }
         text.remove_prefix(character.size);
     }

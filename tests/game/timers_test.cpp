@@ -69,11 +69,14 @@ TEST_F(Timers, ACallbackMayDisposeAndScheduleAnyTimer) {
     const std::vector<TimerTickCallback> doomed = {Marks('x'), Marks('y'), Marks('z')};
     timers.Schedule(0, Marks('a'), true);
     for (const auto& callback : doomed) timers.Schedule(0, callback, true);
-    timers.Schedule(0, Marks('b', [&](Timer& self) {
-                        for (const auto& callback : doomed) timers.Dispose(callback);
-                        self.Destory();
-                        timers.Schedule(0, Marks('n'), true);
-                    }), true);
+    timers.Schedule(0,
+                    Marks('b',
+                          [&](Timer& self) {
+                              for (const auto& callback : doomed) timers.Dispose(callback);
+                              self.Destory();
+                              timers.Schedule(0, Marks('n'), true);
+                          }),
+                    true);
 
     EXPECT_EQ(Tick(), "ba");
     EXPECT_EQ(Tick(), "na");
@@ -82,11 +85,14 @@ TEST_F(Timers, ACallbackMayDisposeAndScheduleAnyTimer) {
 TEST_F(Timers, AFailureStopsItsOwnTimerButNotTheNextUseOfTheObject) {
     const TimerTickCallback fails = Marks('f', [](Timer&) { throw base::Error("first"); });
     timers.Schedule(0, fails, true);
-    timers.Schedule(0, Marks('g', [&](Timer& self) {
-                        timers.Dispose(&self);
-                        EXPECT_EQ(&timers.Schedule(0, Marks('n'), true), &self);
-                        throw base::Error("second");
-                    }), true);
+    timers.Schedule(0,
+                    Marks('g',
+                          [&](Timer& self) {
+                              timers.Dispose(&self);
+                              EXPECT_EQ(&timers.Schedule(0, Marks('n'), true), &self);
+                              throw base::Error("second");
+                          }),
+                    true);
 
     EXPECT_EQ(Tick(), "gf");
     EXPECT_EQ(Tick(), "n");

@@ -105,7 +105,8 @@ bool ObjectPool::CheckObjectStatus(int key) const {
 }
 
 bool ObjectPool::isIdle(int key) const {
-    if (!isInPool(key)) base::Log::Error("Found Object not in pool when you want to check this object is idle in pool >_<");
+    if (!isInPool(key))
+        base::Log::Error("Found Object not in pool when you want to check this object is idle in pool >_<");
     return CheckObjectStatus(key);
 }
 
