@@ -5,6 +5,7 @@
 #include "core/injector.h"
 #include "core/runtime_scheduler.h"
 #include "engine/asset_library.h"
+#include "engine/render/render_types.h"
 
 namespace adit::app {
 namespace {
@@ -15,6 +16,7 @@ void RegisterEngineTypes(engine::TypeRegistry& types) {
     types.Register<engine::Component>("Engine.Component");
     types.Register<engine::Transform>("Engine.Transform");
     types.Register<engine::TextAsset>("Engine.TextAsset");
+    engine::RegisterRenderTypes(types);
 }
 
 void RegisterHostTypes(engine::TypeRegistry& types) {

@@ -1,0 +1,267 @@
+#include "engine/render/painter.h"
+
+#include <array>
+#include <bit>
+#include <cmath>
+
+namespace adit::engine {
+namespace {
+
+/// A pixel with each of its bytes in a lane of 16 bits, so that one multiplication serves all four.
+using Lanes = uint64_t;
+
+constexpr Lanes kLaneBytes = 0x00ff00ff00ff00ff;
+
+Lanes Spread(Pixel pixel) {
+    const Lanes packed = std::bit_cast<uint32_t>(pixel);
+    return (packed | packed << 24) & kLaneBytes;
+}
+
+Pixel Gather(Lanes lanes) {
+    return std::bit_cast<Pixel>(static_cast<uint32_t>(lanes | lanes >> 24));
+}
+
+/// `share` is in 256ths.
+Lanes Mix(Lanes from, Lanes to, unsigned share) {
+    return (from * (256 - share) + to * share + 0x0080008000800080) >> 8 & kLaneBytes;
+}
+
+Pixel Multiply(Pixel left, Pixel right) {
+    const auto product = [](unsigned a, unsigned b) { return static_cast<uint8_t>((a * b * 257 + 0x8080) >> 16); };
+    return {product(left.r, right.r), product(left.g, right.g), product(left.b, right.b), product(left.a, right.a)};
+}
+
+Pixel Over(Pixel below, Pixel above) {
+    if (above.a == 255) return above;
+    if (above.a == 0) return below;
+    return Gather(Mix(Spread(below), Spread({above.r, above.g, above.b, 255}), above.a + above.a / 128u));
+}
+
+/// Unlike std::clamp this gives a number for what is not one, so the result is safe to cast.
+template <class Real>
+Real Within(Real value, Real low, Real high) {
+    return value > low ? (value < high ? value : high) : low;
+}
+
+/// The first pixel, from `low` to `high`, whose centre is not before the edge.
+int FirstPixel(double edge, int low, int high) {
+    return static_cast<int>(std::ceil(Within<double>(edge - 0.5, low, high)));
+}
+
+class Sampler {
+public:
+    explicit Sampler(const Brush& brush)
+        : m_Pixels(brush.texture->GetBitmap().Pixels().data()),
+          m_Width(brush.texture->GetBitmap().Width()),
+          m_Height(brush.texture->GetBitmap().Height()),
+          m_Repeat(brush.repeat),
+          m_Smooth(brush.texture->smooth) {}
+
+    Pixel At(float u, float v) const {
+        const int x = Subpixel(u, m_Width);
+        const int y = Subpixel(1 - v, m_Height);
+        if (!m_Smooth || ((x | y) & 255) == 0) return Row((y + 128) >> 8)[Wrap((x + 128) >> 8, m_Width)];
+
+        const int left = Wrap(x >> 8, m_Width);
+        const int right = Wrap((x >> 8) + 1, m_Width);
+        const auto across = [&](const Pixel* row) { return Mix(Spread(row[left]), Spread(row[right]), x & 255); };
+        return Gather(Mix(across(Row(y >> 8)), across(Row((y >> 8) + 1)), y & 255));
+    }
+
+private:
+    /// In 256ths of a pixel, from the centre of the first.
+    static int Subpixel(float coordinate, int size) {
+        return static_cast<int>(Within(coordinate * static_cast<float>(size * 256) + 0.5f, -1e9f, 1e9f)) - 128;
+    }
+
+    int Wrap(int index, int size) const {
+        if (index >= 0 && index < size) [[likely]]
+            return index;
+        return m_Repeat ? (index % size + size) % size : std::clamp(index, 0, size - 1);
+    }
+
+    const Pixel* Row(int index) const { return m_Pixels + static_cast<size_t>(Wrap(index, m_Height)) * m_Width; }
+
+    const Pixel* m_Pixels;
+    int m_Width;
+    int m_Height;
+    bool m_Repeat;
+    bool m_Smooth;
+};
+
+/// A vertex on the bitmap. `uvw` is (u, v, 1) divided by the depth: in that form it changes evenly across the picture.
+struct Corner {
+    double x, y;
+    Vector3 uvw;
+    Color color;
+};
+
+using Triangle = std::array<Corner, 3>;
+
+/// A value of the corners, anywhere in their triangle.
+template <class Value>
+class Ramp {
+public:
+    Ramp(const Triangle& t, double area, Value Corner::*member) : m_Origin(t[0]), m_AtOrigin(t[0].*member) {
+        const Value first = t[1].*member - m_AtOrigin;
+        const Value second = t[2].*member - m_AtOrigin;
+        const auto share = [&](double length) { return static_cast<float>(Within(length / area, -1e30, 1e30)); };
+        m_PerX = first * share(t[2].y - t[0].y) - second * share(t[1].y - t[0].y);
+        m_PerY = second * share(t[1].x - t[0].x) - first * share(t[2].x - t[0].x);
+    }
+
+    Value At(int x, int y) const {
+        return m_AtOrigin + m_PerX * static_cast<float>(x + 0.5 - m_Origin.x) +
+               m_PerY * static_cast<float>(y + 0.5 - m_Origin.y);
+    }
+
+    const Value& PerX() const { return m_PerX; }
+
+private:
+    const Corner& m_Origin;
+    Value m_AtOrigin, m_PerX, m_PerY;
+};
+
+/// Calls `fill(first pixel, count, x, y)` for each row of pixels whose centres lie in the triangle and the clip.
+/// The corners are in order of height.
+template <class Fill>
+void ForEachSpan(const Triangle& t, Bitmap& target, const Rect& clip, const Fill& fill) {
+    const int left = FirstPixel(clip.x, 0, target.Width());
+    const int right = FirstPixel(clip.Max().x, left, target.Width());
+    const int bottom = FirstPixel(clip.y, 0, target.Height());
+    const int top = FirstPixel(clip.Max().y, bottom, target.Height());
+
+    for (int y = FirstPixel(t[0].y, bottom, top), end = FirstPixel(t[2].y, bottom, top); y < end; ++y) {
+        // Two triangles work their common edge out from the same numbers in the same order, and so agree on it.
+        const double height = y + 0.5;
+        const auto crossing = [&](const Corner& low, const Corner& high) {
+            return FirstPixel(low.x + (high.x - low.x) * (height - low.y) / (high.y - low.y), left, right);
+        };
+        const int one = crossing(t[0], t[2]);
+        const int other = height < t[1].y ? crossing(t[0], t[1]) : crossing(t[1], t[2]);
+        const int x = std::min(one, other);
+        const size_t row = static_cast<size_t>(target.Height() - 1 - y) * target.Width();
+        fill(target.Pixels().data() + row + x, std::abs(one - other), x, y);
+    }
+}
+
+void Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAll, const Brush& brush) {
+    const auto areaOf = [&] { return (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (t[1].y - t[0].y); };
+    if (!std::isnormal(areaOf())) return;
+    std::sort(t.begin(), t.end(), [](const Corner& a, const Corner& b) { return a.y < b.y; });
+    const double area = areaOf();
+    const Rect clip = clipOrAll.value_or(Rect{0, 0, Bitmap::kLargestSide, Bitmap::kLargestSide});
+
+    const bool even = t[0].color == t[1].color && t[0].color == t[2].color;
+    const bool replace = brush.replace;
+    const Pixel tint = Pixel::From(t[0].color);
+    if (even && tint.a == 0 && !replace) return;
+    if (even && !brush.texture) {
+        return ForEachSpan(t, target, clip, [&](Pixel* pixels, int count, int, int) {
+            if (replace || tint.a == 255) return void(std::fill_n(pixels, count, tint));
+            for (int i = 0; i < count; ++i) pixels[i] = Over(pixels[i], tint);
+        });
+    }
+
+    const bool tinted = tint != Pixel{255, 255, 255, 255};
+    const std::optional<Sampler> texture = brush.texture ? std::optional(Sampler(brush)) : std::nullopt;
+    const Ramp<Vector3> uvws(t, area, &Corner::uvw);
+    const Ramp<Color> colors(t, area, &Corner::color);
+    ForEachSpan(t, target, clip, [&](Pixel* pixels, int count, int x, int y) {
+        // Local copies, because the compiler must assume that writing a pixel changes anything else.
+        const std::optional<Sampler> sampler = texture;
+        const Vector3 firstUvw = uvws.At(x, y), uvwStep = uvws.PerX();
+        const Color firstColor = colors.At(x, y), colorStep = colors.PerX();
+        for (int i = 0; i < count; ++i) {
+            const float steps = static_cast<float>(i);
+            const Vector3 uvw = firstUvw + uvwStep * steps;
+            Pixel pixel = sampler ? sampler->At(uvw.x / uvw.z, uvw.y / uvw.z) : Pixel{255, 255, 255, 255};
+            if (!even)
+                pixel = Multiply(pixel, Pixel::From(firstColor + colorStep * steps));
+            else if (tinted)
+                pixel = Multiply(pixel, tint);
+            pixels[i] = replace ? pixel : Over(pixels[i], pixel);
+        }
+    });
+}
+
+/// A triangle in clip space, as the near and far planes leave it.
+class Polygon {
+public:
+    struct Point {
+        Vector4 position;
+        Vector2 uv;
+        Color color;
+    };
+
+    void Add(const Point& point) {
+        if (m_Count < m_Points.size()) m_Points[m_Count++] = point;
+    }
+
+    std::span<const Point> Points() const { return {m_Points.data(), m_Count}; }
+
+    /// The part on the side that the plane faces.
+    Polygon CutBy(const Vector4& plane) const {
+        Polygon kept;
+        for (size_t i = 0; i < m_Count; ++i) {
+            const Point& from = m_Points[i];
+            const Point& to = m_Points[(i + 1) % m_Count];
+            const bool inside = glm::dot(from.position, plane) >= 0;
+            if (inside) kept.Add(from);
+            if (inside != (glm::dot(to.position, plane) >= 0))
+                kept.Add(inside ? Crossing(from, to, plane) : Crossing(to, from, plane));
+        }
+        return kept;
+    }
+
+private:
+    static Point Crossing(const Point& in, const Point& out, const Vector4& plane) {
+        const float t = glm::dot(in.position, plane) / glm::dot(in.position - out.position, plane);
+        return {Lerp(in.position, out.position, t), Lerp(in.uv, out.uv, t), Lerp(in.color, out.color, t)};
+    }
+
+    std::array<Point, 5> m_Points;
+    size_t m_Count = 0;
+};
+
+}  // namespace
+
+void Painter::Clear(const Color& color) {
+    std::fill(m_Target.Pixels().begin(), m_Target.Pixels().end(), Pixel::From(color));
+}
+
+void Painter::Draw(std::span<const Vertex> triangles, const Brush& brush) {
+    const auto corner = [&](size_t i) {
+        const Vertex& vertex = triangles[i];
+        return Corner{vertex.position.x, vertex.position.y, Vector3(vertex.uv, 1), vertex.color};
+    };
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3)
+        Rasterise({corner(i), corner(i + 1), corner(i + 2)}, m_Target, m_Clip, brush);
+}
+
+void Painter::Draw(std::span<const Vertex> triangles, const Matrix4& toClip, const Brush& brush) {
+    const auto corner = [&](const Polygon::Point& point) {
+        const Vector3 place = Vector3(point.position) / point.position.w;
+        return Corner{(place.x + 1.0) / 2 * Width(), (place.y + 1.0) / 2 * Height(),
+                      Vector3(point.uv, 1) / point.position.w, point.color};
+    };
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        Polygon whole;
+        for (const Vertex& vertex : triangles.subspan(i, 3))
+            whole.Add({toClip * Vector4(vertex.position, 1), vertex.uv, vertex.color});
+        const Polygon visible = whole.CutBy({0, 0, 1, 1}).CutBy({0, 0, -1, 1});
+        const std::span<const Polygon::Point> points = visible.Points();
+        for (size_t last = 2; last < points.size(); ++last)
+            Rasterise({corner(points[0]), corner(points[last - 1]), corner(points[last])}, m_Target, m_Clip, brush);
+    }
+}
+
+void Painter::DrawRect(const Rect& place, const Color& color, const Brush& brush, const Rect& uv) {
+    const auto at = [&](float x, float y) {
+        const Vector2 share(x, y);
+        return Vertex{Vector3(place.Min() + place.Size() * share, 0), uv.Min() + uv.Size() * share, color};
+    };
+    Draw(std::array{at(0, 0), at(0, 1), at(1, 1), at(0, 0), at(1, 1), at(1, 0)}, brush);
+}
+
+}  // namespace adit::engine

@@ -1,0 +1,148 @@
+#include "engine/render/window.h"
+
+#include <SDL.h>
+
+#include "base/error.h"
+#include "engine/application.h"
+#include "engine/render/clipboard.h"
+#include "engine/render/display.h"
+#include "engine/render/input.h"
+#include "engine/screen.h"
+
+namespace adit::engine {
+namespace {
+
+constexpr std::pair<SDL_Keycode, Key> kKeys[] = {
+    {SDLK_ESCAPE, Key::Escape},
+    {SDLK_AC_BACK, Key::Escape},
+    {SDLK_RETURN, Key::Return},
+    {SDLK_KP_ENTER, Key::Return},
+    {SDLK_BACKSPACE, Key::Backspace},
+    {SDLK_DELETE, Key::Delete},
+    {SDLK_TAB, Key::Tab},
+    {SDLK_SPACE, Key::Space},
+    {SDLK_LEFT, Key::Left},
+    {SDLK_RIGHT, Key::Right},
+    {SDLK_UP, Key::Up},
+    {SDLK_DOWN, Key::Down},
+    {SDLK_HOME, Key::Home},
+    {SDLK_END, Key::End},
+};
+
+constexpr std::pair<Uint8, MouseButton> kButtons[] = {
+    {SDL_BUTTON_LEFT, MouseButton::Primary},
+    {SDL_BUTTON_RIGHT, MouseButton::Secondary},
+    {SDL_BUTTON_MIDDLE, MouseButton::Middle},
+};
+
+[[noreturn]] void CannotOpen(std::string_view reason) {
+    throw base::Error("cannot open a window: {}", reason);
+}
+
+/// The middle of the pixel, which the window counts from its top.
+Vector2 ScreenPoint(int x, int y) {
+    return Vector2(x, Screen::Instance().Height() - y) + Vector2(0.5f, -0.5f);
+}
+
+void InjectFinger(const SDL_TouchFingerEvent& finger, TouchPhase phase) {
+    const Vector2 size(Screen::Instance().Width(), Screen::Instance().Height());
+    const Vector2 position = Vector2(finger.x, 1 - finger.y) * size;
+    Input::Instance().Inject(Input::Finger{static_cast<int32_t>(finger.fingerId), phase, position});
+}
+
+void InjectKey(const SDL_KeyboardEvent& event) {
+    const bool down = event.type == SDL_KEYDOWN;
+    if (down && event.keysym.sym == SDLK_v && (event.keysym.mod & KMOD_CTRL))
+        Input::Instance().Inject(Input::Typing{Clipboard::Text()});
+    for (const auto& [code, key] : kKeys)
+        if (code == event.keysym.sym) Input::Instance().Inject(Input::KeyChange{key, down});
+}
+
+void InjectButton(const SDL_MouseButtonEvent& event) {
+    const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    for (const auto& [code, button] : kButtons)
+        if (code == event.button)
+            Input::Instance().Inject(Input::MouseChange{ScreenPoint(event.x, event.y), down, button});
+}
+
+void FollowWindow(const SDL_WindowEvent& change) {
+    if (change.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        Screen::Instance().Resize(change.data1, change.data2);
+    else if (change.event == SDL_WINDOWEVENT_MINIMIZED)
+        Application::Instance().SetPaused(true);
+    else if (change.event == SDL_WINDOWEVENT_RESTORED || change.event == SDL_WINDOWEVENT_MAXIMIZED)
+        Application::Instance().SetPaused(false);
+}
+
+void Dispatch(const SDL_Event& event) {
+    Input& input = Input::Instance();
+    switch (event.type) {
+        case SDL_QUIT: return Application::Instance().Quit();
+        case SDL_WINDOWEVENT: return FollowWindow(event.window);
+        case SDL_MOUSEMOTION: return input.Inject(Input::MouseMove{ScreenPoint(event.motion.x, event.motion.y)});
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: return InjectButton(event.button);
+        case SDL_MOUSEWHEEL: return input.Inject(Input::Wheel{{event.wheel.preciseX, event.wheel.preciseY}});
+        case SDL_FINGERDOWN: return InjectFinger(event.tfinger, TouchPhase::Began);
+        case SDL_FINGERMOTION: return InjectFinger(event.tfinger, TouchPhase::Moved);
+        case SDL_FINGERUP: return InjectFinger(event.tfinger, TouchPhase::Ended);
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: return InjectKey(event.key);
+        case SDL_TEXTINPUT: return input.Inject(Input::Typing{event.text.text});
+        default: return;
+    }
+}
+
+void Poll() {
+    for (SDL_Event event; SDL_PollEvent(&event);) Dispatch(event);
+    if (Screen::Instance().neverSleep)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+}  // namespace
+
+Window::VideoSystem::VideoSystem() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Input makes the first finger work the mouse by itself.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) CannotOpen(SDL_GetError());
+}
+
+Window::VideoSystem::~VideoSystem() {
+    SDL_Quit();
+}
+
+Window::Window(const std::string& title) : m_Window(nullptr, &SDL_DestroyWindow) {
+    // With no display SDL falls back on a driver that shows nothing, which is right only when it was asked for.
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_GetHint(SDL_HINT_VIDEODRIVER))
+        CannotOpen("there is no display");
+
+    // X11 takes a finished picture as it is, with no need to load a graphics driver.
+    if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+    const Screen& screen = Screen::Instance();
+    m_Window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.Width(),
+                                    screen.Height(), SDL_WINDOW_RESIZABLE));
+    if (!m_Window || !SDL_GetWindowSurface(m_Window.get())) CannotOpen(SDL_GetError());
+
+    m_Polling = Input::Instance().Polling.Subscribe(&Poll);
+    m_Presenting = Application::Instance().On(Phase::Render).Subscribe([this] { Present(); });
+}
+
+void Window::Present() {
+    const Bitmap& picture = Display::Instance().Draw();
+    const SDL_Surface* surface = SDL_GetWindowSurface(m_Window.get());
+    if (!surface ||
+        SDL_ConvertPixels(std::min(picture.Width(), surface->w), std::min(picture.Height(), surface->h),
+                          SDL_PIXELFORMAT_RGBA32, picture.Pixels().data(), picture.Width() * 4, surface->format->format,
+                          surface->pixels, surface->pitch) != 0 ||
+        SDL_UpdateWindowSurface(m_Window.get()) != 0)
+        throw base::Error("cannot show the frame: {}", SDL_GetError());
+}
+
+}  // namespace adit::engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "base/event.h"
+
+struct SDL_Window;
+
+namespace adit::engine {
+
+/// The window of the running application. While it is open it shows every frame, feeds Input and gives the screen its
+/// size. Minimising it pauses the application, restoring it resumes, and closing it quits.
+class Window {
+public:
+    /// Throws when there is no display to open it on.
+    explicit Window(const std::string& title);
+
+private:
+    struct VideoSystem {
+        VideoSystem();
+        VideoSystem(const VideoSystem&) = delete;
+        ~VideoSystem();
+    };
+
+    void Present();
+
+    VideoSystem m_Video;
+    std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> m_Window;
+    base::Subscription m_Polling;
+    base::Subscription m_Presenting;
+};
+
+}  // namespace adit::engine
