@@ -5,6 +5,7 @@
 #include "core/injector.h"
 #include "core/runtime_scheduler.h"
 #include "engine/asset_library.h"
+#include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
 
 namespace adit::app {
@@ -17,6 +18,7 @@ void RegisterEngineTypes(engine::TypeRegistry& types) {
     types.Register<engine::Transform>("Engine.Transform");
     types.Register<engine::TextAsset>("Engine.TextAsset");
     engine::RegisterRenderTypes(types);
+    engine::RegisterPhysicsTypes(types);
 }
 
 void RegisterHostTypes(engine::TypeRegistry& types) {
