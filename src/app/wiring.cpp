@@ -1,5 +1,7 @@
 #include "app/wiring.h"
 
+#include "api/exports.h"
+#include "app/app_main.h"
 #include "core/do_not_destory.h"
 #include "core/facade.h"
 #include "core/injector.h"
@@ -7,6 +9,11 @@
 #include "engine/asset_library.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
+#include "game/time/timer_manager.h"
+#include "launch/launcher.h"
+#include "net/http_manager.h"
+#include "script/lua_event_manager.h"
+#include "script/lua_scheduler.h"
 
 namespace adit::app {
 namespace {
@@ -22,6 +29,8 @@ void RegisterEngineTypes(engine::TypeRegistry& types) {
 }
 
 void RegisterHostTypes(engine::TypeRegistry& types) {
+    types.Register<AppMain>("AppMain");
+    types.Register<launch::Launcher>("Launcher");
     types.Register<core::DoNotDestory>("DoNotDestory");
     types.Register<core::Injector>("Injector");
     types.Register<core::Main>("ScriptHost.Main");
@@ -29,6 +38,14 @@ void RegisterHostTypes(engine::TypeRegistry& types) {
 
 void RegisterSchedulers() {
     core::RuntimeScheduler::OnSchedulerRegister();
+    script::LuaScheduler::OnSchedulerRegister();
+}
+
+void ConnectScriptRecovery() {
+    base::Event<>& dropped = script::LuaScheduler::ScriptsDropped();
+    dropped.Add([] { game::TimerManager::Instance().DisposeAllTimer(); });
+    dropped.Add([] { script::LuaEventManager::Instance().Clear(); });
+    dropped.Add([] { net::HttpManager::Instance().DisposeAll(); });
 }
 
 }  // namespace
@@ -37,6 +54,8 @@ void Wire() {
     RegisterEngineTypes(engine::TypeRegistry::Instance());
     RegisterHostTypes(engine::TypeRegistry::Instance());
     RegisterSchedulers();
+    ConnectScriptRecovery();
+    api::ExportAll();
 }
 
 }  // namespace adit::app

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace adit::bench {
+
+/// One line of the table: a figure, and the baseline that was measured in the same run.
+struct Row {
+    enum Limit { kAtMost, kAtLeast };
+
+    std::string what;
+    std::string unit;
+    double figure;
+
+    /// With 0 there is none, and the target is for the figure itself and not for the ratio.
+    double baseline;
+    double target;
+    Limit limit = kAtMost;
+};
+
+using Rows = std::vector<Row>;
+
+/// The seconds that the quickest run of each took. The two take turns, so that a busy machine slows both alike.
+std::pair<double, double> Race(int rounds, const std::function<void()>& subject, const std::function<void()>& baseline);
+
+Rows MethodCall();
+
+}  // namespace adit::bench

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace adit::api {
+
+/// Fills the application's lua::Surface with all that the scripts see.
+void ExportAll();
+
+// The tables, one for each area. lua/export.h explains them.
+void ExportMaths();
+void ExportObjects();
+void ExportEngineServices();
+void ExportShortcuts();
+void ExportGlobalVariable();
+void ExportCore();
+void ExportScriptHost();
+void ExportUtil();
+void ExportLuaToGameInterface();
+
+// The families of LuaToGameInterface.
+void ExportPreferenceOperations();
+void ExportTextOperations();
+
+}  // namespace adit::api

@@ -1,0 +1,68 @@
+#include "app/app_main.h"
+
+#include "api/lua_to_game_interface.h"
+#include "core/facade.h"
+#include "core/global_variable.h"
+#include "core/scheduler_manager.h"
+#include "engine/application.h"
+#include "engine/fields.h"
+#include "engine/scenes.h"
+#include "engine/screen.h"
+#include "game/time/timer_manager.h"
+#include "launch/launcher.h"
+#include "net/http_manager.h"
+
+namespace adit::app {
+
+engine::Handle<AppMain> AppMain::Instance() {
+    return core::InstanceSlot<AppMain>();
+}
+
+void AppMain::Describe(engine::Fields& fields) {
+    fields("m_debugConsole", m_debugConsole);
+    fields("m_AssetBundle", m_Switches.m_AssetBundle);
+    fields("m_LuaBundle", m_Switches.m_LuaBundle);
+    fields("m_Hotfix", m_Switches.m_Hotfix);
+    fields("m_DefaultConfigVariant", m_Switches.m_DefaultConfigVariant);
+    fields("m_LockConfigVariant", m_Switches.m_LockConfigVariant);
+    fields("m_FrameRateUpperLimit", m_FrameRateUpperLimit);
+}
+
+void AppMain::OnCreate() {
+    if (Instance()) throw base::Error("<{0}> 只允许实例化一个.", "AppMain");
+    core::InstanceSlot<AppMain>() = this;
+    core::BuildSwitches::Instance() = m_Switches;
+    Owner().KeepAcrossScenes();
+
+    core::SchedulerManager::Construct(Owner());
+    api::LuaToGameInterface::Instance().Init();
+    core::AppFacade::Instance().StartUp();
+    engine::Screen::Instance().neverSleep = true;
+    engine::Application::Instance().targetFrameRate = m_FrameRateUpperLimit;
+}
+
+engine::Routine AppMain::StartUp() {
+    game::TimerManager::Instance().Init();
+    base::LogHub::Instance().SetEnabled(true);
+    if (m_debugConsole) m_debugConsole->SetActive(core::GlobalVariable::IsDebug());
+    co_await engine::NextFrame();
+
+    m_Initialized = true;
+    engine::Scenes::Instance().LoadAsync(std::string(launch::Launcher::LAUNCH_SCENE), engine::LoadSceneMode::Single);
+}
+
+void AppMain::OnFrame() {
+    if (!m_Initialized) return;
+    try {
+        game::TimerManager::Instance().OnUpdate();
+        net::HttpManager::Instance().Tick();
+    } catch (const std::exception& failure) {
+        base::Log::Error("[AppMain Update]: {}\n\t{}", failure.what(), base::TraceOf(failure));
+    }
+}
+
+void AppMain::OnQuit() {
+    net::HttpManager::Instance().DisposeAll();
+}
+
+}  // namespace adit::app

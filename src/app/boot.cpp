@@ -1,0 +1,31 @@
+#include "app/boot.h"
+
+#include "app/app_main.h"
+#include "base/error.h"
+#include "engine/application.h"
+#include "engine/scenes.h"
+#include "launch/launcher.h"
+
+namespace adit::app {
+namespace {
+
+std::string SceneFile(std::string_view name) {
+    const std::filesystem::path folder = engine::Application::Instance().DataPath() / "scenes";
+    return fmt::format("{}/{}{}", folder.string(), name, engine::Scenes::kEnding);
+}
+
+}  // namespace
+
+void Boot() {
+    engine::Scenes& scenes = engine::Scenes::Instance();
+    scenes.VerifyBuiltIn();
+    if (scenes.BuildIndexOf(launch::Launcher::LAUNCH_SCENE) < 0)
+        throw base::Error("{}: the launch scene is missing", SceneFile(launch::Launcher::LAUNCH_SCENE));
+
+    const std::string& first = scenes.BuiltIn().front();
+    scenes.LoadNow(first, engine::LoadSceneMode::Single);
+    if (!AppMain::Instance() || !AppMain::Instance()->IsActiveAndEnabled() || AppMain::Instance()->Name() != "AppMain")
+        throw base::Error("{}: it needs a working AppMain on an active object named \"AppMain\"", SceneFile(first));
+}
+
+}  // namespace adit::app

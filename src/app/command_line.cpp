@@ -1,0 +1,86 @@
+#include "app/command_line.h"
+
+#include <cstdlib>
+
+#include <CLI/CLI.hpp>
+
+#include "base/error.h"
+#include "core/settings.h"
+
+namespace adit::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path DefaultDataFolder(const fs::path& package) {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (!(dataHome && *dataHome) && !home) throw base::Error("neither XDG_DATA_HOME nor HOME is set: give --data");
+    return (dataHome && *dataHome ? fs::path(dataHome) : fs::path(home) / ".local/share") / "adit" /
+           fs::canonical(package).filename();
+}
+
+std::string CheckOverride(const std::string& text) {
+    const size_t equals = text.find('=');
+    return equals == 0 || equals == std::string::npos ? "expected KEY=VALUE" : "";
+}
+
+}  // namespace
+
+std::variant<CommandLine, ExitStatus> CommandLine::Parse(int count, const char* const* arguments) {
+    CommandLine line;
+    std::vector<std::string> overrides;
+    int64_t maxFrames = 0;
+
+    CLI::App parser("Runs a game package: launches it, keeps its content current and serves its scripts.", "adit");
+    parser.add_option("PACKAGE", line.package, "The package folder, as adit-pack makes it")->required()->type_name("");
+    parser.add_option("--data", line.dataFolder, "The writable folder (default: $XDG_DATA_HOME/adit/<package's name>)")
+        ->type_name("DIR");
+    parser.add_option("--set", overrides, "Overrides a setting of settings.json; may be repeated")
+        ->type_name("KEY=VALUE")
+        ->allow_extra_args(false)
+        ->check(CheckOverride);
+    parser.add_flag("--headless", line.headless, "No window and no sound card");
+    parser.add_flag("--uncapped", line.uncapped, "Frames do not wait for the target frame rate");
+    auto* development =
+        parser.add_flag("--development")->description("A development build: the first scene's switches count");
+    auto* editor =
+        parser.add_flag("--editor")->description("As in the editor: a development build with the debug aids on");
+    editor->excludes(development);
+    parser.add_option("--max-frames", maxFrames, "Stops after this many frames")
+        ->type_name("N")
+        ->check(CLI::Range(int64_t{1}, INT64_MAX).description(""));
+    parser.add_option("--screenshot", line.screenshot, "Saves the last frame, also when headless")
+        ->type_name("FILE.png");
+    parser.footer(
+        "Exit status: 0 quit, 1 cannot start, 2 usage, 3 --max-frames reached. The log goes to standard error.");
+
+    try {
+        parser.parse(count, arguments);
+    } catch (const CLI::ParseError& mistake) {
+        return parser.exit(mistake) == 0 ? kQuit : kUsage;
+    }
+
+    for (const std::string& text : overrides)
+        line.overrides.emplace_back(text.substr(0, text.find('=')), text.substr(text.find('=') + 1));
+    if (*development) line.build = engine::BuildKind::Development;
+    if (*editor) line.build = engine::BuildKind::Editor;
+    if (maxFrames > 0) line.maxFrames = maxFrames;
+    return line;
+}
+
+engine::ApplicationOptions CommandLine::Options() const {
+    if (!fs::is_directory(package)) throw base::Error("{}: there is no such package folder", package.string());
+    base::Settings settings = base::Settings::Load(package / "settings.json");
+    for (const auto& [key, value] : overrides) settings.Set(key, value);
+    core::ValidateSettings(settings);
+    return {
+        .package = package,
+        .dataFolder = dataFolder.empty() ? DefaultDataFolder(package) : dataFolder,
+        .settings = std::move(settings),
+        .build = build,
+        .headless = headless,
+    };
+}
+
+}  // namespace adit::app

@@ -1,0 +1,67 @@
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "app/boot.h"
+#include "app/command_line.h"
+#include "app/wiring.h"
+#include "base/log.h"
+
+namespace adit::app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::atomic<bool> g_Signalled = false;
+
+void HandleSignals() {
+    for (const int number : {SIGINT, SIGTERM}) std::signal(number, [](int) { g_Signalled = true; });
+
+    // A peer that has gone, or a file-size limit, is an error of the one write and not the end of the process.
+    for (const int number : {SIGPIPE, SIGXFSZ}) std::signal(number, SIG_IGN);
+}
+
+/// Sleeps until the frame after the one that was due at `due`, and answers when that is. A late frame is not made up
+/// for.
+Clock::time_point Pace(Clock::time_point due, int frameRate) {
+    if (frameRate <= 0) return due;
+    const Clock::time_point next = std::max(due + Clock::duration(std::chrono::seconds(1)) / frameRate, Clock::now());
+    std::this_thread::sleep_until(next);
+    return next;
+}
+
+ExitStatus RunFrames(engine::Application& application, const CommandLine& line) {
+    Clock::time_point due = Clock::now();
+    for (int64_t frame = 1;; ++frame) {
+        application.Step();
+        if (application.IsQuitRequested() || g_Signalled) return kQuit;
+        if (frame == line.maxFrames) return kMaxFramesReached;
+        if (!line.uncapped) due = Pace(due, application.targetFrameRate);
+    }
+}
+
+ExitStatus Run(const CommandLine& line) {
+    std::optional<engine::Application> application;
+    try {
+        application.emplace(line.Options());
+        Wire();
+        Boot();
+    } catch (const std::exception& failure) {
+        base::Log::Error("cannot start: {}", failure.what());
+        return kCannotStart;
+    }
+    return RunFrames(*application, line);
+}
+
+}  // namespace
+}  // namespace adit::app
+
+int main(int count, char** arguments) {
+    using namespace adit::app;
+    const auto parsed = CommandLine::Parse(count, arguments);
+    if (const auto* status = std::get_if<ExitStatus>(&parsed)) return *status;
+    HandleSignals();
+    return Run(std::get<CommandLine>(parsed));
+}

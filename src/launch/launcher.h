@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/component.h"
+
+namespace adit::launch {
+
+/// The component of the launch scene. It runs passes over the launch members until one ends with the assets clean, and
+/// then hands the game to the scripts. A member's failure ends the launch.
+class Launcher : public engine::Component {
+public:
+    static constexpr std::string_view LAUNCH_SCENE = "LaunchScene";
+
+private:
+    void OnStart() override { StartRoutine(Launch()); }
+
+    engine::Routine Launch();
+};
+
+}  // namespace adit::launch

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <string_view>
+
+// The binding layer's own Lua.
+namespace adit::lua::prelude {
+
+/// Gives the function that reads a field, and the one that makes a class's metatable.
+constexpr std::string_view kAccessors = R"lua(
+local error, next, tostring = error, next, tostring
+
+local function index(container, key) return container[key] end
+
+local function makeAccessors(className, isStatic, members, getters, setters)
+    local getItem, setItem = getters["[]"], setters["[]"]
+    local metatable = { __metatable = className, __index = members }
+
+    if next(getters) then
+        function metatable.__index(self, key)
+            local member = members[key]
+            if member ~= nil then return member end
+            local get = getters[key]
+            if not get then
+                if getItem then return getItem(self, key) end
+                return nil
+            end
+            if isStatic then return get() end
+            return get(self)
+        end
+    end
+
+    function metatable.__newindex(self, key, value)
+        local set = setters[key]
+        if set then
+            if isStatic then return set(value) end
+            return set(self, value)
+        end
+        local known = members[key] ~= nil or getters[key]
+        if setItem and not known then return setItem(self, key, value) end
+        error(className .. "." .. tostring(key) .. (known and ": cannot be assigned" or ": there is no such member"), 2)
+    end
+
+    return metatable
+end
+
+return index, makeAccessors
+)lua";
+
+/// Points every way of loading a script at the host's reader, and gives `dofile`.
+constexpr std::string_view kLoading = R"lua(
+local read, explainMissing, log, exit = ...
+local concat, error, gsub, loadstring, select, tostring = table.concat, error, string.gsub, loadstring, select, tostring
+
+local function compile(name)
+    local source = read(name)
+    if not source then return nil, "cannot open " .. name .. explainMissing(name), true end
+    return loadstring(source, "@" .. gsub(name, "%.lua$", "") .. ".lua")
+end
+
+package.path, package.cpath = "", ""
+package.loaders = { package.loaders[1], function(module)
+    local name = gsub(module, "%.", "/")
+    local chunk, problem, missing = compile(name)
+    if missing then return "\n\t" .. problem end
+    return chunk or error(problem, 0)
+end }
+
+function loadfile(name)
+    local chunk, problem = compile(name)
+    return chunk, problem
+end
+
+function dofile(name)
+    local chunk, problem = compile(name)
+    if not chunk then error(problem, 0) end
+    return chunk()
+end
+
+function print(...)
+    local texts = { ... }
+    for i = 1, select("#", ...) do texts[i] = tostring(texts[i]) end
+    log(concat(texts, "\t"))
+end
+
+function os.exit(status)
+    exit(status == false and 1 or tonumber(status) or 0)
+end
+
+return dofile
+)lua";
+
+/// Coroutines that wait for the engine.
+constexpr std::string_view kRoutines = R"lua(
+local afterFrame, afterSeconds, afterWait, isWaiting, update, late, fixed = ...
+local create, resume, running, status, yield = coroutine.create, coroutine.resume, coroutine.running, coroutine.status, coroutine.yield
+local error, tostring, traceback = error, tostring, debug.traceback
+local stopped = setmetatable({}, { __mode = "k" })
+
+local function step(routine, ...)
+    if stopped[routine] or status(routine) ~= "suspended" then return end
+    local ok, problem = resume(routine, ...)
+    if not ok then error(traceback(routine, tostring(problem)), 0) end
+end
+
+local function continuation()
+    local routine, isMain = running()
+    if not routine or isMain then error("only a coroutine can wait: start one with Routine.Start", 3) end
+    return function() step(routine) end
+end
+
+Routine = {}
+
+function Routine.Start(body, ...)
+    local routine = create(body)
+    step(routine, ...)
+    return routine
+end
+
+function Routine.Stop(routine)
+    if routine then stopped[routine] = true end
+end
+
+function Routine.WaitFrame()
+    afterFrame(continuation())
+    yield()
+end
+
+function Routine.WaitSeconds(seconds)
+    afterSeconds(seconds, continuation())
+    yield()
+end
+
+function Routine.Wait(waitObject)
+    if isWaiting(waitObject) then
+        afterWait(waitObject, continuation())
+        yield()
+    end
+    return waitObject
+end
+
+Beats = { Update = update, Late = late, Fixed = fixed }
+)lua";
+
+}  // namespace adit::lua::prelude

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <deque>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/routine.h"
+#include "lua/script_value.h"
+
+namespace adit::lua {
+
+/// What the binding knows of one C++ parameter or result type.
+struct ValueType {
+    /// With `exact`, a number with a fraction is no integer. That is how overloads are told apart.
+    bool (*accepts)(lua_State* stack, int index, bool exact);
+    std::string (*name)();
+
+    /// As a last parameter: it may be left out, or it takes all the remaining arguments.
+    bool optional;
+    bool variadic;
+};
+
+/// One C++ function as the scripts call it.
+struct Overload {
+    int (*body)(lua_State* stack);
+    std::span<const ValueType* const> parameters;
+    std::string (*result)();
+    int minCount = 0;
+    int maxCount = 0;
+};
+
+struct ClassInfo;
+
+struct Member {
+    enum class Kind { Constructor, Method, Getter, Setter, Static, StaticGetter, StaticSetter, Operator };
+
+    /// The name of the getter and the setter that take the keys which are no members.
+    static constexpr std::string_view kIndexer = "[]";
+
+    const ClassInfo* owner;
+    std::string name;
+    Kind kind;
+    std::vector<Overload> overloads;
+
+    /// Whether its first parameter is the object.
+    bool HasSelf() const { return kind == Kind::Method || kind == Kind::Getter || kind == Kind::Setter; }
+
+    /// Such as "(string, integer?) -> boolean".
+    std::string Signature(const Overload& overload) const;
+};
+
+/// One exported class or enumeration.
+struct ClassInfo {
+    size_t id = 0;
+
+    /// With its scopes. A class that is not `published` has no table in a scope: scripts only meet its instances.
+    std::string fullName;
+    bool published = true;
+
+    const std::type_info* type = nullptr;
+    const std::type_info* baseType = nullptr;
+    void* (*toBase)(void*) = nullptr;
+
+    /// Set for an engine class; it gives null for an object of another.
+    void* (*fromEngineObject)(engine::Object&) = nullptr;
+    const engine::Waitable* (*toWaitable)(void*) = nullptr;
+
+    /// Set for a value class, whose instances are plain bytes inside their Lua value.
+    size_t valueSize = 0;
+
+    std::deque<Member> members;
+    std::vector<std::pair<std::string, ScriptValue>> constants;
+
+    const ClassInfo* Base() const;
+    void Add(std::string_view name, Member::Kind kind, Overload overload);
+};
+
+/// All that is exported to the scripts. It is filled once for an application, and bound into each new VM.
+class Surface {
+public:
+    static Surface& Instance();
+
+    ClassInfo& AddClass(std::string fullName, const std::type_info& type);
+
+    /// A table in a scope that stands for no C++ class.
+    ClassInfo& AddAlias(std::string fullName);
+
+    /// Null for a class that is not exported.
+    ClassInfo* Find(const std::type_info& type) const;
+
+    /// The most derived exported class that the object belongs to.
+    const ClassInfo& ClassOf(engine::Object& object);
+
+    /// Its name for the scripts, or else its name in C++.
+    std::string NameOf(const std::type_info& type) const;
+
+    const std::deque<ClassInfo>& Classes() const { return m_Classes; }
+
+private:
+    std::deque<ClassInfo> m_Classes;
+    std::unordered_map<const std::type_info*, ClassInfo*> m_ByType;
+    std::unordered_map<const std::type_info*, const ClassInfo*> m_ByDynamicType;
+};
+
+}  // namespace adit::lua

@@ -1,0 +1,96 @@
+#include "lua/vm_state.h"
+
+namespace adit::lua {
+namespace {
+
+// The VM does not watch the machine's stack, which calls back and forth between host and scripts use up.
+constexpr int kMaxDepth = 120;
+constexpr std::string_view kTraceStart = "\nstack traceback:";
+
+void* StateKey() {
+    return reinterpret_cast<void*>(&VmState::Of);
+}
+
+std::string ErrorText(lua_State* stack) {
+    size_t size = 0;
+    const char* text = lua_tolstring(stack, -1, &size);
+    return text ? std::string(text, size) : fmt::format("an error that is a {}", luaL_typename(stack, -1));
+}
+
+int AddTraceback(lua_State* stack) {
+    lua_settop(stack, 1);
+    if (!lua_isstring(stack, 1)) luaL_callmeta(stack, 1, "__tostring");
+    const std::string text = ErrorText(stack);
+    lua_pushlstring(stack, text.data(), text.size());
+    luaL_traceback(stack, stack, "", 1);
+    lua_concat(stack, 2);
+    return 1;
+}
+
+// An error outside any protected call: no memory, or a failing finaliser.
+int Panic(lua_State* stack) {
+    throw ScriptError(ErrorText(stack), "");
+}
+
+}  // namespace
+
+VmState& VmState::Of(lua_State* stack) {
+    lua_pushlightuserdata(stack, StateKey());
+    lua_rawget(stack, LUA_REGISTRYINDEX);
+    auto* state = static_cast<VmState*>(lua_touserdata(stack, -1));
+    lua_pop(stack, 1);
+    return *state;
+}
+
+VmState::VmState() : main(luaL_newstate()) {
+    if (!main) throw base::Error("the script VM cannot be created");
+    lua_atpanic(main, Panic);
+    lua_pushlightuserdata(main, StateKey());
+    lua_pushlightuserdata(main, this);
+    lua_rawset(main, LUA_REGISTRYINDEX);
+
+    lua_pushcfunction(main, AddTraceback);
+    lua_pushvalue(main, -1);
+    errorHandler = luaL_ref(main, LUA_REGISTRYINDEX);
+}
+
+void VmState::Close() {
+    open = false;
+    closing = shared_from_this();
+    if (depth > 0) return;
+
+    const std::shared_ptr<VmState> self = std::move(closing);
+    ++depth;
+    lua_close(main);
+    main = nullptr;
+    subscriptions.clear();
+    updateBeat.RemoveAll();
+    lateBeat.RemoveAll();
+    fixedBeat.RemoveAll();
+}
+
+void Entry::Prepare(int room) {
+    lua_State* stack = m_State.main;
+    if (m_State.depth >= kMaxDepth) throw base::Error("the host and the scripts call each other too deeply");
+    if (!lua_checkstack(stack, room + LUA_MINSTACK)) throw base::Error("the script stack is full");
+    m_Restore = lua_gettop(stack);
+    m_Handler = m_Restore + 1;
+    lua_rawgeti(stack, LUA_REGISTRYINDEX, m_State.errorHandler);
+}
+
+ScriptValues Entry::Results() const {
+    lua_State* stack = m_State.main;
+    if (!lua_checkstack(stack, kRoom)) throw base::Error("the script stack is full");
+    ScriptValues results;
+    for (int at = m_Handler + 1, top = lua_gettop(stack); at <= top; ++at)
+        results.push_back(ScriptValue::Read(stack, at));
+    return results;
+}
+
+void Entry::ThrowError() const {
+    const std::string text = ErrorText(m_State.main);
+    const size_t trace = text.find(kTraceStart);
+    throw ScriptError(text.substr(0, trace), trace == std::string::npos ? "" : text.substr(trace + 1));
+}
+
+}  // namespace adit::lua

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "support/test_engine.h"
+
+namespace adit::test {
+
+/// Where a development build finds the script of that name, as a path in the package.
+std::string ScriptPath(std::string_view name);
+
+/// A module "Game" with every callback that the host needs, and listeners that answer the launch questions. It sets the
+/// global `entered` on event 9002. Append to it to change any of that.
+std::string DefaultGameScript();
+
+/// The content with all that a launch needs filled in, where it does not have it already.
+Content WithLaunchDefaults(Content content);
+
+/// A whole game in the test's process: a TestEngine that has been booted.
+class TestGame : public TestEngine {
+public:
+    enum Start { kEntered, kBeforeFirstFrame };
+
+    /// By default it runs until the launch has handed over to the scripts.
+    explicit TestGame(Content content = {}, Start start = kEntered);
+
+    /// Steps until the scripts' global `entered` is set.
+    void RunUntilEntered();
+
+    /// Runs Lua, in which `host` is the LuaToGameInterface. Its results come back as `tostring` gives them, with ", "
+    /// between them; its error is thrown.
+    std::string Run(std::string_view lua);
+
+    /// The message of the error that the Lua raises; empty when it raises none.
+    std::string ErrorOf(std::string_view lua);
+
+    /// Steps until a VM runs and the Lua expression is true in it.
+    void RunUntilLua(std::string_view expression, double frameTime = 0);
+};
+
+}  // namespace adit::test
