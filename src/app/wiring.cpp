@@ -9,6 +9,7 @@
 #include "engine/asset_library.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
+#include "engine/ui/ui_types.h"
 #include "game/time/timer_manager.h"
 #include "launch/launcher.h"
 #include "net/http_manager.h"
@@ -26,6 +27,7 @@ void RegisterEngineTypes(engine::TypeRegistry& types) {
     types.Register<engine::TextAsset>("Engine.TextAsset");
     engine::RegisterRenderTypes(types);
     engine::RegisterPhysicsTypes(types);
+    engine::RegisterUITypes(types);
 }
 
 void RegisterHostTypes(engine::TypeRegistry& types) {

@@ -27,6 +27,11 @@ public:
     /// The assets that were written inside the document. The caller now owns them, and the objects.
     std::vector<Handle<Object>> Take();
 
+    AssetLibrary& Library() const { return m_Library; }
+
+    /// The asset counts as one that was written inside the document.
+    void Own(Handle<Object> asset) { m_Assets.push_back(std::move(asset)); }
+
     Object* ReadReference(const base::JsonValue& json, const std::type_info& type, bool (*accepts)(const Object&));
 
     /// A layer's number or name.

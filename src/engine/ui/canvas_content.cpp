@@ -1,0 +1,188 @@
+#include "engine/ui/canvas_content.h"
+
+#include <cmath>
+#include <tuple>
+
+#include "base/statics.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pen.h"
+
+namespace adit::engine {
+namespace {
+
+/// What an object inherits from those above it.
+struct Surroundings {
+    Camera* camera = nullptr;
+    Projection projection;
+    std::optional<Rect> clip;
+    float alpha = 1;
+    bool hittable = true;
+    int sortingOrder = 0;
+    float nearness = 0;
+};
+
+struct Item {
+    UIComponent* part;
+
+    /// Null for a part that only catches the pointer.
+    Graphic* graphic;
+    Rect area;
+    Surroundings around;
+};
+
+/// Sorting needs an order, which a value that is not a number would break.
+float Sortable(float value) {
+    return std::isnan(value) ? 0 : value;
+}
+
+/// The parts of some canvases. It keeps its memory from one use to the next.
+class Content {
+public:
+    static Content& Cleared() {
+        Content& content = base::Static<Content>();
+        content.m_Items.clear();
+        return content;
+    }
+
+    void Add(Canvas& root, Camera* camera) {
+        Surroundings around{.camera = camera, .sortingOrder = root.sortingOrder};
+        if (camera) {
+            around.projection = {camera->WorldToClip(), Vector2(camera->PixelWidth(), camera->PixelHeight())};
+            around.nearness = Sortable(-camera->WorldToViewportPoint(root.GetTransform().Position()).z);
+        }
+        if (const Handle<Transform> parent = root.GetTransform().Parent())
+            around.projection.matrix *= parent->LocalToWorld();
+        Walk(root.GetTransform(), around);
+    }
+
+    /// The lowest first.
+    const std::vector<const Item*>& InDrawingOrder() {
+        m_Order.clear();
+        for (const Item& item : m_Items) m_Order.push_back(&item);
+        const auto rank = [](const Item* item) {
+            const Camera* camera = item->around.camera;
+            return std::tuple(!camera, camera ? Sortable(camera->depth) : 0, item->around.sortingOrder,
+                              item->around.nearness, item);
+        };
+        std::sort(m_Order.begin(), m_Order.end(), [&](const Item* a, const Item* b) { return rank(a) < rank(b); });
+        return m_Order;
+    }
+
+private:
+    void Walk(Transform& transform, Surroundings around) {
+        if (!transform.Owner().IsActiveInHierarchy()) return;
+        around.projection.matrix *= transform.LocalMatrix();
+
+        const UIRect* rect = UIRect::From(&transform);
+        const Rect area = rect ? rect->LocalRect() : Rect();
+        const size_t first = m_Items.size();
+        bool clips = false;
+        for (Component* component : transform.Owner().Components()) {
+            if (component == &transform) continue;
+            if (const auto* canvas = dynamic_cast<Canvas*>(component)) {
+                if (!canvas->IsEnabled()) return m_Items.resize(first);
+                if (canvas->overrideSorting) around.sortingOrder = canvas->sortingOrder;
+                around.hittable &= canvas->receivesPointer;
+            } else if (!component->IsActiveAndEnabled()) {
+                continue;
+            } else if (auto* graphic = dynamic_cast<Graphic*>(component)) {
+                m_Items.push_back({graphic, graphic, area});
+            } else if (const auto* group = dynamic_cast<CanvasGroup*>(component)) {
+                around.alpha *= Clamp01(group->alpha);
+                around.hittable &= group->blocksRaycasts;
+            } else if (auto* clip = dynamic_cast<Clip*>(component)) {
+                clips = true;
+                if (clip->CatchesPointer()) m_Items.push_back({clip, nullptr, area});
+            }
+        }
+        for (size_t i = first; i < m_Items.size(); ++i) m_Items[i].around = around;
+
+        if (clips) around.clip = around.projection.Narrowed(around.clip, area);
+        for (Transform* child : transform.Children()) Walk(*child, around);
+    }
+
+    std::vector<Item> m_Items;
+    std::vector<const Item*> m_Order;
+};
+
+bool Sees(Camera* camera, Canvas& canvas) {
+    if (canvas.mode == CanvasMode::World) return camera && camera->cullingMask.Contains(canvas.Owner().Layer());
+    return canvas.EventCamera().Get() == camera;
+}
+
+bool Covers(const Item& item, Vector2 point) {
+    if (!item.around.hittable || (item.graphic && !item.graphic->raycastTarget)) return false;
+    if (item.area.width <= 0 || item.area.height <= 0) return false;
+    if (item.around.clip && !item.around.clip->Contains(point)) return false;
+    const auto corners = item.around.projection.Outline(item.area);
+    if (!corners) return false;
+
+    // Inside, the point is on the same side of every edge.
+    bool left = false, right = false;
+    for (size_t i = 0; i < corners->size(); ++i) {
+        const Vector2 edge = (*corners)[(i + 1) % corners->size()] - (*corners)[i];
+        const Vector2 toPoint = point - (*corners)[i];
+        const float side = edge.x * toPoint.y - edge.y * toPoint.x;
+        left |= side > 0;
+        right |= side < 0;
+    }
+    return left != right;
+}
+
+bool PassesFilters(const RaycastResult& hit, Vector2 point) {
+    for (Handle<Transform> at = hit.sceneObject->GetTransform(); at; at = at->Parent())
+        for (Component* component : at->Owner().Components()) {
+            auto* filter = component->IsActiveAndEnabled() ? dynamic_cast<RaycastFilter*>(component) : nullptr;
+            if (filter && !filter->IsRaycastLocationValid(point, hit.camera)) return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+void DrawCanvases(Painter& painter, Camera* camera) {
+    Content& content = Content::Cleared();
+    for (Canvas* root : Canvas::Roots())
+        if (Sees(camera, *root)) content.Add(*root, camera);
+
+    for (const Item* item : content.InDrawingOrder()) {
+        Graphic* graphic = item->graphic;
+        if (!graphic) continue;
+        Color color = graphic->color * graphic->tint * (graphic->material ? graphic->material->Tint() : Color::White());
+        color.a *= item->around.alpha;
+        if (!(color.a > 0)) continue;
+        Pen pen(painter, item->around.projection, item->area, item->around.clip, color);
+        graphic->Invoke([&] { graphic->Draw(pen); });
+    }
+}
+
+void RaycastCanvases(Vector2 screenPoint, std::vector<RaycastResult>& results) {
+    Content& content = Content::Cleared();
+    for (Canvas* root : Canvas::Roots()) {
+        Camera* camera = root->EventCamera().Get();
+        if (Sees(camera, *root) && (!camera || (camera->IsActiveAndEnabled() && !camera->targetTexture)))
+            content.Add(*root, camera);
+    }
+
+    const std::vector<const Item*>& items = content.InDrawingOrder();
+    for (auto at = items.rbegin(); at != items.rend(); ++at) {
+        const Item& item = **at;
+        if (!Covers(item, screenPoint)) continue;
+        RaycastResult hit{item.part->Owner(), item.around.camera};
+        if ((!results.empty() && results.back().sceneObject == hit.sceneObject) || !PassesFilters(hit, screenPoint))
+            continue;
+
+        const UIRect& rect = item.part->GetRect();
+        hit.worldPosition = rect.ScreenToWorld(screenPoint, hit.camera).value_or(rect.Position());
+        hit.worldNormal = -rect.Forward();
+        if (hit.camera)
+            hit.distance = glm::distance(hit.camera->ScreenPointToRay(screenPoint).origin, hit.worldPosition);
+        results.push_back(std::move(hit));
+    }
+}
+
+}  // namespace adit::engine

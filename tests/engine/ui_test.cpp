@@ -1,0 +1,457 @@
+#include <gmock/gmock.h>
+
+#include "engine/render/camera.h"
+#include "engine/render/display.h"
+#include "engine/resources.h"
+#include "engine/screen.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/font.h"
+#include "engine/ui/image.h"
+#include "engine/ui/immediate_label.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/scroll_list.h"
+#include "support/player.h"
+
+namespace adit::engine {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr Pixel kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
+
+/// 12 by 12: green, with a red frame 4 wide and a blue top left corner.
+std::string FramePng() {
+    Bitmap bitmap(12, 12, kRed);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            bitmap.Set(4 + x, 4 + y, kGreen);
+            bitmap.Set(x, 8 + y, kBlue);
+        }
+    return bitmap.ToPng();
+}
+
+/// A screen of 200 by 200 with a canvas whose units are its pixels.
+class UI : public testing::Test {
+protected:
+    void Show(const std::string& children, const std::string& canvas = R"({"type": "Canvas"})") {
+        root = engine.Spawn(R"({"name": "Root", "components": [{"type": "UIRect"}, {"type": "EventSystem"}, )" +
+                            canvas + R"(], "children": [)" + children + "]}");
+        engine.Step();
+    }
+
+    /// An object with its bottom left corner at `place`, which is x, y, width, height.
+    static std::string Box(const std::string& name, Rect place, const std::string& components = "",
+                           const std::string& children = "") {
+        return fmt::format(R"({{"name": "{}", "children": [{}], "components": [
+            {{"type": "UIRect", "anchor": "BottomLeft", "position": [{}, {}], "size": [{}, {}]}}{}{}]}})",
+                           name, children, place.x, place.y, place.width, place.height, components.empty() ? "" : ",",
+                           components);
+    }
+
+    template <class T = UIRect>
+    T& At(std::string_view path) {
+        return *root->GetTransform().Find(path)->Owner().GetComponent<T>();
+    }
+
+    /// On the screen, to a hundredth of a pixel.
+    std::string Place(std::string_view path) {
+        const auto corners = At(path).WorldCorners();
+        const auto tidy = [](float value) { return std::round(value * 100) / 100 + 0.f; };
+        return fmt::format("{},{} {}x{}", tidy(corners[0].x), tidy(corners[0].y), tidy(corners[2].x - corners[0].x),
+                           tidy(corners[2].y - corners[0].y));
+    }
+
+    static Pixel Seen(int x, int y) { return Display::Instance().Draw().At(x, y); }
+
+    static int Inked(Rect area) {
+        const Bitmap& picture = Display::Instance().Draw();
+        int count = 0;
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x)
+                count += area.Contains(Vector2(x, y)) && picture.At(x, y) != kBlack;
+        return count;
+    }
+
+    test::TestEngine engine{{
+        .files = {{"resources/frame.png", FramePng()},
+                  {"resources/icons.atlas.json",
+                   R"({"texture": "frame.png", "sprites": {"Icon_Blue": {"region": [0, 0, 4, 4]}}})"}},
+        .settings = {{"screenWidth", "200"}, {"screenHeight", "200"}},
+    }};
+    test::Player player{engine};
+    Handle<SceneObject> root;
+};
+
+TEST_F(UI, RectanglesFollowTheirAnchorsThroughAScaledCanvasAndAResize) {
+    Show(R"({"name": "bar", "components": [{"type": "UIRect", "anchor": "StretchTop", "size": [-20, 10]}], "children": [
+             {"name": "end", "components": [{"type": "UIRect", "anchor": "Right", "position": [-5, 0], "size": [4, 4]}]}]})",
+         R"({"type": "Canvas"}, {"type": "CanvasScaler", "referenceResolution": [100, 50]})");
+    EXPECT_EQ(Place("bar"), "20,180 160x20");
+    EXPECT_EQ(Place("bar/end"), "162,186 8x8");
+
+    At<CanvasScaler>("").matchWidthOrHeight = 1;
+    Screen::Instance().Resize(300, 50);
+    engine.Step();
+    EXPECT_EQ(Place("bar"), "10,40 280x10");
+
+    At("bar").SetOffsetMin({0, -30});
+    EXPECT_EQ(Place("bar"), "0,20 290x30");
+    At("bar/end").SetPosition({7, 9, 0});
+    EXPECT_EQ(Place("bar/end"), "3,7 4x4");
+}
+
+TEST_F(UI, ACanvasThatMovesIntoAnotherGetsItsOwnRectangleBack) {
+    Show("");
+    const auto inner = engine.Spawn(Box("inner", {10, 20, 30, 40}, R"({"type": "Canvas"})"));
+    inner->GetTransform().SetParent(root->GetTransform(), false);
+    engine.Step();
+    EXPECT_EQ(Place("inner"), "10,20 30x40");
+}
+
+TEST_F(UI, LayoutGroupsPlaceTheirChildren) {
+    const struct {
+        std::string group, a, c;
+    } cases[] = {
+        {R"("HorizontalLayout", "spacing": 5, "padding": [1, 2, 3, 4])", "1,86 20x10", "56,86 20x10"},
+        {R"("HorizontalLayout", "alignment": "BottomRight")", "35,0 20x10", "80,0 20x10"},
+        {R"("VerticalLayout", "alignment": "Center", "spacing": 10)", "40,65 20x10", "40,25 20x10"},
+        {R"("HorizontalLayout", "controlChildWidth": true)", "0,90 30x10", "30,90 70x10"},
+        {R"("VerticalLayout", "controlChildWidth": true, "expandChildWidth": true)", "0,90 100x10", "0,70 100x10"},
+        {R"("GridLayout", "cellSize": [45, 20], "spacing": [10, 2])", "0,80 45x20", "0,58 45x20"},
+        {R"("GridLayout", "cellSize": [10, 10], "columns": 1, "alignment": "Right")", "90,55 10x10", "90,35 10x10"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.group);
+        Show(Box("group", {0, 0, 100, 100}, R"({"type": )" + row.group + "}",
+                 Box("a", {0, 0, 20, 10}, R"({"type": "LayoutItem", "preferredSize": [30, -1]})") + "," +
+                     Box("b", {0, 0, 25, 10}) + "," +
+                     Box("loose", {1, 2, 3, 4}, R"({"type": "LayoutItem", "ignoreLayout": true})") + "," +
+                     Box("c", {0, 0, 20, 10}, R"({"type": "LayoutItem", "flexibleSize": [1, -1]})")));
+        EXPECT_EQ(Place("group/a"), row.a);
+        EXPECT_EQ(Place("group/c"), row.c);
+        EXPECT_EQ(Place("group/loose"), "1,2 3x4");
+        DestroyImmediate(root);
+    }
+}
+
+TEST_F(UI, ALayoutIsComputedAgainWhenItChangesAndOnlyThen) {
+    struct Probe : UIComponent {
+        void SetLayoutAlong(Axis) override { ++count; }
+        int count = 0;
+    };
+    Show(Box("list", {0, 0, 100, 0},
+             R"({"type": "VerticalLayout", "controlChildHeight": true}, {"type": "ContentFitter", "fitHeight": true})",
+             Box("text", {0, 0, 100, 0}, R"({"type": "Text", "text": "one", "fontSize": 20})") + "," +
+                 Box("row", {0, 0, 100, 0}, R"({"type": "LayoutItem", "minSize": [0, 7]})")));
+    const float line = Font::Instance().LineHeight() * 20;
+    EXPECT_FLOAT_EQ(At("list").Size().y, line + 7);
+
+    const Handle<Probe> probe = At("list").Owner().AddComponent<Probe>();
+    At<Text>("list/text").SetText("one");
+    engine.Step(3);
+    EXPECT_EQ(probe->count, 0);
+
+    At<Text>("list/text").SetText("六个汉字两行");
+    At("list/row").Owner().SetActive(false);
+    engine.Step(3);
+    EXPECT_FLOAT_EQ(At("list").Size().y, 2 * line);
+    EXPECT_EQ(probe->count, 2) << "once for each axis";
+}
+
+TEST_F(UI, TextBreaksBetweenWordsAndChineseCharacters) {
+    const float threeLetters = TextBlock::WidthOf(U"aaa");
+    const struct {
+        std::string text;
+        float width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"aa aa  a", threeLetters, {"aa", "aa", "a"}},
+        {"aaaaaaa", threeLetters, {"aaa", "aaa", "a"}},
+        {"a\n\nb\n", 9, {"a", "", "b", ""}},
+        {"矿工挖矿", 3, {"矿工挖", "矿"}},
+        {"矿工挖。好", 3, {"矿工", "挖。好"}},
+        {"ab", 0.01f, {"a", "b"}},
+        {"\xff", 9, {"\uFFFD"}},
+    };
+    for (const auto& row : cases) {
+        const TextBlock block(row.text, row.width);
+        std::vector<std::string> lines;
+        for (const auto& line : block.Lines()) lines.push_back(EncodeUtf8(block.CharactersOf(line)));
+        EXPECT_EQ(lines, row.lines) << row.text;
+    }
+}
+
+TEST_F(UI, TextIsDrawnWhereItIsAlignedAndRasterisedOnce) {
+    Show(Box("text", {0, 0, 200, 200},
+             R"({"type": "Text", "text": "金币", "fontSize": 40, "alignment": "BottomRight"})"));
+    EXPECT_NEAR(At<Text>("text").PreferredWidth(), 80, 0.1);
+    EXPECT_GT(Inked({120, 0, 40, 50}), 300);
+    EXPECT_GT(Inked({160, 0, 40, 50}), 300);
+    EXPECT_EQ(Inked({0, 0, 200, 200}), Inked({120, 0, 80, 50}));
+    EXPECT_EQ(Font::Instance().RasterisedCount(), 2);
+
+    const base::Subscription label = ImmediateLabel::Drawing().Subscribe([](Painter& painter) {
+        ImmediateLabel::Draw(painter, {10, 10, 100, 100}, "FPS", {.fontSize = 32});
+    });
+    EXPECT_GT(Inked({10, 150, 60, 40}), 200);
+}
+
+TEST(UIWithoutAFont, TextKeepsASizeAndTheFailureIsLoggedOnce) {
+    test::TestEngine engine({.settings = {{"fontFile", "missing.ttf"}}});
+    const auto text = engine.Spawn(R"({"components": [{"type": "Canvas"}, {"type": "Text", "text": "abc"}]})");
+    engine.Step();
+    Display::Instance().Draw();
+    EXPECT_GT(text->GetComponent<Text>()->PreferredWidth(), 0);
+    EXPECT_THAT(engine.TakeErrors(), ElementsAre(HasSubstr("missing.ttf")));
+}
+
+TEST_F(UI, ImagesAreStretchedSlicedAndFilled) {
+    const std::string plain = R"("sprite": "frame.png")";
+    const std::string sliced = R"("sprite": {"texture": "frame.png", "border": [4, 4, 4, 4]}, "imageType": "Sliced")";
+    const std::string filled = R"("color": "#00FF00", "imageType": "Filled", "fillAmount": 0.3, "fillMethod": )";
+    const struct {
+        std::string fields;
+        int x, y;
+        Pixel seen;
+    } cases[] = {
+        {plain, 15, 105, kBlue},
+        {plain, 15, 15, kRed},
+        {plain, 60, 60, kGreen},
+        {sliced, 1, 118, kBlue},
+        {sliced, 1, 60, kRed},
+        {sliced, 30, 30, kGreen},
+        {filled + R"("FromLeft")", 35, 60, kGreen},
+        {filled + R"("FromLeft")", 37, 60, kBlack},
+        {filled + R"("FromTop")", 60, 85, kGreen},
+        {filled + R"("FromTop")", 60, 82, kBlack},
+        {filled + R"("Clockwise")", 118, 118, kGreen},
+        {filled + R"("Clockwise")", 118, 50, kGreen},
+        {filled + R"("Clockwise")", 118, 30, kBlack},
+        {filled + R"("Anticlockwise")", 118, 118, kBlack},
+    };
+    for (const auto& row : cases) {
+        Show(Box("image", {0, 0, 120, 120}, R"({"type": "Image", )" + row.fields + "}"));
+        EXPECT_EQ(Seen(row.x, row.y), row.seen) << row.fields << " at " << row.x << ", " << row.y;
+        DestroyImmediate(root);
+    }
+}
+
+TEST_F(UI, ASpriteOfAnAtlasAppearsWhenTheAtlasIsHandedOver) {
+    SpriteAtlas::Delivery deliver;
+    SpriteAtlas::Requested().Add([&](const std::string& name, const SpriteAtlas::Delivery& delivery) {
+        EXPECT_EQ(name, "Icons");
+        deliver = delivery;
+    });
+    Show(Box("icon", {0, 0, 20, 20}, R"({"type": "Image", "sprite": {"atlas": "Icons", "name": "Icon_Blue"}})"));
+    EXPECT_EQ(Seen(10, 10), kBlack);
+
+    deliver(Resources::Find<SpriteAtlas>("icons"));
+    EXPECT_EQ(Seen(10, 10), kBlue);
+    At<Image>("icon").SetNativeSize();
+    EXPECT_EQ(Place("icon"), "0,0 4x4");
+}
+
+TEST_F(UI, BrokenFieldsAreNamed) {
+    for (const auto& [component, message] : std::initializer_list<std::pair<std::string, std::string>>{
+             {R"("UIRect", "anchor": "Nowhere")", "unknown anchor"},
+             {R"("Image", "sprite": "absent.png")", "there is no asset \"absent.png\""},
+             {R"("Image", "sprite": "icons.atlas.json")", "neither a picture nor a sprite"},
+             {R"("Image", "sprite": {"texture": "frame.png", "boarder": 1})", "boarder: unknown field"}}) {
+        const std::string json = R"({"components": [{"type": )" + component + "}]}";
+        EXPECT_THAT(test::FailureOf([&] { engine.Spawn(json); }), HasSubstr(message));
+    }
+}
+
+TEST_F(UI, WhatIsSeenOnTopIsHitFirst) {
+    const auto image = [](const std::string& color) { return R"({"type": "Image", "color": ")" + color + "\"}"; };
+    Show(Box("raised", {0, 0, 50, 50},
+             image("#00F") + R"(, {"type": "Canvas", "overrideSorting": true, "sortingOrder": 1})") +
+         "," + Box("back", {0, 0, 200, 200}, image("#F00")) + "," +
+         Box("window", {100, 100, 50, 50}, R"({"type": "Clip"})", Box("clipped", {0, 0, 99, 99}, image("#0F0"))) + "," +
+         Box("ghost", {0, 100, 50, 50}, R"({"type": "CanvasGroup", "alpha": 0.5, "blocksRaycasts": false})",
+             Box("veil", {0, 0, 50, 50}, image("#000"))));
+    const struct {
+        int x, y;
+        Pixel seen;
+        std::string hit;
+    } cases[] = {{25, 25, kBlue, "raised"},
+                 {125, 125, kGreen, "clipped"},
+                 {160, 160, kRed, "back"},
+                 {25, 125, {127, 0, 0, 255}, "back"}};
+    for (const auto& row : cases) {
+        EXPECT_EQ(Seen(row.x, row.y), row.seen) << row.x << ", " << row.y;
+        EXPECT_EQ(EventSystem::Current()->RaycastAll(Vector2(row.x, row.y)).at(0).sceneObject->Name(), row.hit);
+    }
+}
+
+TEST_F(UI, ACanvasInFrontOfACameraLooksAndAnswersLikeAnOverlay) {
+    const auto camera = engine.Spawn(R"({"position": [3, 4, 5], "rotation": [10, 20, 30],
+                                         "components": [{"type": "Camera"}]})");
+    Show(Box("button", {20, 30, 40, 50}, R"({"type": "Image", "color": "#F00"}, {"type": "PointerEvents"})"));
+    At<Canvas>("").mode = CanvasMode::Camera;
+    At<Canvas>("").worldCamera = camera->GetComponent<Camera>();
+    engine.Step();
+    EXPECT_EQ(Inked({0, 0, 200, 200}), 40 * 50);
+    EXPECT_EQ(Inked({20, 30, 40, 50}), 40 * 50);
+
+    std::vector<Vector2> points;
+    At<PointerEvents>("button").onClick.Add([&](const PointerData& pointer) {
+        points.push_back(glm::round(*At("button").ScreenToLocal(pointer.position, pointer.pressRaycast.camera)));
+    });
+    player.Click({25, 37});
+    player.Click({15, 37});
+    EXPECT_THAT(points, ElementsAre(Vector2(5, 7)));
+}
+
+TEST_F(UI, PointerEventsComeInOrderAndBubbleToWhoeverTakesThem) {
+    const std::string listening = R"({"type": "Image"}, {"type": "PointerEvents"})";
+    Show(Box("a", {0, 0, 50, 50}, listening, Box("label", {0, 0, 50, 50}, R"({"type": "Image"})")) + "," +
+         Box("b", {100, 0, 50, 50}, listening));
+    std::string heard;
+    for (const std::string name : {"a", "b"}) {
+        PointerEvents& e = At<PointerEvents>(name);
+        for (const auto& entry :
+             std::initializer_list<std::pair<PointerEvents::Listeners*, std::string>>{{&e.onEnter, "enter"},
+                                                                                      {&e.onExit, "exit"},
+                                                                                      {&e.onDown, "down"},
+                                                                                      {&e.onUp, "up"},
+                                                                                      {&e.onClick, "click"},
+                                                                                      {&e.onBeginDrag, "begin"},
+                                                                                      {&e.onDrag, "drag"},
+                                                                                      {&e.onEndDrag, "end"},
+                                                                                      {&e.onDrop, "drop"}})
+            entry.first->Add([&heard, word = name + "." + entry.second + " "](const PointerData&) { heard += word; });
+    }
+
+    player.Down({10, 10});
+    player.Up({15, 10});
+    EXPECT_EQ(std::exchange(heard, ""), "a.enter a.down a.up a.click ");
+
+    player.Down({15, 10});
+    player.MoveTo({110, 10});
+    player.Up({110, 10});
+    player.MoveTo({190, 190});
+    EXPECT_EQ(std::exchange(heard, ""), "a.down a.exit b.enter a.begin a.drag a.up b.drop a.end b.exit ");
+
+    player.Do(Input::Finger{1, TouchPhase::Began, {10, 10}});
+    player.Do(Input::Finger{2, TouchPhase::Began, {110, 10}});
+    player.Do(Input::Finger{2, TouchPhase::Ended, {110, 10}});
+    player.Do(Input::Finger{1, TouchPhase::Ended, {10, 10}});
+    engine.Step();
+    EXPECT_EQ(heard, "a.enter a.down b.enter b.down b.up b.click b.exit a.up a.click a.exit ");
+}
+
+TEST_F(UI, AButtonClicksOnlyWhileUsableAndMayDestroyEverything) {
+    Show(Box("group", {0, 0, 50, 50}, R"({"type": "CanvasGroup"})",
+             Box("button", {0, 0, 50, 50}, R"({"type": "Image"}, {"type": "Button", "pressedTint": "#F00"})")));
+    int clicks = 0;
+    At<Button>("group/button").onClick.Add([&] { ++clicks; });
+
+    player.Down({10, 10});
+    EXPECT_EQ(Seen(10, 10), kRed);
+    player.Up({90, 90});
+    At<CanvasGroup>("group").SetInteractable(false);
+    player.Click({10, 10});
+    EXPECT_EQ(clicks, 0);
+
+    At<CanvasGroup>("group").SetInteractable(true);
+    At<Button>("group/button").onClick.Add([&] { DestroyImmediate(root); });
+    player.Click({10, 10});
+    player.Click({10, 10});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UI, TogglesAndSlidersShowAndReportTheirValues) {
+    Show(Box("toggle", {0, 0, 20, 20}, R"({"type": "Image"}, {"type": "Toggle", "checkmark": "mark"})",
+             Box("mark", {0, 0, 20, 20}, R"({"type": "Image", "color": "#0F0"})")) +
+         "," +
+         Box("slider", {0, 100, 100, 20},
+             R"({"type": "Image"}, {"type": "Slider", "maxValue": 10, "wholeNumbers": true, "fillRect": "fill"})",
+             Box("fill", {0, 0, 0, 0})));
+    std::vector<float> values;
+    At<Toggle>("toggle").onValueChanged.Add([&](bool on) { values.push_back(on); });
+    At<Slider>("slider").onValueChanged.Add([&](float value) { values.push_back(value); });
+
+    EXPECT_NE(Seen(10, 10), kGreen);
+    player.Click({10, 10});
+    EXPECT_EQ(Seen(10, 10), kGreen);
+
+    player.Down({32, 110});
+    EXPECT_EQ(Place("slider/fill"), "0,100 30x20");
+    player.MoveTo({190, 0});
+    player.Up({195, 0});
+    At<Slider>("slider").SetValue(NAN);
+    EXPECT_THAT(values, ElementsAre(1, 3, 10, 0));
+}
+
+TEST_F(UI, AnInputFieldEditsByCharacters) {
+    Show(Box(
+        "field", {0, 0, 100, 40},
+        R"({"type": "Image", "color": "#000"}, {"type": "InputField", "textComponent": "text", "characterLimit": 6})",
+        Box("text", {0, 0, 100, 40}, R"({"type": "Text", "fontSize": 30})")));
+    InputField& field = At<InputField>("field");
+    std::vector<std::string> ended;
+    field.onEndEdit.Add([&](const std::string& text) { ended.push_back(text); });
+
+    player.Type("unheard");
+    player.Click({10, 10});
+    player.Type("矿a工\n");
+    player.Press(Key::Left);
+    player.Press(Key::Backspace);
+    player.Type("一二三四五");
+    EXPECT_EQ(Inked({104, 0, 96, 200}), 0) << "it slides within its box";
+    player.Click({150, 150});
+
+    player.Click({31, 10});
+    player.Press(Key::Delete);
+    EXPECT_EQ(field.GetText(), "矿二三四工");
+    player.Press(Key::Escape);
+
+    field.SetText("");
+    field.SetKind(InputKind::Decimal);
+    field.Activate();
+    player.Type("-1x.5.-");
+    player.Press(Key::Return);
+    EXPECT_THAT(ended, ElementsAre("矿一二三四工", "矿一二三四工", "-1.5"));
+
+    field.SetKind(InputKind::Password);
+    EXPECT_EQ(At<Text>("field/text").GetText(), "****");
+}
+
+TEST_F(UI, AScrollListIsDraggedFlickedAndHeldWithinItsContent) {
+    Show(Box("list", {0, 0, 100, 100}, R"({"type": "ScrollList", "content": "content"})",
+             Box("content", {0, -900, 100, 1000}, "",
+                 Box("button", {0, 900, 100, 50}, R"({"type": "Image"}, {"type": "Button"})"))));
+    ScrollList& list = At<ScrollList>("list");
+    const auto scrolled = [&] { return At("list/content").AnchoredPosition().y + 900; };
+    At<Button>("list/content/button").onClick.Add([] { FAIL() << "a drag is no click"; });
+    EXPECT_EQ(list.VerticalPosition(), 1);
+
+    player.Down({50, 10});
+    player.MoveTo({50, 25});
+    player.MoveTo({70, 45});
+    EXPECT_EQ(Place("list/content"), "0,-880 100x1000");
+    player.Up({70, 45});
+    engine.Step(200);
+    EXPECT_GT(scrolled(), 60);
+    EXPECT_EQ(list.velocity, Vector2());
+
+    list.SetVerticalPosition(1);
+    player.Down({50, 90});
+    player.MoveTo({50, 70});
+    player.MoveTo({50, 10});
+    EXPECT_THAT(scrolled(), testing::AllOf(testing::Lt(-10), testing::Gt(-60)));
+    player.Up({50, 10});
+    engine.Step(40);
+    EXPECT_EQ(scrolled(), 0);
+
+    player.Do(Input::Wheel{{0, -100}});
+    EXPECT_EQ(scrolled(), 900);
+    At("list/content").SetSize({100, 40});
+    engine.Step(40);
+    EXPECT_EQ(Place("list/content"), "0,0 100x40");
+}
+
+}  // namespace
+}  // namespace adit::engine
