@@ -1,0 +1,88 @@
+#include <gmock/gmock.h>
+
+#include "support/test_game.h"
+
+namespace adit::api {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using Cases = std::initializer_list<std::pair<const char*, const char*>>;
+
+TEST(TextOperations, AnswerAsTheScriptsExpect) {
+    test::TestGame game;
+    for (const auto& [lua, results] : Cases{
+             {"host:GetStringLen('矿😀a'), host:GetStringLen(nil)", "4, 0"},
+             {"host:StringSub('一二三四五六', 2, 3), host:StringSub('abc', 9, 3)", "三四五, abc"},
+             {"host:StringTrim('\\u{3000} a b\\t'), host:LuaStringContents('abc', 'bc')", "a b, true"},
+             {"host:Format('{1,3}|{0:D3}|{2}', 7, 'x', true), host:Format('{0}{1:f1}', { 'a', 2 })",
+              "  x|007|True, a2.0"},
+             {"host:MathAnd(-1, 6), host:MathOR(1, 6), host:MathXOR(3, 6)", "6, 7, 5"},
+             {"host:NewGuid():gsub('[0-9a-f]', 'x'), host:NewGuid() == host:NewGuid()",
+              "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx, false"},
+             {"host:GetStringMD5('a'), host:GetStringMD5('')", "0cc175b9c0f1b6a831c399e269772661, "},
+             {"host:HashLuaNumberArray({}), host:HashLuaNumberArray({ 1 }) == "
+              "host:GetStringMD5('\\0\\0\\0\\0\\0\\0\\240?'):upper()",
+              "D41D8CD98F00B204E9800998ECF8427E, true"},
+             {"host:DecompressString(host:CompressString('\\u{FEFF}矿')), host:DecompressString('plain')", "矿, plain"},
+             {"host:StringToColor('#f008').r, host:StringToColor('lime').g", "1, 1"},
+             {"(function(l) host:AddListIntItem(l, 4) return unpack(host:IntListToLuaTabel(l)) end)(Engine.IntList())",
+              "4"},
+             {"host:GetPlayerPrefs('x'), host:GetPlayerPrefsInt('x', 3), host:GetBoolDic('x')", ", 3, false"},
+         })
+        EXPECT_EQ(game.Run(std::string("return ") + lua), results) << lua;
+
+    for (const char* lua : {"host:StringSub('abcdef', 4, 3)", "host:Format('{1}', 0)", "host:DecompressString('GZ_!')"})
+        EXPECT_NE(game.ErrorOf(lua), "") << lua;
+    EXPECT_EQ(game.Run("return host:HashLuaNumberArray({ 'x' }), (pcall(host.AddListIntItem, host, nil, 1))"),
+              ", false");
+    EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("expected a number"), "AddListIntItem list=null"));
+}
+
+TEST(TextOperations, DecompressTrustsNeitherTheTrailerNorACutStream) {
+    test::TestGame game;
+    game.Run(R"(gz = "\31\139\8\0\0\0\0\0\0\3\203\47\74\5\0\172\219\27\156\3\0\0\0")");
+    EXPECT_EQ(game.Run("return host:GZipDecompress(gz)"), "ore");
+    for (const char* bad : {"''", "gz:sub(1, -5) .. '\\255\\255\\255\\127'", "gz:sub(1, 12) .. gz:sub(-4)", "gz .. gz"})
+        EXPECT_THAT(game.ErrorOf(fmt::format("host:Decompress({})", bad)), HasSubstr("gzip")) << bad;
+}
+
+TEST(TextOperations, LoadingTimeCountsInTenthsOfAMillisecond) {
+    test::TestGame game;
+    game.Run("host:Init()");
+    game.Step(1, 1);
+    EXPECT_EQ(game.Run("return host:GetLoadingCostTime()"), "10000");
+}
+
+TEST(Util, ConvertsLikeTheScriptsExpect) {
+    test::TestGame game;
+    game.Run("Util = ScriptHost.Util");
+    EXPECT_EQ(game.Run("return Util.Int(2.5), Util.Int(3.5), Util.Int(' 12 '), Util.Long(2^40), Util.Uid('hero_12_7')"),
+              "2, 4, 12, 1099511627776, 7");
+    EXPECT_EQ(game.Run("return ('%.3f %.3f'):format(Util.Float(0.125), Util.Float(0.375)), Util.Random(3, 4)"),
+              "0.120 0.380, 3");
+    EXPECT_EQ(game.Run("return Util.CallMethod('math', 'modf', 1.5)"), "1, 0.5");
+    EXPECT_THAT(game.ErrorOf("Util.Int(2^31)"), HasSubstr("out of range"));
+    EXPECT_THAT(game.ErrorOf("Util.md5file('/no/such')"), HasSubstr("md5file() fail, error:"));
+}
+
+TEST(Shortcuts, WalkTheHierarchy) {
+    test::TestGame game;
+    game.Spawn(R"({"name": "top", "children": [
+        {"name": "glass", "layer": "TransparentFX", "children": [{"name": "inner", "layer": 0, "tag": "Ore"}]},
+        {"name": "off", "active": false, "tag": "Ore"}]})");
+
+    EXPECT_EQ(game.Run(R"(top, Util = Engine.SceneObject.Find("top"), ScriptHost.Util
+        top:layerLuaSet(9)
+        off = Util.Peer(Util.Child(top, "glass"), "off")
+        local found, ore = top:FindWithTagLua("Ore")
+        top:DestroyChildren(true)
+        return found, ore.name, ore.layer, off.layer, top.transform.childCount, off:IsNil())"),
+              "true, inner, 0, 9, 1, false");
+    game.Step();
+    EXPECT_EQ(game.Run("off:SetActiveLua(true) off:TryDestroy() return off:IsNil(), top:FindWithTagLua('None')"),
+              "true, false, nil");
+}
+
+}  // namespace
+}  // namespace adit::api

@@ -1,0 +1,135 @@
+#include <gmock/gmock.h>
+
+#include "lua/export.h"
+#include "script/lua_manager.h"
+#include "support/test_game.h"
+
+namespace adit::lua {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+struct Cart : engine::Component {
+    int32_t load = 0;
+    std::vector<int32_t> stops;
+    base::Event<std::string> arrived;
+    base::Callback<int32_t(int32_t)> weigh;
+};
+
+struct CartGame : test::TestGame {
+    CartGame() : TestGame({}, kBeforeFirstFrame) {
+        engine::TypeRegistry::Instance().Register<Cart>("Mine.Cart");
+        Scope("Mine")
+            .Class<Cart, engine::Component>("Cart")
+            .Field<&Cart::load>("load")
+            .Field<&Cart::stops>("stops")
+            .Field<&Cart::arrived>("arrived")
+            .Field<&Cart::weigh>("weigh")
+            .Method("Fill", [](Cart&, int32_t) { return "integer"; })
+            .Method("Fill", [](Cart&, double, std::optional<bool>) { return "number"; })
+            .Method("Split", [](Cart& cart, int32_t by) { return std::pair(cart.load / by, cart.load % by); })
+            .Method("Tip", [](Cart&) -> int { throw base::Error("too heavy"); });
+        RunUntilEntered();
+        Run("object = Engine.SceneObject('Wagon') cart = object:AddComponent(Mine.Cart)");
+    }
+};
+
+TEST(Binding, ValuesCrossInBothDirections) {
+    CartGame game;
+    const std::pair<const char*, const char*> cases[] = {
+        {"cart.load = 7.9 return cart:Split(2)", "3, 1"},
+        {"return cart:Fill(1), cart:Fill(1.5), cart:Fill(1, true), cart:Fill(2^40)", "integer, number, number, number"},
+        {"return cart.name, cart.nothing, cart:GetType().fullName", "Wagon, nil, Mine.Cart"},
+        {"local t = { [cart] = 1 } collectgarbage() return t[object:GetComponent('Cart')], cart.sceneObject == object",
+         "1, true"},
+        {"cart.stops = { 4, 5 } local l = cart.stops l:Add(6) l[0] = 3 return cart.stops.Count, "
+         "unpack(cart.stops:ToTable())",
+         "3, 3, 5, 6"},
+        {"cart.weigh = function(n) return n * 2 end return cart.weigh(4)", "8"},
+        {"local v = Engine.Vector3(1, 2, 3) cart.transform.position = -v * 2 v.x = 9 return cart.transform.position",
+         "(-2, -4, -6)"},
+        {R"(local log = "" local function a(s) log = log .. s end
+            cart.arrived:AddListener(a) cart.arrived:Invoke("x") cart.arrived:RemoveListener(a) cart.arrived:Invoke("y")
+            return log)",
+         "x"},
+    };
+    for (const auto& [lua, results] : cases) EXPECT_EQ(game.Run(lua), results) << lua;
+}
+
+TEST(Binding, EveryMistakeIsALuaErrorThatNamesTheMember) {
+    CartGame game;
+    game.Run(
+        "dead = Engine.SceneObject():AddComponent(Mine.Cart) stops = dead.stops Engine.Object.DestroyImmediate(dead)");
+    const std::pair<const char*, const char*> cases[] = {
+        {"cart:Split('2')", "Mine.Cart.Split: expected (integer), got (string)"},
+        {"cart:Split()", "Mine.Cart.Split: expected (integer), got ()"},
+        {"cart:Split(1, 2)", "Mine.Cart.Split: expected (integer), got (the number 1, the number 2)"},
+        {"cart:Split(0/0)", "Mine.Cart.Split: expected (integer)"},
+        {"cart:Split(2^31)", "Mine.Cart.Split: expected (integer)"},
+        {"cart:Fill({})", "expected (integer) or (number, boolean?), got (table)"},
+        {"cart.Split(io.stdout, 1)", "expected a Mine.Cart before the colon, got userdata"},
+        {"cart.Split(object, 1)", "got Engine.SceneObject"},
+        {"cart:Tip()", "Mine.Cart.Tip: too heavy"},
+        {"cart.laod = 1", "Mine.Cart.laod: there is no such member"},
+        {"cart.arrived = nil", "Mine.Cart.arrived: cannot be assigned"},
+        {"GlobalVariable.Event_Hotfix_Message = 1", "GlobalVariable.Event_Hotfix_Message: cannot be assigned"},
+        {"cart.stops = { 1, 'x' }", "Mine.Cart.stops: expected (integer[])"},
+        {"return cart.stops[0]", "outside a list of 0"},
+        {"return dead.load", "the Mine.Cart has been destroyed"},
+        {"stops:Add(1)", "has been destroyed"},
+        {"cart.weigh = function() end cart.weigh(1)", "must return integer, not nil"},
+        {"cart.weigh = function(n) return cart.weigh(n) end cart.weigh(1)", "too deeply"},
+    };
+    game.Step();
+    for (const auto& [lua, message] : cases) EXPECT_THAT(game.ErrorOf(lua), HasSubstr(message)) << lua;
+    EXPECT_EQ(game.Run("return dead:IsNil(), cart:IsNil()"), "true, false");
+}
+
+TEST(Binding, AListenerOfAClosedVmIsNotCalled) {
+    CartGame game;
+    game.Run("cart.arrived:AddListener(error) cart.weigh = function() return 1 end");
+    Cart& cart = *engine::FindAll<Cart>().at(0);
+
+    core::Base::LuaManager().Dispose();
+
+    EXPECT_NO_THROW(cart.arrived.Raise("late"));
+    EXPECT_THROW(cart.weigh(1), base::Error);
+}
+
+TEST(Binding, AScriptsErrorCarriesItsTraceback) {
+    test::TestGame game({.files = {{test::ScriptPath("Deep"),
+                                    "local function inner() error('boom') end\nreturn function() inner() end"}}});
+    game.Run("Beats.Update:AddListener(require 'Deep')");
+
+    game.Step(2);
+
+    EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("Deep.lua:1: boom"), HasSubstr("boom")));
+    EXPECT_THAT(game.Lines().back().trace, HasSubstr("Deep.lua:2"));
+}
+
+TEST(Binding, CoroutinesWaitForFramesSecondsAndWaitObjects) {
+    test::TestGame game;
+    game.Run(R"(
+        log, gate = "", Utilities.CrossShareWaitNotifier.Distribute():Request(77)
+        Routine.Start(function(first)
+          log = first
+          Routine.WaitFrame() log = log .. "b"
+          Routine.WaitSeconds(1) log = log .. "c"
+          Routine.Wait(gate) log = log .. "d"
+          error("the end")
+        end, "a")
+        Routine.Stop(Routine.Start(function() Routine.WaitFrame() log = "stopped too late" end)))");
+
+    game.Step(2, 0.5);
+    EXPECT_EQ(game.Run("return log"), "ab");
+    game.Step(3, 0.5);
+    EXPECT_EQ(game.Run("gate:Response() return log"), "abc");
+    game.Step();
+    EXPECT_EQ(game.Run("return log"), "abcd");
+    EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("the end")));
+    EXPECT_THAT(game.ErrorOf("Routine.WaitFrame()"), HasSubstr("only a coroutine can wait"));
+}
+
+}  // namespace
+}  // namespace adit::lua
