@@ -1,0 +1,21 @@
+#include "game/events/event_base.h"
+
+#include <algorithm>
+
+namespace adit::game {
+
+void EventBase::AddEvent(HandlerEvent handler) {
+    if (handler && std::find(m_HandlerStore.begin(), m_HandlerStore.end(), handler) == m_HandlerStore.end())
+        m_HandlerStore.push_back(std::move(handler));
+}
+
+void EventBase::DelEvent(const HandlerEvent& handler) {
+    std::erase(m_HandlerStore, handler);
+}
+
+void EventBase::Execute(const std::any& param) const {
+    // By index, because a handler may change the list.
+    for (size_t index = 0; index < m_HandlerStore.size(); ++index) m_HandlerStore[index](param);
+}
+
+}  // namespace adit::game
