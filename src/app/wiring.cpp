@@ -7,6 +7,7 @@
 #include "core/injector.h"
 #include "core/runtime_scheduler.h"
 #include "engine/asset_library.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
@@ -25,6 +26,7 @@ void RegisterEngineTypes(engine::TypeRegistry& types) {
     types.Register<engine::Component>("Engine.Component");
     types.Register<engine::Transform>("Engine.Transform");
     types.Register<engine::TextAsset>("Engine.TextAsset");
+    engine::RegisterAudioTypes(types);
     engine::RegisterRenderTypes(types);
     engine::RegisterPhysicsTypes(types);
     engine::RegisterUITypes(types);
