@@ -26,5 +26,6 @@ using Rows = std::vector<Row>;
 std::pair<double, double> Race(int rounds, const std::function<void()>& subject, const std::function<void()>& baseline);
 
 Rows MethodCall();
+Rows Require();
 
 }  // namespace adit::bench

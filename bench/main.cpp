@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::pair<std::string_view, Rows (*)()> kBenchmarks[] = {
     {"call", MethodCall},
+    {"require", Require},
 };
 
 double SecondsOf(const std::function<void()>& work) {

@@ -10,6 +10,7 @@ void ExportAll() {
     ExportShortcuts();
     ExportGlobalVariable();
     ExportCore();
+    ExportAssets();
     ExportScriptHost();
     ExportUtil();
     ExportLuaToGameInterface();

@@ -12,6 +12,7 @@ void ExportEngineServices();
 void ExportShortcuts();
 void ExportGlobalVariable();
 void ExportCore();
+void ExportAssets();
 void ExportScriptHost();
 void ExportUtil();
 void ExportLuaToGameInterface();

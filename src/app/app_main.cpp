@@ -1,12 +1,12 @@
 #include "app/app_main.h"
 
 #include "api/lua_to_game_interface.h"
+#include "assets/scene_scheduler.h"
 #include "core/facade.h"
 #include "core/global_variable.h"
 #include "core/scheduler_manager.h"
 #include "engine/application.h"
 #include "engine/fields.h"
-#include "engine/scenes.h"
 #include "engine/screen.h"
 #include "game/time/timer_manager.h"
 #include "launch/launcher.h"
@@ -48,7 +48,8 @@ engine::Routine AppMain::StartUp() {
     co_await engine::NextFrame();
 
     m_Initialized = true;
-    engine::Scenes::Instance().LoadAsync(std::string(launch::Launcher::LAUNCH_SCENE), engine::LoadSceneMode::Single);
+    assets::SceneScheduler::Instance().LoadScene(std::string(launch::Launcher::LAUNCH_SCENE),
+                                                 engine::LoadSceneMode::Single);
 }
 
 void AppMain::OnFrame() {

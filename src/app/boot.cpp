@@ -26,6 +26,10 @@ void Boot() {
     scenes.LoadNow(first, engine::LoadSceneMode::Single);
     if (!AppMain::Instance() || !AppMain::Instance()->IsActiveAndEnabled() || AppMain::Instance()->Name() != "AppMain")
         throw base::Error("{}: it needs a working AppMain on an active object named \"AppMain\"", SceneFile(first));
+
+    // Every launch pass would end with the config dirty, and so be followed by another.
+    if (base::IsBlank(core::BuildSwitches::Instance().DefaultConfigVariant()))
+        throw base::Error("{}: AppMain's m_DefaultConfigVariant is blank", SceneFile(first));
 }
 
 }  // namespace adit::app

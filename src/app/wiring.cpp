@@ -2,11 +2,14 @@
 
 #include "api/exports.h"
 #include "app/app_main.h"
+#include "assets/asset_scheduler.h"
+#include "assets/config/config_scheduler.h"
+#include "assets/scene_scheduler.h"
 #include "core/do_not_destory.h"
 #include "core/facade.h"
 #include "core/injector.h"
 #include "core/runtime_scheduler.h"
-#include "engine/asset_library.h"
+#include "engine/asset_bundle.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
@@ -14,6 +17,7 @@
 #include "game/time/timer_manager.h"
 #include "launch/launcher.h"
 #include "net/http_manager.h"
+#include "script/game_to_lua_interface.h"
 #include "script/lua_event_manager.h"
 #include "script/lua_scheduler.h"
 
@@ -27,6 +31,7 @@ void RegisterEngineTypes(engine::TypeRegistry& types) {
     types.Register<engine::Transform>("Engine.Transform");
     types.Register<engine::TextAsset>("Engine.TextAsset");
     engine::RegisterAudioTypes(types);
+    types.Register<engine::AssetBundle>("Engine.AssetBundle");
     engine::RegisterRenderTypes(types);
     engine::RegisterPhysicsTypes(types);
     engine::RegisterUITypes(types);
@@ -41,7 +46,10 @@ void RegisterHostTypes(engine::TypeRegistry& types) {
 }
 
 void RegisterSchedulers() {
+    assets::SceneScheduler::OnSchedulerRegister();
     core::RuntimeScheduler::OnSchedulerRegister();
+    assets::AssetScheduler::OnSchedulerRegister();
+    assets::ConfigScheduler::OnSchedulerRegister();
     script::LuaScheduler::OnSchedulerRegister();
 }
 
@@ -59,6 +67,9 @@ void Wire() {
     RegisterHostTypes(engine::TypeRegistry::Instance());
     RegisterSchedulers();
     ConnectScriptRecovery();
+    assets::ConfigScheduler::LanguageTypeSource() = [] {
+        return script::GameToLuaInterface::Instance().GetLanguageType();
+    };
     api::ExportAll();
 }
 

@@ -1,5 +1,6 @@
 #include "launch/launcher.h"
 
+#include "assets/asset_scheduler.h"
 #include "core/global_variable.h"
 #include "core/scheduler_manager.h"
 #include "script/lua_scheduler.h"
@@ -16,7 +17,7 @@ engine::Routine Launcher::Launch() {
         co_await SchedulerManager::Launching();
         co_await engine::NextFrame();
         SchedulerManager::LaunchEnd();
-    } while (false);
+    } while (assets::AssetScheduler::Instance().AssetsDirty);
     script::LuaScheduler::Instance().SendEvent(core::GlobalVariable::Event_GamePlay_EnterGame);
 }
 

@@ -3,9 +3,11 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/bytes.h"
+#include "engine/asset_bundle.h"
 
 namespace adit::script {
 
@@ -22,6 +24,10 @@ public:
 
     /// Whether scripts come from the search bundles, or else from files.
     bool beZip = false;
+
+    /// A bundle of the same name is replaced, and its place in the order kept. The reader does not own the bundle, and
+    /// skips one that is absent.
+    void AddSearchBundle(std::string_view name, engine::Handle<engine::AssetBundle> bundle);
 
     /// A pattern has "?" in place of the script's name. False when it is listed already.
     bool AddSearchPath(std::string pattern, bool front = false);
@@ -40,7 +46,20 @@ public:
     static std::array<uint8_t, 5> StringToKey(std::string_view text);
 
 private:
+    struct SearchBundle {
+        std::string name;
+        engine::Handle<engine::AssetBundle> bundle;
+
+        /// For each way that an asset's path ends after a "/", those paths in name order. Both are views of the
+        /// bundle's own names, and last as long as it does.
+        std::unordered_map<std::string_view, std::vector<std::string_view>> pathsByEnding;
+    };
+
+    /// The first asset whose path ends in the name, deciphered. A damaged envelope is an error.
+    std::optional<base::Bytes> ReadZipFile(std::string_view name) const;
+
     std::vector<std::string> m_SearchPaths;
+    std::vector<SearchBundle> m_ZipMap;
 };
 
 /// The reader as the script host makes it.

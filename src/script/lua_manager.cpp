@@ -1,5 +1,6 @@
 #include "script/lua_manager.h"
 
+#include "assets/config/config_scheduler.h"
 #include "base/log.h"
 #include "core/build_switches.h"
 #include "engine/application.h"
@@ -59,7 +60,14 @@ engine::Handle<LuaManager> LuaManager::Find() {
 engine::Routine LuaManager::Reboot() {
     Dispose();
     m_Loader = std::make_unique<LuaLoader>();
-    m_Loader->beZip = core::BuildSwitches::Instance().LuaBundle();
+    const bool fromBundles = core::BuildSwitches::Instance().LuaBundle();
+    if (fromBundles) {
+        const assets::AssetHandlePtr code = m_AssetTerminal.RequestAssetAsync("bundles/lua/code");
+        co_await *code;
+        m_Loader->AddSearchBundle("code", code->GetAsset<engine::AssetBundle>());
+        m_Loader->AddSearchBundle("config", assets::ConfigScheduler::Instance().ConfigBundle());
+    }
+    m_Loader->beZip = fromBundles;
     CreateVm();
     co_await engine::NextFrame();
 
@@ -75,7 +83,7 @@ void LuaManager::CreateVm() {
     m_Lua->BindSurface();
     base::Log::Info("Register lua type cost time: {0:.4f}", engine::Time::RealSinceStartup() - start);
 
-    const std::string variant;
+    const std::string variant = m_Loader->beZip ? "" : assets::ConfigScheduler::Instance().ConfigVariant() + '/';
     for (const std::string_view entry : LUA_SEARCH_PATH_LIST)
         AddSearchPath(engine::Application::Instance().DataPath().string() +
                       base::ReplaceAll(entry, "<$VARIANT>", variant));
@@ -98,6 +106,7 @@ void LuaManager::Dispose() {
         m_Lua.reset();
         m_Loader->Dispose();
     }
+    m_AssetTerminal.Close();
 }
 
 lua::Vm& LuaManager::Running() const {

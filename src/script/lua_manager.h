@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "assets/asset_terminal.h"
 #include "core/base.h"
 #include "lua/vm.h"
 #include "script/lua_file_utils.h"
@@ -47,6 +48,9 @@ private:
 
     std::unique_ptr<LuaLoader> m_Loader;
     std::unique_ptr<lua::Vm> m_Lua;
+
+    /// Holds the code bundle while the VM lives.
+    assets::AssetTerminal m_AssetTerminal;
 };
 
 /// A new script table with the items at 1, 2, 3 and so on.

@@ -1,5 +1,6 @@
 #include "script/lua_scheduler.h"
 
+#include "assets/scene_scheduler.h"
 #include "core/scheduler_manager.h"
 #include "script/lua_event_manager.h"
 
@@ -12,6 +13,22 @@ void LuaScheduler::OnSchedulerRegister() {
 base::Event<>& LuaScheduler::ScriptsDropped() {
     struct Slot : base::Event<> {};
     return base::Static<Slot>();
+}
+
+void LuaScheduler::OnCreate() {
+    assets::SceneScheduler::SceneEvents& scenes = assets::SceneScheduler::Events();
+    Keep(scenes.SceneAfterLoaded.Subscribe([this](const engine::ScenePtr& scene, engine::LoadSceneMode) {
+        if (scene) CallFunction("Game.OnLevelLoaded", {0, scene->Name()});
+    }));
+    Keep(scenes.SceneBeforeUnloading.Subscribe([this](const std::string& name, bool unloaded) {
+        CallFunction("Game.BeforeLevelUnloaded", {0, name, unloaded});
+    }));
+    Keep(scenes.SceneAfterUnloaded.Subscribe([this](const engine::ScenePtr& scene) {
+        if (scene) CallFunction("Game.OnLevelWasUnloaded", {0, scene->Name()});
+    }));
+    Keep(scenes.SceneStateChanged.Subscribe([this](const std::string& name, bool loaded) {
+        CallFunction("Game.OnLevelStateChanged", {0, name, loaded});
+    }));
 }
 
 bool LuaScheduler::SendEvent(int32_t eventId, const lua::ScriptValue& data) {

@@ -22,6 +22,7 @@ public:
     engine::Routine Recovery() override;
 
 private:
+    void OnCreate() override;
     void OnPause(bool paused) override;
 
     engine::Handle<LuaManager> m_LuaManager;

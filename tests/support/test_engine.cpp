@@ -22,8 +22,8 @@ TestEngine::TestEngine(const Content& content) {
 
     options.settings.Set("selectServerUrl", "http://127.0.0.1:1/gameArea?version=");
     options.settings.Set("updateUrl", "http://127.0.0.1:1/");
-    options.settings.Set("scriptKey", "0123456789abcdef");
-    options.settings.Set("bundleSalt", "pepper");
+    options.settings.Set("scriptKey", kScriptKey);
+    options.settings.Set("bundleSalt", kBundleSalt);
     for (const auto& [key, value] : content.settings) options.settings.Set(key, value);
 
     m_Application.emplace(std::move(options));

@@ -36,6 +36,9 @@ public:
     /// Exact in binary, so that sums of frames are too.
     static constexpr double kFrameTime = 1.0 / 32;
 
+    static constexpr const char* kScriptKey = "0123456789abcdef";
+    static constexpr const char* kBundleSalt = "pepper";
+
     explicit TestEngine(const Content& content = {});
     ~TestEngine();
 

@@ -4,9 +4,14 @@
 #include "script/lua_manager.h"
 
 namespace adit::test {
+namespace {
+
+constexpr std::string_view kScriptFolder = "BuildResData/ResLua/Common/";
+
+}  // namespace
 
 std::string ScriptPath(std::string_view name) {
-    return fmt::format("BuildResData/ResLua/Common/{}.lua", name);
+    return fmt::format("{}{}.lua", kScriptFolder, name);
 }
 
 std::string DefaultGameScript() {
@@ -27,13 +32,28 @@ end
 )lua";
 }
 
+Sources WithLaunchSources(Sources sources) {
+    sources.try_emplace("scripts/Game.lua", DefaultGameScript());
+    sources.try_emplace("config/Translate.json", R"([
+        {"id": "Common_CheckResource", "transEn": "Checking"},
+        {"id": "Common_DownloadVersionFile", "transEn": "Fetching the list"},
+        {"id": "Common_Downloading", "transEn": "Downloading"}])");
+    return sources;
+}
+
 Content WithLaunchDefaults(Content content) {
     content.files.try_emplace("scenes/Main.scene.json", R"({"objects": [
         {"name": "AppMain", "components": [{"type": "AppMain", "m_DefaultConfigVariant": "main"}]}]})");
     content.files.try_emplace("scenes/LaunchScene.scene.json", R"({"objects": [
         {"name": "Launcher", "components": [{"type": "Launcher"}]}]})");
     content.files.try_emplace(ScriptPath("Game"), DefaultGameScript());
-    return content;
+    if (content.files.contains(BuiltInManifestPath())) return content;
+
+    Sources sources;
+    for (const auto& [path, bytes] : content.files)
+        if (content.build == engine::BuildKind::Release && path.starts_with(kScriptFolder))
+            sources["scripts/" + path.substr(kScriptFolder.size())] = bytes;
+    return Packed(WithLaunchSources(std::move(sources)), std::move(content));
 }
 
 TestGame::TestGame(Content content, Start start) : TestEngine(WithLaunchDefaults(std::move(content))) {

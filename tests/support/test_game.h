@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/test_engine.h"
+#include "support/packing.h"
 
 namespace adit::test {
 
@@ -11,7 +11,11 @@ std::string ScriptPath(std::string_view name);
 /// global `entered` on event 9002. Append to it to change any of that.
 std::string DefaultGameScript();
 
-/// The content with all that a launch needs filled in, where it does not have it already.
+/// The sources with DefaultGameScript() and the texts that a launch shows filled in, where they lack them.
+Sources WithLaunchSources(Sources sources);
+
+/// The content with all that a launch needs filled in, where it does not have it already. Content that Packed() has not
+/// made gets WithLaunchSources(), and in a release build the scripts at ScriptPath() too.
 Content WithLaunchDefaults(Content content);
 
 /// A whole game in the test's process: a TestEngine that has been booted.

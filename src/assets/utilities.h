@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace adit::assets {
+
+/// The names, paths and hashes that the asset service, the hot update and the packer must agree on.
+/// Any thread may use them.
+struct Utilities {
+    /// The name of a version's manifest on the content server.
+    static std::string ManifestFileName(std::string_view versionText);
+
+    /// The name of the manifest in a cache folder of the device.
+    static std::string LocalManifestFileName();
+
+    /// A file in a cache folder, with "/" as its only separator.
+    static std::string CombinePath(std::string_view directory, std::string_view relative);
+
+    /// SHA-1 over the salt, the SHA-1 of the file and the path of its record, in hexadecimal. Empty when there is no
+    /// such file. The salt is the setting `bundleSalt` unless one is given.
+    static std::string GetAssetBundleHash(const std::string& realPath, std::string_view hashPath);
+    static std::string GetAssetBundleHash(const std::string& realPath, std::string_view hashPath,
+                                          std::string_view salt);
+
+    /// SHA-1 of the file, in hexadecimal. Empty when there is no such file.
+    static std::string GetHashFile(const std::string& path);
+
+    /// Makes the file's folder if needed, and answers the path.
+    static std::string SafePath(std::string path);
+
+    static bool HasNonASCIIChars(std::string_view text);
+};
+
+}  // namespace adit::assets

@@ -1,0 +1,80 @@
+#include "engine/bundle_file.h"
+
+#include <algorithm>
+#include <map>
+
+#include <zip.h>
+
+#include "base/error.h"
+#include "base/statics.h"
+#include "base/text.h"
+
+namespace adit::engine {
+namespace {
+
+constexpr size_t kFirstPieceSize = 256 * 1024;
+
+// libzip converts each entry's date through the C library's time zone, which the whole process shares.
+struct OpeningLock : std::mutex {};
+
+zip_t* Open(const std::filesystem::path& path) {
+    if (!std::filesystem::is_regular_file(path)) throw base::Error("no such file");
+
+    const std::lock_guard lock(base::Static<OpeningLock>());
+    int code = 0;
+    if (zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code)) return archive;
+
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const std::string reason = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    throw base::Error(reason);
+}
+
+}  // namespace
+
+BundleFile::BundleFile(std::filesystem::path path) : m_Path(std::move(path)), m_Archive(Open(m_Path), zip_discard) {
+    std::map<std::string, uint64_t> entries;
+    const auto count = static_cast<uint64_t>(zip_get_num_entries(m_Archive.get(), 0));
+    for (uint64_t entry = 0; entry < count; ++entry) {
+        const char* name = zip_get_name(m_Archive.get(), entry, ZIP_FL_ENC_RAW);
+        if (!name) throw base::Error(zip_strerror(m_Archive.get()));
+        if (!std::string_view(name).ends_with('/')) entries.emplace(base::ToLower(name), entry);
+    }
+    for (const auto& [name, entry] : entries) {
+        m_Names.push_back(name);
+        m_Entries.push_back(entry);
+    }
+}
+
+base::Bytes BundleFile::Read(const std::string& name) const {
+    const auto damaged = [&](std::string_view why) { return base::Error("{}: {}: {}", m_Path.string(), name, why); };
+    const auto found = std::lower_bound(m_Names.begin(), m_Names.end(), name);
+    if (found == m_Names.end() || *found != name) throw damaged("no such entry");
+    const uint64_t entry = m_Entries[static_cast<size_t>(found - m_Names.begin())];
+
+    const std::lock_guard lock(m_Lock);
+    zip_stat_t stated;
+    if (zip_stat_index(m_Archive.get(), entry, 0, &stated) != 0) throw damaged(zip_strerror(m_Archive.get()));
+    if (stated.comp_method != ZIP_CM_STORE && stated.comp_method != ZIP_CM_DEFLATE)
+        throw damaged("neither stored nor deflated");
+    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(m_Archive.get(), entry, 0),
+                                                                 zip_fclose);
+    if (!file) throw damaged(zip_strerror(m_Archive.get()));
+
+    // There is always room for a byte too many, because libzip checks the sum only when it is read past the end.
+    base::Bytes bytes;
+    size_t filled = 0;
+    while (filled <= stated.size) {
+        if (filled == bytes.size()) bytes.resize(std::min<uint64_t>(stated.size, 2 * filled + kFirstPieceSize) + 1);
+        const zip_int64_t count = zip_fread(file.get(), bytes.data() + filled, bytes.size() - filled);
+        if (count < 0) throw damaged(zip_file_strerror(file.get()));
+        if (count == 0) break;
+        filled += static_cast<size_t>(count);
+    }
+    if (filled != stated.size) throw damaged("its size is not the stated one");
+    bytes.resize(filled);
+    return bytes;
+}
+
+}  // namespace adit::engine

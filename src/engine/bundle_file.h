@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "base/bytes.h"
+
+struct zip;
+
+namespace adit::engine {
+
+/// An open ZIP file whose entries are stored or deflated. Any thread may read it.
+class BundleFile {
+public:
+    /// Throws for a file that is missing or damaged.
+    explicit BundleFile(std::filesystem::path path);
+
+    const std::filesystem::path& Path() const { return m_Path; }
+
+    /// In lower case, and in name order.
+    const std::vector<std::string>& Names() const { return m_Names; }
+
+    /// Memory grows with what the entry really holds, whatever it claims. A damaged entry is an error.
+    base::Bytes Read(const std::string& name) const;
+
+private:
+    std::filesystem::path m_Path;
+    std::vector<std::string> m_Names;
+
+    /// For each name, its entry's place in the archive.
+    std::vector<uint64_t> m_Entries;
+
+    mutable std::mutex m_Lock;
+    std::unique_ptr<zip, void (*)(zip*)> m_Archive;
+};
+
+}  // namespace adit::engine

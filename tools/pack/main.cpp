@@ -1,0 +1,87 @@
+#include <cstdio>
+
+#include <CLI/CLI.hpp>
+#include <fmt/core.h>
+
+#include "base/file.h"
+#include "core/settings.h"
+#include "pack/packer.h"
+
+namespace {
+
+using namespace adit;
+
+constexpr const char* kFooter = R"help(The source folder; only settings.json must be there:
+
+  settings.json         the package's settings; its scriptKey and bundleSalt are used here
+  version.txt           the content version, such as 1.2.3
+  scenes/  resources/   built in: copied into a package as they are
+  scripts/              Lua, checked and enciphered into the bundle "bundles/lua/code"
+  config/VARIANT/       one variant of the bundle "bundles/lua/config": Lua, and the tables
+                        Translate.json, GroundItem.json and SkillBase.json, each an array of rows.
+                        Files in config/ itself go into every variant that lacks them.
+                        With no variant there is one, "main".
+  bundles/A/B/          the bundle "bundles/a/b"; its file C is the asset "assets/a/b/c"
+
+A file is requested by its name up to the first dot: Shop_uipkg.template.json as "Shop_uipkg".
+Pictures (.png) get no name, and in a bundle with a scene only the scenes do.
+A bundle's folder may hold a bundle.json, which also takes in the folders below it:
+
+  {"dependencies": ["bundles/ui/common"], "addressables": {"Shop": "panels/shop.template.json"}}
+
+With "addressables", those names and the scenes' are the only ones.
+The same source always gives the same bytes.
+
+Examples:
+  adit-pack package sample build/sample
+  adit-pack server sample build/tree --content-version 1.0.1
+
+Exit status: 0 done, 1 failed (one line names the file), 2 usage.)help";
+
+struct Options {
+    std::string kind;
+    std::filesystem::path source;
+    std::filesystem::path output;
+    std::string version;
+    bool quiet = false;
+};
+
+void Pack(const Options& options) {
+    const base::Settings settings = base::Settings::Load(options.source / "settings.json");
+    core::ValidateSettings(settings);
+
+    pack::Packer packer{options.source, options.version, settings.Text("scriptKey"), settings.Text("bundleSalt")};
+    if (packer.version.empty()) packer.version = base::Trim(base::ReadFile(options.source / "version.txt"));
+    if (!options.quiet) packer.progress = [](const std::string& line) { fmt::print(stderr, "{}\n", line); };
+
+    const assets::AssetCacheManifest manifest =
+        options.kind == "package" ? packer.WritePackage(options.output) : packer.WriteServerTree(options.output);
+    int64_t size = 0;
+    for (const assets::BundleManifest& bundle : manifest.BundleManifests) size += bundle.Length;
+    packer.progress(fmt::format("version {} is in {}: {} bundles, {} bytes", packer.version, options.output.string(),
+                                manifest.BundleManifests.size(), size));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+    Options options;
+    CLI::App command("Turns a source folder into a package, or into the tree that a content server serves.",
+                     "adit-pack");
+    command.footer(kFooter);
+    command.add_option("KIND", options.kind, "What to write")->required()->check(CLI::IsMember({"package", "server"}));
+    command.add_option("SOURCE", options.source, "The source folder")->required()->check(CLI::ExistingDirectory);
+    command.add_option("OUTPUT", options.output, "The package to write, or the tree to publish in")->required();
+    command.add_option("--content-version", options.version, "In place of SOURCE/version.txt");
+    command.add_flag("-q,--quiet", options.quiet, "Report no progress");
+    try {
+        command.parse(argc, argv);
+    } catch (const CLI::ParseError& failure) {
+        return command.exit(failure) == 0 ? 0 : 2;
+    }
+    Pack(options);
+    return 0;
+} catch (const std::exception& failure) {
+    std::fprintf(stderr, "adit-pack: %s\n", failure.what());
+    return 1;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "pack/source_folder.h"
+
+namespace adit::pack {
+
+/// Turns a source folder into content. The same input always gives the same bytes, so an unchanged bundle is never
+/// downloaded again. The whole source is checked before anything is written.
+struct Packer {
+    /// Writes a package, or replaces the content of one. A folder that holds anything else is refused.
+    assets::AssetCacheManifest WritePackage(const std::filesystem::path& package) const;
+
+    /// Publishes the version in the tree that a content server serves. The version text changes last, so a client
+    /// never hears of a version whose files are not there.
+    assets::AssetCacheManifest WriteServerTree(const std::filesystem::path& tree) const;
+
+    std::filesystem::path source;
+    std::string version;
+    std::string scriptKey;
+    std::string bundleSalt;
+    Progress progress = [](const std::string&) {};
+};
+
+}  // namespace adit::pack
