@@ -27,5 +27,6 @@ std::pair<double, double> Race(int rounds, const std::function<void()>& subject,
 
 Rows MethodCall();
 Rows Require();
+Rows Messages();
 
 }  // namespace adit::bench

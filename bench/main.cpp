@@ -13,6 +13,7 @@ namespace {
 constexpr std::pair<std::string_view, Rows (*)()> kBenchmarks[] = {
     {"call", MethodCall},
     {"require", Require},
+    {"messages", Messages},
 };
 
 double SecondsOf(const std::function<void()>& work) {

@@ -13,10 +13,13 @@ void ExportAll() {
     ExportAssets();
     ExportScriptHost();
     ExportUtil();
+    ExportNet();
     ExportLuaToGameInterface();
 
     ExportPreferenceOperations();
+    ExportSessionOperations();
     ExportTextOperations();
+    ExportTimeOperations();
 }
 
 }  // namespace adit::api

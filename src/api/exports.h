@@ -15,10 +15,13 @@ void ExportCore();
 void ExportAssets();
 void ExportScriptHost();
 void ExportUtil();
+void ExportNet();
 void ExportLuaToGameInterface();
 
 // The families of LuaToGameInterface.
 void ExportPreferenceOperations();
+void ExportSessionOperations();
 void ExportTextOperations();
+void ExportTimeOperations();
 
 }  // namespace adit::api

@@ -10,9 +10,17 @@
 #include "engine/screen.h"
 #include "game/time/timer_manager.h"
 #include "launch/launcher.h"
+#include "net/client_session.h"
 #include "net/http_manager.h"
 
 namespace adit::app {
+namespace {
+
+std::array<net::ServerSession*, 2> Sessions() {
+    return {&net::ClientSession::Instance(), &net::ClientSession_Chat::Instance()};
+}
+
+}  // namespace
 
 engine::Handle<AppMain> AppMain::Instance() {
     return core::InstanceSlot<AppMain>();
@@ -26,6 +34,7 @@ void AppMain::Describe(engine::Fields& fields) {
     fields("m_DefaultConfigVariant", m_Switches.m_DefaultConfigVariant);
     fields("m_LockConfigVariant", m_Switches.m_LockConfigVariant);
     fields("m_FrameRateUpperLimit", m_FrameRateUpperLimit);
+    fields("m_DriveSessions", m_DriveSessions);
 }
 
 void AppMain::OnCreate() {
@@ -45,6 +54,8 @@ engine::Routine AppMain::StartUp() {
     game::TimerManager::Instance().Init();
     base::LogHub::Instance().SetEnabled(true);
     if (m_debugConsole) m_debugConsole->SetActive(core::GlobalVariable::IsDebug());
+    if (m_DriveSessions)
+        for (net::ServerSession* session : Sessions()) session->Initialize();
     co_await engine::NextFrame();
 
     m_Initialized = true;
@@ -54,6 +65,9 @@ engine::Routine AppMain::StartUp() {
 
 void AppMain::OnFrame() {
     if (!m_Initialized) return;
+    if (m_DriveSessions)
+        for (net::ServerSession* session : Sessions()) base::Guarded([session] { session->Tick(); });
+
     try {
         game::TimerManager::Instance().OnUpdate();
         net::HttpManager::Instance().Tick();
@@ -64,6 +78,8 @@ void AppMain::OnFrame() {
 
 void AppMain::OnQuit() {
     net::HttpManager::Instance().DisposeAll();
+    if (m_DriveSessions)
+        for (net::ServerSession* session : Sessions()) session->Close();
 }
 
 }  // namespace adit::app

@@ -27,6 +27,9 @@ private:
     engine::Handle<engine::SceneObject> m_debugConsole;
     core::BuildSwitches m_Switches;
     int32_t m_FrameRateUpperLimit = 30;
+
+    /// Whether the two server sessions are ticked. While they are not, they never open a socket.
+    bool m_DriveSessions = false;
     bool m_Initialized = false;
 };
 

@@ -190,6 +190,9 @@ private:
     bool Finish(WebResult result) {
         m_Outcome.result = result;
         m_Outcome.status = Status();
+        curl_off_t sent = 0;
+        curl_easy_getinfo(m_Easy, CURLINFO_SIZE_UPLOAD_T, &sent);
+        m_Outcome.sent = static_cast<uint64_t>(sent);
         return m_Transfer->Finish(std::exchange(m_Outcome, {}));
     }
 

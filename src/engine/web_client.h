@@ -17,6 +17,7 @@ struct WebOutcome {
     int32_t status = 0;
     base::Bytes body;
     WebHeaders headers;
+    uint64_t sent = 0;
 };
 
 /// What a WebRequest shares with the thread that serves it.

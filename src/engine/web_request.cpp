@@ -89,6 +89,10 @@ int32_t WebRequest::Status() const {
     return m_Transfer->Outcome().status;
 }
 
+uint64_t WebRequest::SentBytes() const {
+    return m_Transfer->Outcome().sent;
+}
+
 const base::Bytes& WebRequest::Body() const {
     return m_Transfer->Outcome().body;
 }

@@ -95,6 +95,9 @@ public:
     /// The HTTP status, or 0 when none came.
     int32_t Status() const;
 
+    /// How much of the request's own body went out.
+    uint64_t SentBytes() const;
+
     /// After an HTTP error too.
     const base::Bytes& Body() const;
 

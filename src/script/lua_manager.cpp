@@ -5,6 +5,7 @@
 #include "core/build_switches.h"
 #include "engine/application.h"
 #include "engine/time.h"
+#include "lua/pb/pb.h"
 #include "script/util.h"
 
 namespace adit {
@@ -19,7 +20,7 @@ namespace adit::script {
 namespace {
 
 constexpr const lua::NativeModule* LUA_LIB_LIST[] = {
-    &lua::kLpeg, &lua::kBit, &lua::kSocketCore, &lua::kCjson, &lua::kCjsonSafe,
+    &lua::kPb, &lua::kLpeg, &lua::kBit, &lua::kSocketCore, &lua::kCjson, &lua::kCjsonSafe,
 };
 
 constexpr std::string_view LUA_SEARCH_PATH_LIST[] = {

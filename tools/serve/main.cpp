@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "serve/content_site.h"
+#include "serve/game_servers.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ constexpr const char* kFooter = R"help(Once it listens it prints these lines and
 
   ADIT_SERVE_PID=...           end it with SIGTERM or SIGINT
   ADIT_HTTP_PORT=...
+  ADIT_GAME_PORT=...
+  ADIT_CHAT_PORT=...
   ADIT_UPDATE_URL=...          for the setting updateUrl
   ADIT_SELECT_SERVER_URL=...   for the setting selectServerUrl
 
@@ -29,7 +32,9 @@ Exit status: 0 ended by a signal, 1 cannot start, 2 usage.)help";
 struct Options {
     std::string tree;
     uint16_t httpPort = 0;
-    std::string gameHost = "127.0.0.1";
+    uint16_t gamePort = 0;
+    uint16_t chatPort = 0;
+    std::string gameHost;
 };
 
 void Serve(const Options& options) {
@@ -39,11 +44,16 @@ void Serve(const Options& options) {
     for (const int ending : {SIGINT, SIGTERM}) sigaddset(&endings, ending);
     pthread_sigmask(SIG_BLOCK, &endings, nullptr);
 
-    const ContentSite site{options.tree, options.gameHost};
+    const FrameServer chat(options.chatPort, ChatServer());
+    const FrameServer game(options.gamePort, GameServer(chat.Port()));
+    const std::string ownHost = fmt::format("127.0.0.1:{}", game.Port());
+    const ContentSite site{options.tree, options.gameHost.empty() ? ownHost : options.gameHost};
     const WebServer web(options.httpPort, [&](const auto& request, auto& response) { site.Answer(request, response); });
 
     fmt::print("ADIT_SERVE_PID={}\n", getpid());
     fmt::print("ADIT_HTTP_PORT={}\n", web.Port());
+    fmt::print("ADIT_GAME_PORT={}\n", game.Port());
+    fmt::print("ADIT_CHAT_PORT={}\n", chat.Port());
     fmt::print("ADIT_UPDATE_URL={}\n", web.Url());
     fmt::print("ADIT_SELECT_SERVER_URL={}{}\n", web.Url(), ContentSite::kSelectServerPath);
     if (!std::freopen("/dev/null", "w", stdout)) throw std::runtime_error("cannot close the standard output");
@@ -63,8 +73,10 @@ int main(int argc, char** argv) try {
         ->check(CLI::ExistingDirectory);
     command.add_option("--http-port", options.httpPort,
                        "The port for content and server selection; default: a free one");
-    command.add_option("--game-host", options.gameHost, "The game host that the server selection answers")
-        ->capture_default_str();
+    command.add_option("--game-port", options.gamePort, "The port of the game server; default: a free one");
+    command.add_option("--chat-port", options.chatPort, "The port of the chat server; default: a free one");
+    command.add_option("--game-host", options.gameHost,
+                       "The game host that the server selection answers; default: the game server's address");
     try {
         command.parse(argc, argv);
     } catch (const CLI::ParseError& failure) {
