@@ -10,26 +10,15 @@ namespace {
 
 using Kind = Member::Kind;
 
-/// The position of the first argument that does not fit; 0 when all do.
-int FirstMisfit(lua_State* stack, const Overload& overload, bool exact) {
+bool Fits(lua_State* stack, const Overload& overload, bool exact) {
     int position = 0;
     for (const ValueType* parameter : overload.parameters)
-        if (!parameter->accepts(stack, ++position, exact)) return position;
-    return 0;
+        if (!parameter->accepts(stack, ++position, exact)) return false;
+    return true;
 }
 
 bool TakesCount(const Overload& overload, int count) {
     return count >= overload.minCount && count <= overload.maxCount;
-}
-
-const Overload& Choose(lua_State* stack, const Member& member) {
-    const int count = lua_gettop(stack);
-    if (member.overloads.size() == 1 && TakesCount(member.overloads.front(), count)) [[likely]]
-        return member.overloads.front();
-    for (const bool exact : {true, false})
-        for (const Overload& overload : member.overloads)
-            if (TakesCount(overload, count) && FirstMisfit(stack, overload, exact) == 0) return overload;
-    ThrowMismatch();
 }
 
 std::string ExplainMismatch(lua_State* stack, const Member& member) {
@@ -49,31 +38,19 @@ std::string ExplainMismatch(lua_State* stack, const Member& member) {
     return fmt::format("expected {}, got ({})", expected, given);
 }
 
-void PushFailure(lua_State* stack, const Member& member, std::string_view problem) {
-    const std::string& owner = member.owner->fullName;
-    const std::string text = fmt::format("{}{}{}: {}", owner, member.name.empty() ? "" : ".", member.name, problem);
-    lua_settop(stack, 0);
-    luaL_where(stack, 1);
-    lua_pushlstring(stack, text.data(), text.size());
-    lua_concat(stack, 2);
-}
-
-/// The boundary of every call from a script: what the host throws becomes a Lua error.
-int Run(lua_State* stack, const Member& member) {
-    const int count = lua_gettop(stack);
-    try {
-        return Choose(stack, member).body(stack);
-    } catch (const Mismatch&) {
-        lua_settop(stack, count);
-        PushFailure(stack, member, ExplainMismatch(stack, member));
-    } catch (const std::exception& failure) {
-        PushFailure(stack, member, failure.what());
-    }
-    return lua_error(stack);
+const Member& RunningMember(lua_State* stack) {
+    return *static_cast<const Member*>(lua_touserdata(stack, lua_upvalueindex(1)));
 }
 
 int CallMember(lua_State* stack) {
-    return Run(stack, *static_cast<const Member*>(lua_touserdata(stack, lua_upvalueindex(1))));
+    const Member& member = RunningMember(stack);
+    const int count = lua_gettop(stack);
+    if (member.overloads.size() == 1) return member.overloads.front().call(stack);
+    for (const bool exact : {true, false})
+        for (const Overload& overload : member.overloads)
+            if (TakesCount(overload, count) && Fits(stack, overload, exact)) return overload.call(stack);
+    PushFailure(stack, count, Mismatch());
+    return lua_error(stack);
 }
 
 // The VM gives the operators of one operand a second.
@@ -93,8 +70,10 @@ struct Closure {
     std::shared_ptr<void> target;
 };
 
-Closure& RunningClosureOf(lua_State* stack) {
-    return *static_cast<Closure*>(Cast(ToBox(stack, lua_upvalueindex(1)), typeid(Closure)));
+// A script's finaliser can still reach a function whose closure has been collected.
+int CallClosure(lua_State* stack) {
+    const Box* box = ToBox(stack, lua_upvalueindex(2));
+    return box && box->IsAlive() ? CallMember(stack) : luaL_error(stack, "the callback has been released");
 }
 
 int Collect(lua_State* stack) {
@@ -201,38 +180,40 @@ void EnterScope(lua_State* stack, const std::string& name) {
 
 }  // namespace
 
-void PushMember(lua_State* stack, const Member& member) {
-    const bool unary = member.kind == Kind::Operator && (member.name == "__unm" || member.name == "__len");
-    lua_pushlightuserdata(stack, const_cast<Member*>(&member));
-    lua_pushcclosure(stack,
-                     member.kind == Kind::Constructor ? CallConstructor
-                     : unary                          ? CallUnaryOperator
-                                                      : CallMember,
-                     1);
+void PushFailure(lua_State* stack, int count, const std::exception& failure) {
+    const Member& member = RunningMember(stack);
+    lua_settop(stack, count);
+    const std::string problem = dynamic_cast<const Mismatch*>(&failure) ? ExplainMismatch(stack, member) : failure.what();
+    const std::string text =
+        fmt::format("{}{}{}: {}", member.owner->fullName, member.name.empty() ? "" : ".", member.name, problem);
+    lua_settop(stack, 0);
+    luaL_where(stack, 1);
+    lua_pushlstring(stack, text.data(), text.size());
+    lua_concat(stack, 2);
 }
 
-void PushClosure(lua_State* stack, std::shared_ptr<void> closure, const Overload& overload) {
+void PushMember(lua_State* stack, const Member& member) {
+    lua_CFunction function = member.overloads.size() == 1 ? member.overloads.front().call : CallMember;
+    if (member.kind == Kind::Constructor) function = CallConstructor;
+    if (member.kind == Kind::Operator && (member.name == "__unm" || member.name == "__len")) function = CallUnaryOperator;
+    lua_pushlightuserdata(stack, const_cast<Member*>(&member));
+    lua_pushcclosure(stack, function, 1);
+}
+
+void PushClosure(lua_State* stack, std::shared_ptr<void> target, const Overload& overload) {
     ClassInfo* info = Surface::Instance().Find(typeid(Closure));
     if (!info) {
         info = &Surface::Instance().AddClass("callback", typeid(Closure));
         info->published = false;
     }
-    Overload counted = overload;
-    counted.maxCount = static_cast<int>(overload.parameters.size());
-    PushShared(stack, typeid(Closure),
-               std::make_shared<Closure>(Closure{{info, "", Kind::Static, {counted}}, std::move(closure)}));
-    lua_pushcclosure(
-        stack,
-        [](lua_State* called) {
-            const Box* box = ToBox(called, lua_upvalueindex(1));
-            if (!box || !box->IsAlive()) return luaL_error(called, "the callback has been released");
-            return Run(called, RunningClosureOf(called).member);
-        },
-        1);
+    const auto closure = std::make_shared<Closure>(Closure{{info, "", Kind::Static, {overload}}, std::move(target)});
+    lua_pushlightuserdata(stack, &closure->member);
+    PushShared(stack, typeid(Closure), closure);
+    lua_pushcclosure(stack, CallClosure, 2);
 }
 
 void* RunningClosure(lua_State* stack) {
-    return RunningClosureOf(stack).target.get();
+    return static_cast<Closure*>(ToBox(stack, lua_upvalueindex(2))->object)->target.get();
 }
 
 void PushClassTables(lua_State* stack, const ClassInfo& info) {

@@ -80,11 +80,14 @@ void PushValue(lua_State* stack, const std::type_info& type, const void* value);
 /// The value's class or Lua type, for messages.
 std::string DescribeValue(lua_State* stack, int index);
 
+/// Leaves only the error text of the running member, which was called with `count` arguments.
+void PushFailure(lua_State* stack, int count, const std::exception& failure);
+
 /// Leaves a Lua function on the stack.
 void PushMember(lua_State* stack, const Member& member);
 
-/// Pushes a function that owns `closure`, and runs `overload` with it.
-void PushClosure(lua_State* stack, std::shared_ptr<void> closure, const Overload& overload);
+/// Pushes a function that owns `target`, and runs `overload` with it.
+void PushClosure(lua_State* stack, std::shared_ptr<void> target, const Overload& overload);
 void* RunningClosure(lua_State* stack);
 
 /// Makes every published class's table in its scope.

@@ -368,8 +368,7 @@ template <class T>
 constexpr bool kIsRest = std::is_same_v<std::remove_cvref_t<T>, Rest>;
 
 template <class T>
-inline constexpr ValueType kValueType{&Parameter<T>::Accepts, &Parameter<T>::Name, kIsOptional<T> || kIsRest<T>,
-                                      kIsRest<T>};
+inline constexpr ValueType kValueType{&Parameter<T>::Accepts, &Parameter<T>::Name};
 
 template <class... Params>
 inline constexpr std::array<const ValueType*, sizeof...(Params)> kParameters{&kValueType<Params>...};
@@ -448,6 +447,34 @@ int Apply([[maybe_unused]] lua_State* stack, const Function& function, std::inde
     }
 }
 
+/// The boundary of every call from a script: what the host throws becomes a Lua error.
+template <int (*Body)(lua_State*), int MinCount, int MaxCount>
+int Guard(lua_State* stack) {
+    const int count = lua_gettop(stack);
+    try {
+        if (count < MinCount || count > MaxCount) ThrowMismatch();
+        return Body(stack);
+    } catch (const std::exception& failure) {
+        PushFailure(stack, count, failure);
+    }
+    return lua_error(stack);
+}
+
+template <class... Params>
+constexpr int MinCount() {
+    int required = 0;
+    [[maybe_unused]] int position = 0;
+    ((++position, required = kIsOptional<Params> || kIsRest<Params> ? required : position), ...);
+    return required;
+}
+
+template <int (*Body)(lua_State*), class Returned, class... Params>
+Overload OverloadOf() {
+    constexpr int kMin = MinCount<Params...>();
+    constexpr int kMax = (kIsRest<Params> || ...) ? std::numeric_limits<int>::max() : static_cast<int>(sizeof...(Params));
+    return {&Guard<Body, kMin, kMax>, kParameters<Params...>, &Result<Returned>::Name, kMin, kMax};
+}
+
 /// A script's function where the host expects a callback, and the other way round. nil is the empty callback. Once its
 /// VM is closed, one without a result does nothing and one with a result throws.
 template <class Returned, class... Args>
@@ -468,11 +495,7 @@ struct Convert<base::Callback<Returned(Args...)>> {
 
     static void Push(lua_State* stack, const Callback& callback) {
         if (!callback) return lua_pushnil(stack);
-        const auto body = [](lua_State* called) {
-            const Callback& target = *static_cast<Callback*>(RunningClosure(called));
-            return Apply<false, Returned, Args...>(called, target, std::index_sequence_for<Args...>());
-        };
-        PushClosure(stack, std::make_shared<Callback>(callback), {body, kParameters<Args...>, &Result<Returned>::Name});
+        PushClosure(stack, std::make_shared<Callback>(callback), OverloadOf<&CallHost, Returned, Args...>());
     }
 
     static std::string Name() {
@@ -481,6 +504,11 @@ struct Convert<base::Callback<Returned(Args...)>> {
     }
 
 private:
+    static int CallHost(lua_State* stack) {
+        const Callback& target = *static_cast<Callback*>(RunningClosure(stack));
+        return Apply<false, Returned, Args...>(stack, target, std::index_sequence_for<Args...>());
+    }
+
     static Returned Call(const ScriptFunction& function, const std::remove_reference_t<Args>&... args) {
         if constexpr (std::is_void_v<Returned>)
             if (!function) return;

@@ -74,7 +74,13 @@ int Body(lua_State* stack) {
 
 template <class Function, bool HasSelf, class Returned, class... Params>
 Overload MakeOverload(Shape<Returned, Params...>) {
-    return {&Body<Function, HasSelf, Returned, Params...>, kParameters<Params...>, &Result<Returned>::Name};
+    return OverloadOf<&Body<Function, HasSelf, Returned, Params...>, Returned, Params...>();
+}
+
+template <class T>
+int MakeShared(lua_State* stack) {
+    PushShared(stack, typeid(T), std::make_shared<T>());
+    return 1;
 }
 
 template <class Self, class Returned, class... Params>
@@ -278,14 +284,10 @@ public:
     template <class T>
     void Alias(std::string_view name) const {
         detail::Implicit<T>::Export();
-        const auto make = [](lua_State* stack) {
-            detail::PushShared(stack, typeid(T), std::make_shared<T>());
-            return 1;
-        };
         // Several names may stand for one kind, so each gets a class of its own that only constructs.
         Surface::Instance()
             .AddAlias(m_Prefix + std::string(name))
-            .Add("", Member::Kind::Constructor, {make, {}, &detail::Parameter<T&>::Name});
+            .Add("", Member::Kind::Constructor, detail::OverloadOf<&detail::MakeShared<T>, T&>());
     }
 
 private:
@@ -345,7 +347,7 @@ struct Implicit<base::Event<Args...>> {
         Surface::Instance()
             .Find(typeid(Event))
             ->Add("AddListener", Member::Kind::Method,
-                  {AddListener, kParameters<Event&, Listener>, &Result<void>::Name});
+                  OverloadOf<&AddListener, void, Event&, Listener>());
     }
 };
 

@@ -1,7 +1,6 @@
 #include "lua/surface.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "base/statics.h"
 
@@ -22,12 +21,7 @@ const ClassInfo* ClassInfo::Base() const {
     return base;
 }
 
-void ClassInfo::Add(std::string_view name, Member::Kind kind, Overload overload) {
-    overload.minCount = overload.maxCount = static_cast<int>(overload.parameters.size());
-    if (overload.maxCount > 0 && overload.parameters.back()->variadic) overload.maxCount = INT_MAX;
-    while (overload.minCount > 0 && overload.parameters[static_cast<size_t>(overload.minCount) - 1]->optional)
-        --overload.minCount;
-
+void ClassInfo::Add(std::string_view name, Member::Kind kind, const Overload& overload) {
     const auto member = std::find_if(members.begin(), members.end(),
                                      [&](const Member& other) { return other.kind == kind && other.name == name; });
     if (member == members.end())

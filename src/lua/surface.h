@@ -16,19 +16,16 @@ struct ValueType {
     /// With `exact`, a number with a fraction is no integer. That is how overloads are told apart.
     bool (*accepts)(lua_State* stack, int index, bool exact);
     std::string (*name)();
-
-    /// As a last parameter: it may be left out, or it takes all the remaining arguments.
-    bool optional;
-    bool variadic;
 };
 
 /// One C++ function as the scripts call it.
 struct Overload {
-    int (*body)(lua_State* stack);
+    /// A Lua function whose first upvalue is its Member.
+    int (*call)(lua_State* stack);
     std::span<const ValueType* const> parameters;
     std::string (*result)();
-    int minCount = 0;
-    int maxCount = 0;
+    int minCount;
+    int maxCount;
 };
 
 struct ClassInfo;
@@ -74,7 +71,7 @@ struct ClassInfo {
     std::vector<std::pair<std::string, ScriptValue>> constants;
 
     const ClassInfo* Base() const;
-    void Add(std::string_view name, Member::Kind kind, Overload overload);
+    void Add(std::string_view name, Member::Kind kind, const Overload& overload);
 };
 
 /// All that is exported to the scripts. It is filled once for an application, and bound into each new VM.

@@ -1,0 +1,70 @@
+#include <algorithm>
+#include <map>
+
+#include "api/exports.h"
+#include "base/statics.h"
+#include "base/text.h"
+#include "lua/surface.h"
+
+// Prints the list of all that the scripts can call, from the export tables.
+namespace adit::reference {
+namespace {
+
+using Kind = lua::Member::Kind;
+
+bool HasSetter(const lua::Member& getter) {
+    const Kind setter = getter.kind == Kind::Getter ? Kind::Setter : Kind::StaticSetter;
+    return std::any_of(getter.owner->members.begin(), getter.owner->members.end(),
+                       [&](const lua::Member& other) { return other.kind == setter && other.name == getter.name; });
+}
+
+std::string Line(const lua::Member& member, const lua::Overload& overload) {
+    const std::string_view owner = base::AfterLast(member.owner->fullName, '.');
+    const std::string signature = member.Signature(overload);
+    const std::string value = overload.result() + (HasSetter(member) ? "" : ", read only");
+    switch (member.kind) {
+        case Kind::Constructor: return fmt::format("{}{}", owner, signature.substr(0, signature.rfind(" -> ")));
+        case Kind::Method: return fmt::format(":{}{}", member.name, signature);
+        case Kind::Static: return fmt::format("{}.{}{}", owner, member.name, signature);
+        case Kind::StaticGetter: return fmt::format("{}.{}: {}", owner, member.name, value);
+        case Kind::Operator: return member.name + signature;
+        case Kind::Getter:
+            if (member.name != lua::Member::kIndexer) return fmt::format(".{}: {}", member.name, value);
+            return fmt::format("[{}]: {}", overload.parameters.back()->name(), value);
+        default: return "";
+    }
+}
+
+void Print(const lua::ClassInfo& info) {
+    fmt::print("\n### `{}`\n", info.fullName);
+    if (const lua::ClassInfo* base = info.Base()) fmt::print("\nHas all of `{}`.\n", base->fullName);
+    if (!info.members.empty() || !info.constants.empty()) fmt::print("\n");
+    for (const auto& [name, value] : info.constants) {
+        const std::string text = value.GetKind() == lua::ScriptValue::Kind::Text ? '"' + value.ToText() + '"'
+                                                                                 : base::ToLower(value.ToText());
+        fmt::print("    {}.{} = {}\n", base::AfterLast(info.fullName, '.'), name, text);
+    }
+    for (const lua::Member& member : info.members)
+        for (const lua::Overload& overload : member.overloads)
+            if (const std::string line = Line(member, overload); !line.empty()) fmt::print("    {}\n", line);
+}
+
+}  // namespace
+}  // namespace adit::reference
+
+int main() {
+    using namespace adit;
+    const base::StaticStore statics;
+    api::ExportAll();
+
+    std::map<std::pair<bool, std::string>, const lua::ClassInfo*> classes;
+    for (const lua::ClassInfo& info : lua::Surface::Instance().Classes())
+        classes[{info.fullName.starts_with("Engine."), info.fullName}] = &info;
+
+    fmt::print(
+        "# What the scripts can call\n\n"
+        "Made from the export tables in `src/api/` by `cmake --build --preset release --target reference`; do not edit.\n"
+        "[scripting.md](scripting.md) explains it. A line that starts with `:` or `.` is a member of an instance, and\n"
+        "`?` marks what may be nil or left out.\n");
+    for (const auto& entry : classes) reference::Print(*entry.second);
+}
