@@ -183,7 +183,8 @@ void EnterScope(lua_State* stack, const std::string& name) {
 void PushFailure(lua_State* stack, int count, const std::exception& failure) {
     const Member& member = RunningMember(stack);
     lua_settop(stack, count);
-    const std::string problem = dynamic_cast<const Mismatch*>(&failure) ? ExplainMismatch(stack, member) : failure.what();
+    const std::string problem =
+        dynamic_cast<const Mismatch*>(&failure) ? ExplainMismatch(stack, member) : failure.what();
     const std::string text =
         fmt::format("{}{}{}: {}", member.owner->fullName, member.name.empty() ? "" : ".", member.name, problem);
     lua_settop(stack, 0);
@@ -195,7 +196,8 @@ void PushFailure(lua_State* stack, int count, const std::exception& failure) {
 void PushMember(lua_State* stack, const Member& member) {
     lua_CFunction function = member.overloads.size() == 1 ? member.overloads.front().call : CallMember;
     if (member.kind == Kind::Constructor) function = CallConstructor;
-    if (member.kind == Kind::Operator && (member.name == "__unm" || member.name == "__len")) function = CallUnaryOperator;
+    if (member.kind == Kind::Operator && (member.name == "__unm" || member.name == "__len"))
+        function = CallUnaryOperator;
     lua_pushlightuserdata(stack, const_cast<Member*>(&member));
     lua_pushcclosure(stack, function, 1);
 }

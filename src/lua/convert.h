@@ -471,7 +471,8 @@ constexpr int MinCount() {
 template <int (*Body)(lua_State*), class Returned, class... Params>
 Overload OverloadOf() {
     constexpr int kMin = MinCount<Params...>();
-    constexpr int kMax = (kIsRest<Params> || ...) ? std::numeric_limits<int>::max() : static_cast<int>(sizeof...(Params));
+    constexpr int kMax =
+        (kIsRest<Params> || ...) ? std::numeric_limits<int>::max() : static_cast<int>(sizeof...(Params));
     return {&Guard<Body, kMin, kMax>, kParameters<Params...>, &Result<Returned>::Name, kMin, kMax};
 }
 

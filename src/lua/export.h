@@ -346,8 +346,7 @@ struct Implicit<base::Event<Args...>> {
             .Method("Invoke", [](Event& event, Args... args) { event.Raise(args...); });
         Surface::Instance()
             .Find(typeid(Event))
-            ->Add("AddListener", Member::Kind::Method,
-                  OverloadOf<&AddListener, void, Event&, Listener>());
+            ->Add("AddListener", Member::Kind::Method, OverloadOf<&AddListener, void, Event&, Listener>());
     }
 };
 

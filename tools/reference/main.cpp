@@ -63,7 +63,8 @@ int main() {
 
     fmt::print(
         "# What the scripts can call\n\n"
-        "Made from the export tables in `src/api/` by `cmake --build --preset release --target reference`; do not edit.\n"
+        "Made from the export tables in `src/api/` by `cmake --build --preset release --target reference`; do not "
+        "edit.\n"
         "[scripting.md](scripting.md) explains it. A line that starts with `:` or `.` is a member of an instance, and\n"
         "`?` marks what may be nil or left out.\n");
     for (const auto& entry : classes) reference::Print(*entry.second);
