@@ -8,6 +8,9 @@ void ExportAll() {
     ExportObjects();
     ExportEngineServices();
     ExportShortcuts();
+    ExportMotion();
+    ExportTweens();
+    ExportMovers();
     ExportGlobalVariable();
     ExportCore();
     ExportAssets();

@@ -9,11 +9,16 @@
 #include "core/facade.h"
 #include "core/injector.h"
 #include "core/runtime_scheduler.h"
+#include "engine/animation/animation.h"
 #include "engine/asset_bundle.h"
+#include "engine/asset_library.h"
 #include "engine/audio/audio_source.h"
+#include "engine/navigation/navigation_agent.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
+#include "game/developer/draw_debug_line.h"
+#include "game/movers/mover_types.h"
 #include "game/time/timer_manager.h"
 #include "launch/launcher.h"
 #include "net/http_manager.h"
@@ -35,6 +40,8 @@ void RegisterEngineTypes(engine::TypeRegistry& types) {
     engine::RegisterRenderTypes(types);
     engine::RegisterPhysicsTypes(types);
     engine::RegisterUITypes(types);
+    engine::RegisterAnimationTypes(types);
+    engine::RegisterNavigationTypes(types);
 }
 
 void RegisterHostTypes(engine::TypeRegistry& types) {
@@ -43,6 +50,8 @@ void RegisterHostTypes(engine::TypeRegistry& types) {
     types.Register<core::DoNotDestory>("DoNotDestory");
     types.Register<core::Injector>("Injector");
     types.Register<core::Main>("ScriptHost.Main");
+    types.Register<game::DrawDebugLine>("DrawDebugLine");
+    game::RegisterMoverTypes(types);
 }
 
 void RegisterSchedulers() {

@@ -26,13 +26,13 @@ struct Marks : Component, AnimationEventReceiver {
 };
 
 const test::Content kClips{.files = {
-    {"resources/slide.asset.json", R"({"type": "AnimationClip", "length": 1,
+                               {"resources/slide.asset.json", R"({"type": "AnimationClip", "length": 1,
         "tracks": [{"path": "body", "keys": [{"time": 0}, {"time": 1, "value": [8, 0, 0]}]}],
         "events": [{"time": 1, "functionName": "Mark", "stringParameter": "end"},
                    {"time": 0, "functionName": "Mark", "stringParameter": "start"}]})"},
-    {"resources/rest.asset.json", R"({"type": "AnimationClip", "loop": true,
+                               {"resources/rest.asset.json", R"({"type": "AnimationClip", "loop": true,
         "tracks": [{"path": "body", "keys": [{"value": [0, 4, 0]}]}]})"},
-    {"resources/figure.asset.json", R"({"type": "AnimatorController",
+                               {"resources/figure.asset.json", R"({"type": "AnimatorController",
         "parameters": [{"name": "go"}, {"name": "tired", "kind": "Int"}],
         "states": [
             {"name": "Rest", "clip": {"asset": "rest.asset.json"},
@@ -40,7 +40,7 @@ const test::Content kClips{.files = {
             {"name": "Slide", "clip": {"asset": "slide.asset.json"}, "transitions": [{"to": "Rest", "exitTime": 1}]},
             {"name": "Sleep"}],
         "anyState": [{"to": "Sleep", "conditions": [{"parameter": "tired", "test": "Greater", "value": 2}]}]})"},
-}};
+                           }};
 
 struct AnimatorTest : testing::Test {
     test::TestEngine engine{kClips};
@@ -152,7 +152,8 @@ TEST(Animation, PlaysNamedStatesAtTheirSpeedToTheirEndOrInALoop) {
 
 TEST(NavigationAgent, WalksAtItsSpeedTurnsAndHaltsWhereItIsTold) {
     test::TestEngine engine;
-    const auto walker = engine.Spawn(R"({"components": [{"type": "NavigationAgent", "speed": 2, "angularSpeed": 120}]})");
+    const auto walker =
+        engine.Spawn(R"({"components": [{"type": "NavigationAgent", "speed": 2, "angularSpeed": 120}]})");
     const auto agent = walker->GetComponent<NavigationAgent>();
     const Transform& transform = walker->GetTransform();
 

@@ -179,11 +179,23 @@ TEST_F(TweenTest, ShortcutsPassTheirMidpointAndEndExactly) {
         Vector3 half, end;
     } cases[] = {
         {[&] { Tweens::Path(transform, corner, 1, PathType::Linear, PathMode::Face3D); }, {3, 0, 1}, {3, 0, 5}},
-        {[&] { Tweens::Path(transform, {{1, 1, 0}, {2, 0, 0}}, 1, PathType::Smooth, PathMode::Face2D); }, {1, 1, 0}, {2, 0, 0}},
+        {[&] {
+             Tweens::Path(transform, {{1, 1, 0}, {2, 0, 0}}, 1, PathType::Smooth, PathMode::Face2D);
+         },
+         {1, 1, 0},
+         {2, 0, 0}},
         {[&] { Tweens::Path(transform, {{}}, 1, PathType::Smooth, PathMode::Face3D); }, {}, {}},
-        {[&] { Tweens::Jump(transform, {4, 0, 0}, 3, 1, 1); }, {2, 3, 0}, {4, 0, 0}},
+        {[&] {
+             Tweens::Jump(transform, {4, 0, 0}, 3, 1, 1);
+         },
+         {2, 3, 0},
+         {4, 0, 0}},
         {[&] { Tweens::MoveAxis(transform, 0, 2, 1), Tweens::MoveAxis(transform, 1, 4, 0.5f); }, {1, 4, 0}, {2, 4, 0}},
-        {[&] { Tweens::Shake(transform, {1, 1, 1}, 0.5f), Tweens::PunchPosition(transform, {1, 0, 0}, 0); }, {}, {}},
+        {[&] {
+             Tweens::Shake(transform, {1, 1, 1}, 0.5f), Tweens::PunchPosition(transform, {1, 0, 0}, 0);
+         },
+         {},
+         {}},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(&row - cases);

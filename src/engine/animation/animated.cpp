@@ -6,9 +6,8 @@
 namespace adit::engine {
 
 void Animated::OnEnable() {
-    m_Frames = Application::Instance().On(Phase::Animation).Subscribe([this] {
-        Invoke([&] { Advance(Time::Delta()); });
-    });
+    m_Frames =
+        Application::Instance().On(Phase::Animation).Subscribe([this] { Invoke([&] { Advance(Time::Delta()); }); });
 }
 
 }  // namespace adit::engine

@@ -40,7 +40,8 @@ void Send(Component& player, const AnimationEvent& event) {
         if (!receiver || component->IsDying()) continue;
         if (!component->Invoke([&] { received |= receiver->ReceiveAnimationEvent(event); })) received = true;
     }
-    if (!received) base::Log::Error("{}: the animation event \"{}\" has no receiver", player.Label(), event.functionName);
+    if (!received)
+        base::Log::Error("{}: the animation event \"{}\" has no receiver", player.Label(), event.functionName);
 }
 
 }  // namespace

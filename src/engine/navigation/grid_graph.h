@@ -23,8 +23,8 @@ public:
     Vector3 origin;
     float nodeSize = 1;
 
-    /// One character a node, "." for a walkable one. A row runs along x, and the rows follow each other along z. A short
-    /// row is blocked to the end.
+    /// One character a node, "." for a walkable one. A row runs along x, and the rows follow each other along z. A
+    /// short row is blocked to the end.
     std::vector<std::string> rows;
 
     int Width() const;

@@ -37,7 +37,8 @@ void NavigationAgent::Advance(float seconds) {
 
     const bool arrives = speed * seconds >= distance - gap;
     if (distance > gap) {
-        const Vector3 to = arrives ? *m_Destination - way * (gap / distance) : from + way * (speed * seconds / distance);
+        const Vector3 to =
+            arrives ? *m_Destination - way * (gap / distance) : from + way * (speed * seconds / distance);
         transform.SetPosition(to);
         m_Velocity = (to - from) / seconds;
         Turn(way, seconds);

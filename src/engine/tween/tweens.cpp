@@ -28,7 +28,8 @@ size_t CutAt(std::string_view text, float share) {
 }
 
 std::string TypeOver(std::string_view from, std::string_view to, float t) {
-    auto shared = static_cast<size_t>(std::mismatch(from.begin(), from.end(), to.begin(), to.end()).second - to.begin());
+    auto shared =
+        static_cast<size_t>(std::mismatch(from.begin(), from.end(), to.begin(), to.end()).second - to.begin());
     while (shared > 0 && shared < to.size() && (to[shared] & 0xC0) == 0x80) --shared;
     from.remove_prefix(shared);
     return std::string(to.substr(0, shared + CutAt(to.substr(shared), t))).append(from.substr(CutAt(from, t)));
@@ -45,7 +46,8 @@ T Mix(const T& from, const T& to, float t) {
     else if constexpr (std::is_same_v<T, Quaternion>)
         return glm::slerp(from, to, t);
     else if constexpr (std::is_same_v<T, Rect>)
-        return {Mix(from.x, to.x, t), Mix(from.y, to.y, t), Mix(from.width, to.width, t), Mix(from.height, to.height, t)};
+        return {Mix(from.x, to.x, t), Mix(from.y, to.y, t), Mix(from.width, to.width, t),
+                Mix(from.height, to.height, t)};
     else
         return from + (to - from) * t;
 }
