@@ -6,6 +6,7 @@ void ExportAll() {
     // A table that extends a class comes after the one that exports it. Otherwise the order is free.
     ExportMaths();
     ExportObjects();
+    ExportAudio();
     ExportEngineServices();
     ExportShortcuts();
     ExportMotion();
@@ -15,12 +16,14 @@ void ExportAll() {
     ExportCore();
     ExportAssets();
     ExportScriptHost();
+    ExportPools();
     ExportUtil();
     ExportNet();
     ExportLuaToGameInterface();
 
     ExportPreferenceOperations();
     ExportSessionOperations();
+    ExportSoundOperations();
     ExportTextOperations();
     ExportTimeOperations();
 }

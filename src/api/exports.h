@@ -8,6 +8,7 @@ void ExportAll();
 // The tables, one for each area. lua/export.h explains them.
 void ExportMaths();
 void ExportObjects();
+void ExportAudio();
 void ExportEngineServices();
 void ExportShortcuts();
 void ExportMotion();
@@ -17,6 +18,7 @@ void ExportGlobalVariable();
 void ExportCore();
 void ExportAssets();
 void ExportScriptHost();
+void ExportPools();
 void ExportUtil();
 void ExportNet();
 void ExportLuaToGameInterface();
@@ -24,6 +26,7 @@ void ExportLuaToGameInterface();
 // The families of LuaToGameInterface.
 void ExportPreferenceOperations();
 void ExportSessionOperations();
+void ExportSoundOperations();
 void ExportTextOperations();
 void ExportTimeOperations();
 

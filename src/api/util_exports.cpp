@@ -5,6 +5,9 @@
 #include "core/facade.h"
 #include "core/url_config_base.h"
 #include "engine/random.h"
+#include "game/managers/lua_resource_manager.h"
+#include "game/managers/network_manager.h"
+#include "game/managers/sound_manager.h"
 #include "lua/export.h"
 #include "script/lua_event_manager.h"
 #include "script/util.h"
@@ -81,6 +84,9 @@ void ExportUtil() {
         .Static<&GetType>("GetType")
         .Static<&script::LuaEventManager::Instance>("GetEventManager")
         .Static<&LuaToGameInterface::Instance>("GetLuaGameInterface")
+        .Static("GetResManager", []() -> core::Base& { return core::Base::ResManager(); })
+        .Static("GetNetManager", []() -> core::Base& { return core::Base::NetManager(); })
+        .Static("GetSoundManager", []() -> core::Base& { return core::Base::SoundManager(); })
         .Static("Action", [](const base::Action& function) { return function; })
         .Static<&OnCallLuaFunc>("OnCallLuaFunc")
         .Static<&OnJsonCallFunc>("OnJsonCallFunc")

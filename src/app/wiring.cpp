@@ -17,8 +17,13 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
+#include "game/audio/audio_tools.h"
+#include "game/audio/ui_event_with_audio.h"
 #include "game/developer/draw_debug_line.h"
+#include "game/managers/manager_types.h"
 #include "game/movers/mover_types.h"
+#include "game/pools/scene_object_pool_manager.h"
+#include "game/scenes/ca_scene_manager.h"
 #include "game/time/timer_manager.h"
 #include "launch/launcher.h"
 #include "net/http_manager.h"
@@ -48,6 +53,12 @@ void RegisterHostTypes(engine::TypeRegistry& types) {
     types.Register<AppMain>("AppMain");
     types.Register<launch::Launcher>("Launcher");
     types.Register<core::DoNotDestory>("DoNotDestory");
+    types.Register<game::AudioTools>("AudioTools");
+    types.Register<game::AddAudioToAudioTools>("AddAudioToAudioTools");
+    types.Register<game::UIEventWithAudio>("UIEventWithAudio");
+    types.Register<game::CASceneManager>("CASceneManager");
+    types.Register<game::SceneObjectPoolManager>("CasualUtility.SceneObjectPoolManager");
+    game::RegisterManagerTypes(types);
     types.Register<core::Injector>("Injector");
     types.Register<core::Main>("ScriptHost.Main");
     types.Register<game::DrawDebugLine>("DrawDebugLine");
@@ -75,6 +86,7 @@ void Wire() {
     RegisterEngineTypes(engine::TypeRegistry::Instance());
     RegisterHostTypes(engine::TypeRegistry::Instance());
     RegisterSchedulers();
+    assets::AssetScheduler::Recovering().Add(&game::AudioTools::Clear);
     ConnectScriptRecovery();
     assets::ConfigScheduler::LanguageTypeSource() = [] {
         return script::GameToLuaInterface::Instance().GetLanguageType();
