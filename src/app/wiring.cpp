@@ -16,11 +16,13 @@
 #include "engine/navigation/navigation_agent.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/ui_types.h"
 #include "game/audio/audio_tools.h"
 #include "game/audio/ui_event_with_audio.h"
 #include "game/developer/draw_debug_line.h"
 #include "game/managers/manager_types.h"
+#include "game/developer/play_back.h"
 #include "game/movers/mover_types.h"
 #include "game/pools/scene_object_pool_manager.h"
 #include "game/scenes/ca_scene_manager.h"
@@ -62,6 +64,7 @@ void RegisterHostTypes(engine::TypeRegistry& types) {
     types.Register<core::Injector>("Injector");
     types.Register<core::Main>("ScriptHost.Main");
     types.Register<game::DrawDebugLine>("DrawDebugLine");
+    types.Register<game::PlayBack>("PlayBack");
     game::RegisterMoverTypes(types);
 }
 
@@ -78,6 +81,7 @@ void ConnectScriptRecovery() {
     dropped.Add([] { game::TimerManager::Instance().DisposeAllTimer(); });
     dropped.Add([] { script::LuaEventManager::Instance().Clear(); });
     dropped.Add([] { net::HttpManager::Instance().DisposeAll(); });
+    dropped.Add([] { engine::Tweens::KillAll(); });
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "support/test_game.h"
 
 namespace adit::api {
@@ -64,6 +66,15 @@ TEST_F(MotionExports, ScriptsSteerAClipAndHearItsEventsInAListOfTheirOwn) {
         animation:Play("swing"))");
     game.Step(8);
     EXPECT_EQ(Calls(), "nil 5");
+}
+
+TEST_F(MotionExports, FadeTakesAGroupOrAGraphicAndLeavesTheHue) {
+    const auto card =
+        game.Spawn(R"({"name": "card", "components": [{"type": "CanvasGroup"}, {"type": "Image", "color": "red"}]})");
+    game.Run(R"(Tweens.Fade(find("card", "CanvasGroup"), 0, 1); Tweens.Fade(find("card", "Image"), 0, 2))");
+    game.Step(16);
+    EXPECT_EQ(card->GetComponent<engine::CanvasGroup>()->alpha, 0.5f);
+    EXPECT_EQ(card->GetComponent<engine::Image>()->color, (engine::Color{1, 0, 0, 0.75f}));
 }
 
 TEST_F(MotionExports, AWaypointIsChangedInsideItsList) {

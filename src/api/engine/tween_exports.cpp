@@ -1,6 +1,9 @@
 #include "api/exports.h"
 #include "engine/transform.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "lua/export.h"
 
 namespace adit::api {
@@ -131,6 +134,13 @@ void ExportMakers(const lua::Scope& scope) {
         .Static<&Tweens::Shake>("Shake")
         .Static<&Path<Space::World>>("Path")
         .Static<&Path<Space::Local>>("LocalPath")
+        .Static<&Tweens::FadeGroup>("Fade")
+        .Static<&Tweens::Fade>("Fade")
+        .Static<&Tweens::Recolor>("Recolor")
+        .Static<&Tweens::Fill>("Fill")
+        .Static<&Tweens::TypeText>("TypeText")
+        .Static<&Tweens::AnchoredMove>("AnchoredMove")
+        .Static<&Tweens::Resize>("Resize")
         .Static("Kill",
                 [](const Handle<Object>& target, std::optional<bool> complete) {
                     return target ? Tweens::Kill(*target, complete.value_or(false)) : 0;

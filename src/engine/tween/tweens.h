@@ -7,7 +7,12 @@
 
 namespace adit::engine {
 
+class CanvasGroup;
+class Graphic;
+class Image;
+class Text;
 class Transform;
+class UIRect;
 
 /// Straight lines between a path's points, or a curve through them.
 enum class PathType { Linear, Smooth };
@@ -74,6 +79,14 @@ public:
     /// From where it is through the points, at an even speed.
     static Made Path(Transform& transform, std::vector<Vector3> points, float duration, PathType type, PathMode mode,
                      Space space = Space::World);
+
+    static Made FadeGroup(CanvasGroup& group, float alpha, float duration);
+    static Made Fade(Graphic& graphic, float alpha, float duration);
+    static Made Recolor(Graphic& graphic, const Color& end, float duration);
+    static Made Fill(Image& image, float amount, float duration);
+    static Made TypeText(Text& text, const std::string& end, float duration);
+    static Made AnchoredMove(UIRect& rect, const Vector2& end, float duration);
+    static Made Resize(UIRect& rect, const Vector2& size, float duration);
 
     /// Kills the tweens of that target, after completing them if asked, and answers how many there were. Tweens inside
     /// a sequence are left to it.
