@@ -8,6 +8,8 @@ void ExportAll() {
     ExportObjects();
     ExportAudio();
     ExportEngineServices();
+    ExportInput();
+    ExportRendering();
     ExportShortcuts();
     ExportMotion();
     ExportTweens();
@@ -24,6 +26,7 @@ void ExportAll() {
     ExportPreferenceOperations();
     ExportSessionOperations();
     ExportSoundOperations();
+    ExportRenderOperations();
     ExportTextOperations();
     ExportTimeOperations();
 }

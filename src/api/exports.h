@@ -10,6 +10,8 @@ void ExportMaths();
 void ExportObjects();
 void ExportAudio();
 void ExportEngineServices();
+void ExportInput();
+void ExportRendering();
 void ExportShortcuts();
 void ExportMotion();
 void ExportTweens();
@@ -27,6 +29,7 @@ void ExportLuaToGameInterface();
 void ExportPreferenceOperations();
 void ExportSessionOperations();
 void ExportSoundOperations();
+void ExportRenderOperations();
 void ExportTextOperations();
 void ExportTimeOperations();
 

@@ -2,6 +2,7 @@
 
 #include "api/exports.h"
 #include "engine/layers.h"
+#include "engine/render/renderer.h"
 #include "lua/export.h"
 
 namespace adit::api {
@@ -38,6 +39,27 @@ void Casual_LuaShortcut::DestroyChildren(SceneObject& object, bool disabledOnly)
     }
 }
 
+void Casual_LuaShortcut::FindBoundsCenter(SceneObject& object) {
+    const auto renderers = object.GetComponentsInChildren<engine::Renderer>();
+    if (renderers.empty()) return;
+
+    Transform& transform = object.GetTransform();
+    const engine::Vector3 position = transform.LocalPosition();
+    const engine::Quaternion rotation = transform.LocalRotation();
+    const engine::Vector3 scale = transform.LocalScale();
+    transform.SetPosition({});
+    transform.SetRotation({});
+    transform.SetLocalScale({1, 1, 1});
+    engine::Bounds bounds = renderers.front()->WorldBounds();
+    for (const auto& renderer : renderers) bounds.Encapsulate(renderer->WorldBounds());
+    transform.SetLocalPosition(position);
+    transform.SetLocalRotation(rotation);
+    transform.SetLocalScale(scale);
+
+    for (Transform* child : transform.Children()) child->SetPosition(child->Position() - bounds.center);
+    transform.SetPosition(transform.Position() + bounds.center);
+}
+
 void ExportShortcuts() {
     using Shortcut = Casual_LuaShortcut;
     lua::Scope::Extend<engine::Object>().Method("IsNil", [](const Handle<engine::Object>& object) { return !object; });
@@ -53,6 +75,7 @@ void ExportShortcuts() {
                 })
         .Method<&Shortcut::layerLuaSet>("layerLuaSet")
         .Method<&Shortcut::FindWithTagLua>("FindWithTagLua")
+        .Method<&Shortcut::FindBoundsCenter>("FindBoundsCenter")
         .Method<&Shortcut::SetActiveLua>("SetActiveLua")
         .Method<&Shortcut::DestroyChildren>("DestroyChildren");
 }

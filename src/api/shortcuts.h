@@ -19,6 +19,10 @@ struct Casual_LuaShortcut {
     /// Detaches them now, and destroys them at the end of the frame.
     static void DestroyChildren(engine::SceneObject& object, bool disabledOnly);
 
+    /// Moves the object to the centre of the box around its renderers, and its children back by as much. With no
+    /// renderer nothing moves.
+    static void FindBoundsCenter(engine::SceneObject& object);
+
     /// The object's T, which is added when it is missing.
     template <class T>
     static engine::Handle<T> TryGetComponent(engine::SceneObject& object) {

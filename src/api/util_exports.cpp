@@ -75,6 +75,7 @@ void ExportUtil() {
                     transform.SetLocalRotation(engine::FromEuler(angles));
                 })
         .Static("GetNewSceneObject", [] { return SceneObject::Create(); })
+        .Static<&Util::GetobjCenter>("GetobjCenter")
         .Static<&Util::AddComponent>("AddComponent")
         .Static<&Util::LoadTemplate>("LoadTemplate")
         .Static<&CallMethod>("CallMethod")

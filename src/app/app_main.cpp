@@ -12,6 +12,7 @@
 #include "launch/launcher.h"
 #include "net/client_session.h"
 #include "net/http_manager.h"
+#include "platform/overlays/fps_show.h"
 
 namespace adit::app {
 namespace {
@@ -53,6 +54,8 @@ void AppMain::OnCreate() {
 engine::Routine AppMain::StartUp() {
     game::TimerManager::Instance().Init();
     base::LogHub::Instance().SetEnabled(true);
+    if (const auto overlay = Owner().GetComponent<platform::FPSShow>())
+        overlay->SetEnabled(core::GlobalVariable::IsDebug());
     if (m_debugConsole) m_debugConsole->SetActive(core::GlobalVariable::IsDebug());
     if (m_DriveSessions)
         for (net::ServerSession* session : Sessions()) session->Initialize();

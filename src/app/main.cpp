@@ -7,12 +7,18 @@
 #include "app/boot.h"
 #include "app/command_line.h"
 #include "app/wiring.h"
+#include "base/file.h"
 #include "base/log.h"
+#include "engine/render/display.h"
+#include "engine/render/window.h"
 
 namespace adit::app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+/// How often a minimised window is asked whether it is back.
+constexpr int kPausedFrameRate = 10;
 
 std::atomic<bool> g_Signalled = false;
 
@@ -38,21 +44,31 @@ ExitStatus RunFrames(engine::Application& application, const CommandLine& line) 
         application.Step();
         if (application.IsQuitRequested() || g_Signalled) return kQuit;
         if (frame == line.maxFrames) return kMaxFramesReached;
-        if (!line.uncapped) due = Pace(due, application.targetFrameRate);
+        if (application.IsPaused())
+            due = Pace(due, kPausedFrameRate);
+        else if (!line.uncapped)
+            due = Pace(due, application.targetFrameRate);
     }
+}
+
+bool SaveScreenshot(const std::filesystem::path& file) {
+    return base::Guarded([&] { base::WriteFileAtomically(file, engine::Display::Instance().Draw().ToPng()); });
 }
 
 ExitStatus Run(const CommandLine& line) {
     std::optional<engine::Application> application;
+    std::optional<engine::Window> window;
     try {
         application.emplace(line.Options());
         Wire();
         Boot();
+        if (!line.headless) window.emplace(application->Settings().Text("productName", "Adit"));
     } catch (const std::exception& failure) {
         base::Log::Error("cannot start: {}", failure.what());
         return kCannotStart;
     }
-    return RunFrames(*application, line);
+    const ExitStatus status = RunFrames(*application, line);
+    return line.screenshot.empty() || SaveScreenshot(line.screenshot) ? status : kCannotStart;
 }
 
 }  // namespace

@@ -25,10 +25,17 @@
 #include "game/developer/play_back.h"
 #include "game/movers/mover_types.h"
 #include "game/pools/scene_object_pool_manager.h"
+#include "game/render/camera_helpers.h"
+#include "game/render/change_mat_color.h"
+#include "game/render/mesh_overlay.h"
+#include "game/render/offscreen_sp.h"
+#include "game/render/scene_lighting.h"
 #include "game/scenes/ca_scene_manager.h"
 #include "game/time/timer_manager.h"
 #include "launch/launcher.h"
 #include "net/http_manager.h"
+#include "platform/overlays/debug_manager.h"
+#include "platform/overlays/fps_show.h"
 #include "script/game_to_lua_interface.h"
 #include "script/lua_event_manager.h"
 #include "script/lua_scheduler.h"
@@ -51,6 +58,24 @@ void RegisterEngineTypes(engine::TypeRegistry& types) {
     engine::RegisterNavigationTypes(types);
 }
 
+void RegisterDrawingHelpers(engine::TypeRegistry& types) {
+    types.Register<game::CameraDepthBuffer>("CameraDepthBuffer");
+    types.Register<game::CanvasBillboard>("CanvasBillboard");
+    types.Register<game::ChangeMatColor>("ChangeMatColor");
+    types.Register<game::ControlCamera>("ControlCamera");
+    types.Register<game::EditFreeLookCam>("EditFreeLookCam");
+    types.Register<game::FixedRotation>("FixedRotation");
+    types.Register<game::MapSetting>("MapSetting");
+    types.Register<game::MeshOverlay>("MeshOverlay");
+    types.Register<game::MonoLightSetting>("MonoLightSetting");
+    types.Register<game::OffscreenSP>("OffscreenSP");
+    types.Register<game::RenderDepthMap>("RenderDepthMap");
+    types.Register<game::ScaleByDistanceBattleCamera>("ScaleByDistanceBattleCamera");
+    types.Register<game::SceneLightMapInfo>("SceneLightMapInfo");
+    types.Register<platform::DebugManager>("DebugManager");
+    types.Register<platform::FPSShow>("FPSShow");
+}
+
 void RegisterHostTypes(engine::TypeRegistry& types) {
     types.Register<AppMain>("AppMain");
     types.Register<launch::Launcher>("Launcher");
@@ -66,6 +91,7 @@ void RegisterHostTypes(engine::TypeRegistry& types) {
     types.Register<game::DrawDebugLine>("DrawDebugLine");
     types.Register<game::PlayBack>("PlayBack");
     game::RegisterMoverTypes(types);
+    RegisterDrawingHelpers(types);
 }
 
 void RegisterSchedulers() {

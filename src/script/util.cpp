@@ -5,6 +5,7 @@
 #include "base/digest.h"
 #include "core/app_const.h"
 #include "engine/application.h"
+#include "engine/render/renderer.h"
 #include "engine/resources.h"
 #include "engine/time.h"
 #include "script/lua_manager.h"
@@ -110,6 +111,16 @@ void Util::SetUILayer(engine::SceneObject& object) {
     constexpr int kUiLayer = 5;
     object.SetLayer(kUiLayer);
     for (engine::Transform* child : object.GetTransform().Children()) SetUILayer(child->Owner());
+}
+
+engine::Vector3 Util::GetobjCenter(engine::SceneObject& object) {
+    engine::Vector3 sum;
+    if (const auto own = object.GetComponent<engine::Renderer>())
+        sum = own->WorldBounds().center;
+    else
+        for (const auto& renderer : object.GetComponentsInChildren<engine::Renderer>())
+            sum += renderer->WorldBounds().center;
+    return {sum.x, -sum.y, sum.z};
 }
 
 Handle<engine::Component> Util::AddComponent(engine::SceneObject& object, std::string_view assembly,

@@ -45,6 +45,9 @@ struct Util {
 
     static void SetUILayer(engine::SceneObject& object);
 
+    /// The centre of its renderer's bounds or, with none, the sum of the centres of those below it; y is negated.
+    static engine::Vector3 GetobjCenter(engine::SceneObject& object);
+
     /// The component's full type name is `assembly`.`className`.
     static engine::Handle<engine::Component> AddComponent(engine::SceneObject& object, std::string_view assembly,
                                                           std::string_view className);

@@ -13,6 +13,11 @@ namespace adit::engine {
 
 enum class MouseButton { Primary, Secondary, Middle };
 
+constexpr auto EnumNames(MouseButton) {
+    return base::Names<MouseButton>(
+        {{"Primary", MouseButton::Primary}, {"Secondary", MouseButton::Secondary}, {"Middle", MouseButton::Middle}});
+}
+
 enum class Key { None, Escape, Return, Backspace, Delete, Tab, Space, Left, Right, Up, Down, Home, End };
 
 constexpr auto EnumNames(Key) {

@@ -125,11 +125,6 @@ void MeshFilter::Describe(Fields& fields) {
     fields("mesh", m_Mesh)("primitive", m_Primitive);
 }
 
-void MeshFilter::Dismantle() {
-    Component::Dismantle();
-    DestroyImmediate(m_Owned);
-}
-
 Handle<SceneObject> CreatePrimitive(PrimitiveType type) {
     Handle<SceneObject> object = SceneObject::Create(base::NameOf(type));
     object->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::Primitive(type));

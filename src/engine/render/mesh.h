@@ -66,6 +66,8 @@ Bounds BoundsAround(std::span<const Vector3> points);
 /// Holds the mesh that the mesh renderer of its object draws.
 class MeshFilter final : public Component {
 public:
+    ~MeshFilter() override { DestroyImmediate(m_Owned); }
+
     Handle<Mesh> SharedMesh() const { return m_Mesh ? m_Mesh : Mesh::Primitive(m_Primitive); }
     void SetSharedMesh(Handle<Mesh> mesh);
 
@@ -75,8 +77,6 @@ public:
     void Describe(Fields& fields) override;
 
 private:
-    void Dismantle() override;
-
     Handle<Mesh> m_Mesh;
     PrimitiveType m_Primitive = PrimitiveType::None;
     Handle<Mesh> m_Owned;

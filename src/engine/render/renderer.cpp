@@ -84,11 +84,6 @@ void Renderer::OnDisable() {
     base::Static<EnabledRenderers>().erase(InstanceId());
 }
 
-void Renderer::Dismantle() {
-    Component::Dismantle();
-    DestroyImmediate(m_Own);
-}
-
 Handle<Mesh> MeshRenderer::FilteredMesh() const {
     const Handle<MeshFilter> filter = Owner().GetComponent<MeshFilter>();
     return filter ? filter->SharedMesh() : nullptr;

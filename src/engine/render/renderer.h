@@ -26,6 +26,8 @@ public:
     /// The enabled ones on active objects, by instance id.
     static const std::map<int32_t, Renderer*>& AllEnabled();
 
+    ~Renderer() override { DestroyImmediate(m_Own); }
+
     /// The material that it was given, which others may use too. With none it is drawn white.
     const Handle<Material>& SharedMaterial() const { return m_Shared; }
 
@@ -71,7 +73,6 @@ protected:
 private:
     void OnEnable() override;
     void OnDisable() override;
-    void Dismantle() override;
 
     Handle<Material> m_Shared;
     Handle<Material> m_Own;
