@@ -1,12 +1,13 @@
 #include "assets/config/thrift_serialize.h"
 
 #include <cctype>
+#include <ostream>
 
-#include <thrift/TBase.h>
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/protocol/TCompactProtocol.h>
 #include <thrift/transport/TBufferTransports.h>
 
+#include "assets/config/config_tables_types.h"
 #include "base/error.h"
 
 namespace adit::assets {
@@ -126,6 +127,31 @@ std::string ThriftSerialize::ToString(const ThriftStruct& source) {
     TextWriter writer;
     source.write(&writer);
     return writer.Text();
+}
+
+// The generated header declares these.
+std::ostream& operator<<(std::ostream& out, const TranslateConfig& obj) {
+    return out << ThriftSerialize::ToString(obj);
+}
+
+std::ostream& operator<<(std::ostream& out, const TranslateConfigMap& obj) {
+    return out << ThriftSerialize::ToString(obj);
+}
+
+std::ostream& operator<<(std::ostream& out, const GroundItemConfig& obj) {
+    return out << ThriftSerialize::ToString(obj);
+}
+
+std::ostream& operator<<(std::ostream& out, const GroundItemConfigMap& obj) {
+    return out << ThriftSerialize::ToString(obj);
+}
+
+std::ostream& operator<<(std::ostream& out, const SkillBaseConfig& obj) {
+    return out << ThriftSerialize::ToString(obj);
+}
+
+std::ostream& operator<<(std::ostream& out, const SkillBaseConfigTable& obj) {
+    return out << ThriftSerialize::ToString(obj);
 }
 
 }  // namespace adit::assets

@@ -1,0 +1,115 @@
+#include <gmock/gmock.h>
+
+#include "base/file.h"
+#include "pack/packer.h"
+#include "support/packing.h"
+
+namespace adit::pack {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class Packing : public testing::Test {
+protected:
+    void Write(const test::Sources& sources) {
+        for (const auto& [path, bytes] : sources) m_Folder.Write("source/" + path, bytes);
+    }
+
+    test::TempFolder m_Folder;
+    Packer m_Packer{m_Folder / "source", "1.0.0", test::TestEngine::kScriptKey, test::TestEngine::kBundleSalt};
+    const fs::path m_Package = m_Folder / "package";
+};
+
+TEST_F(Packing, FoldersBecomeBundlesAndFilesGetNames) {
+    Write({
+        {"bundles/UI/Icons/Gem.atlas.json", "{}"},
+        {"bundles/UI/Icons/Gem.png", ""},
+        {"bundles/UI/Icons/.hidden", ""},
+        {"bundles/UI/Shop/bundle.json", R"({"dependencies": ["bundles/UI/Icons"], "addressables": {"Buy": "a/B.txt"}})"},
+        {"bundles/UI/Shop/a/B.txt", ""},
+        {"bundles/UI/Shop/Unnamed.txt", ""},
+        {"bundles/mine/Mine.scene.json", "{}"},
+        {"bundles/mine/Cart.template.json", "{}"},
+    });
+    const assets::AssetCacheManifest manifest = m_Packer.WritePackage(m_Package);
+
+    std::vector<std::string> bundles;
+    for (const assets::BundleManifest& bundle : manifest.BundleManifests) {
+        bundles.push_back(bundle.Path + (bundle.Dependencies.empty() ? "" : " needs " + bundle.Dependencies[0]));
+        EXPECT_EQ(bundle.Length, fs::file_size(m_Package / "StreamingAssets/cache" / bundle.Path));
+    }
+    EXPECT_THAT(bundles, ElementsAre("bundles/lua/code.zip", "bundles/lua/config.main.zip", "bundles/ui/icons.zip",
+                                     "bundles/ui/shop.zip needs bundles/ui/icons", "bundles/mine.zip",
+                                     "bundles/ui/atlas/preloading/preloading.zip"));
+    const std::vector<assets::AddressableManifest> names{
+        {"Gem", "assets/ui/icons/gem.atlas.json", "bundles/ui/icons"},
+        {"Buy", "assets/ui/shop/a/b.txt", "bundles/ui/shop"},
+        {"Mine", "assets/mine/mine.scene.json", "bundles/mine"},
+    };
+    EXPECT_EQ(manifest.AddressableManifests, names);
+}
+
+TEST_F(Packing, OnlyABundleWhoseContentChangedGetsAnotherHash) {
+    Write({{"scripts/Game.lua", "return 1"}, {"bundles/a/a.txt", "a"}, {"config/Translate.json", R"([{"id": "x"}])"}});
+    const auto before = m_Packer.WritePackage(m_Package).BundleManifests;
+
+    Write({{"scripts/Game.lua", "return 2"}});
+    const fs::path touched = m_Packer.source / "bundles/a/a.txt";
+    fs::last_write_time(touched, fs::last_write_time(touched) - std::chrono::hours(1000));
+    fs::permissions(touched, fs::perms::owner_all);
+    m_Packer.version = "1.0.1";
+    const auto after = m_Packer.WriteServerTree(m_Folder / "tree").BundleManifests;
+
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(before[i] == after.at(i), before[i].Name != "bundles/lua/code") << before[i].Name;
+    const fs::path platform = m_Folder / "tree/1.21.0/Android";
+    EXPECT_EQ(base::ReadFile(platform / "version"), "1.0.1");
+    EXPECT_TRUE(fs::exists(platform / "cache/3accddf64b1dd03abeb9b0b3e5a7ba44.abb"));
+}
+
+TEST_F(Packing, APackageIsReplacedWholeAndNoOtherFolderIsTouched) {
+    Write({{"scenes/Old.scene.json", "{}"}, {"bundles/old/a.txt", ""}, {"settings.json", "{}"}});
+    m_Packer.WritePackage(m_Package);
+    fs::rename(m_Packer.source / "scenes/Old.scene.json", m_Packer.source / "scenes/New.scene.json");
+    fs::remove_all(m_Packer.source / "bundles");
+    m_Packer.WritePackage(m_Package);
+    for (const char* gone : {"scenes/Old.scene.json", "StreamingAssets/cache/bundles/old.zip"})
+        EXPECT_FALSE(fs::exists(m_Package / gone)) << gone;
+    for (const char* there : {"scenes/New.scene.json", "settings.json"}) EXPECT_TRUE(fs::exists(m_Package / there));
+
+    const fs::path precious = m_Folder.Write("home/scenes/precious", "");
+    EXPECT_THROW(m_Packer.WritePackage(m_Folder / "home"), base::Error);
+    EXPECT_TRUE(fs::exists(precious));
+}
+
+TEST_F(Packing, ABadSourceStopsItWithTheFilesNameBeforeAnythingIsWritten) {
+    const auto needs = [](const char* name) { return fmt::format(R"({{"dependencies": ["{}"]}})", name); };
+    const std::pair<test::Sources, const char*> cases[] = {
+        {{{"scripts/a/Bad.lua", "\nif"}}, "scripts/a/Bad.lua:2:"},
+        {{{"config/vn/Bad.lua", "\x1BLJ"}}, "config/vn/Bad.lua: "},
+        {{{"scripts/A.lua", ""}, {"scripts/a.lua", ""}}, "scripts/a.lua: it would have the same name"},
+        {{{"bundles/a/bundle.json", needs("bundles/b")}}, "a/bundle.json: unknown dependency \"bundles/b\""},
+        {{{"bundles/a/bundle.json", needs("bundles/b")}, {"bundles/b/bundle.json", needs("bundles/a")}},
+         "b/bundle.json: dependency cycle bundles/a -> bundles/b -> bundles/a"},
+        {{{"bundles/a/bundle.json", R"({"needs": []})"}}, "a/bundle.json: needs: unknown member"},
+        {{{"bundles/a/bundle.json", R"({"addressables": {"X": "x.txt"}})"}}, "a/bundle.json: addressables.X: "},
+        {{{"bundles/a/X.txt", ""}, {"bundles/b/x.wav", ""}}, "b/x.wav: the name \"x\" is taken by "},
+        {{{"bundles/a/X.template.json", "{"}}, "X.template.json: malformed JSON"},
+        {{{"bundles/lua/code/x.txt", ""}}, "lua/code: there is another bundle named"},
+        {{{"config/Prices.json", "[]"}}, "Prices.json: unknown table"},
+        {{{"config/Translate.json", R"([{"id": "a", "transFr": ""}])"}}, "Translate.json: [0].transFr: "},
+        {{{"config/Translate.json", R"([{"id": "a"}, {"id": "a"}])"}}, "Translate.json: [1].id: "},
+        {{{"config/SkillBase.json", R"([{"id": 1, "priority": 128}])"}}, "SkillBase.json: [0].priority: "},
+    };
+    for (const auto& [sources, message] : cases) {
+        fs::remove_all(m_Packer.source);
+        Write(sources);
+        EXPECT_THAT(test::FailureOf([&] { m_Packer.WritePackage(m_Package); }), HasSubstr(message));
+        EXPECT_FALSE(fs::exists(m_Package));
+    }
+}
+
+}  // namespace
+}  // namespace adit::pack
