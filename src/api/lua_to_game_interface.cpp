@@ -2,6 +2,7 @@
 
 #include "api/exports.h"
 #include "api/patterns.h"
+#include "assets/config/config_scheduler.h"
 #include "core/global_variable.h"
 #include "core/push_messaging_state.h"
 #include "engine/time.h"
@@ -32,6 +33,10 @@ void ExportLuaToGameInterface() {
         .Method("GetRestartTimes", [](Host& host) { return host.m_GameloadingTimes; })
         .Method("SetRestartTime", [](Host& host, int32_t time) { host.m_GameloadingTimes = time; })
         .Forward<&core::GlobalVariable::IsDebug>("IsDebug")
+        .Method("IsNeedSwitchConfig",
+                [](Host&, std::string_view variant) {
+                    return assets::ConfigScheduler::Instance().NeedSwitchConfigVariant(variant);
+                })
         .Method("GetEditorState", [](Host&) { return false; });
 }
 

@@ -45,10 +45,11 @@ TEST(Config, APreparedVariantMakesTheLaunchRunAgainAndIsThenTheCurrentOne) {
     Config().SwitchConfigVariant("none");
     game.Relaunch();
     EXPECT_EQ(Config().GetLanguage("hi"), "#<hi>");
-    EXPECT_THAT(game.TakeErrors(),
-                ElementsAre(HasSubstr("未知的资源"), " >>>> ConfigScheduler: [ConfigBundle](bundles/lua/config) 加载失败",
-                            " >>>> ConfigScheduler: BytesConfig [Translate](assets/documents/translateconfig.bytes) 加载失败",
-                            "表里没有这个KEY:[hi]"));
+    EXPECT_THAT(
+        game.TakeErrors(),
+        ElementsAre(HasSubstr("未知的资源"), " >>>> ConfigScheduler: [ConfigBundle](bundles/lua/config) 加载失败",
+                    " >>>> ConfigScheduler: BytesConfig [Translate](assets/documents/translateconfig.bytes) 加载失败",
+                    "表里没有这个KEY:[hi]"));
 }
 
 TEST(Config, ALockedVariantIgnoresWhatIsPrepared) {
@@ -62,9 +63,11 @@ TEST(Config, ALockedVariantIgnoresWhatIsPrepared) {
 TEST(Config, ATableIsReadOncePerLaunchAndADamagedOneNeverKept) {
     TestAssets game(Packed(kVariants));
     const auto items = Config().RequestConfigByte<GroundItemConfigMap>("GroundItem");
-    EXPECT_EQ(ThriftSerialize::ToString(*items),
-              "GroundItemConfigMap(ConfigMap: {rock: GroundItemConfig(Id: rock, Size: [1, 2], Hp: 2.5, Deathtrigger: [a])})");
-    EXPECT_EQ(ThriftSerialize::ToString(Config().RequestConfigByte<SkillBaseConfigTable>("SkillBase")->skillBaseConfigMap.at(7)),
+    EXPECT_EQ(
+        ThriftSerialize::ToString(*items),
+        "GroundItemConfigMap(ConfigMap: {rock: GroundItemConfig(Id: rock, Size: [1, 2], Hp: 2.5, Deathtrigger: [a])})");
+    EXPECT_EQ(ThriftSerialize::ToString(
+                  Config().RequestConfigByte<SkillBaseConfigTable>("SkillBase")->skillBaseConfigMap.at(7)),
               "SkillBaseConfig(Id: 7, Priority: -3, MoveCancel: True)");
     EXPECT_EQ(Config().RequestConfigByte<GroundItemConfigMap>("GroundItem"), items);
     EXPECT_FALSE(Config().RequestConfigByte<TranslateConfigMap>("GroundItem"));

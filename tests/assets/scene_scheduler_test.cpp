@@ -22,7 +22,8 @@ protected:
         engine::Scenes::Instance().LoadNow("Main", kSingle);
         SceneScheduler::SceneEvents& events = SceneScheduler::Events();
         events.SceneBeforeLoading.Add([this](const std::string& name, auto) { m_Heard.push_back("loading " + name); });
-        events.SceneAfterLoaded.Add([this](const ScenePtr& scene, auto) { m_Heard.push_back("loaded " + scene->Name()); });
+        events.SceneAfterLoaded.Add(
+            [this](const ScenePtr& scene, auto) { m_Heard.push_back("loaded " + scene->Name()); });
         events.SceneBeforeUnloading.Add([this](const std::string& name, bool asked) {
             m_Heard.push_back((asked ? "unloading " : "replacing ") + name);
         });

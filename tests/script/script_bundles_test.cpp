@@ -16,7 +16,8 @@ using testing::HasSubstr;
 test::Content FromBundles(const test::Sources& sources, const std::string& variant = "main") {
     test::Content content = test::Packed(test::WithLaunchSources(sources));
     content.files["scenes/Main.scene.json"] = R"({"objects": [{"name": "AppMain", "components": [{"type": "AppMain",
-        "m_AssetBundle": true, "m_LuaBundle": true, "m_DefaultConfigVariant": ")" + variant + R"("}]}]})";
+        "m_AssetBundle": true, "m_LuaBundle": true, "m_DefaultConfigVariant": ")" +
+                                              variant + R"("}]}]})";
     return content;
 }
 
@@ -50,7 +51,8 @@ TEST(ScriptBundles, WithoutReadableCodeTheBootFailsAndSaysWhy) {
     test::Content wrongKey = FromBundles({});
     wrongKey.settings["scriptKey"] = "fedcba9876543210";
 
-    const std::pair<test::Content, std::string> cases[] = {{missing, "cannot open"}, {wrongKey, "assets/lua/game.lua: "}};
+    const std::pair<test::Content, std::string> cases[] = {{missing, "cannot open"},
+                                                           {wrongKey, "assets/lua/game.lua: "}};
     for (const auto& broken : cases) {
         TestGame game(broken.first, TestGame::kBeforeFirstFrame);
         game.RunUntil([&] { return game.CountLogged("Launcher") > 0; });
@@ -80,21 +82,27 @@ TEST(ScriptBundles, ABlankDefaultVariantRefusesToStart) {
                 AllOf(HasSubstr("Main.scene.json"), HasSubstr("m_DefaultConfigVariant")));
 }
 
-TEST(ScriptBundles, TextsFollowTheLanguageThatTheScriptsReport) {
-    TestGame game(FromBundles({{"config/main/Translate.json", R"([{"id": "hi", "transEn": "Hi", "transDe": "Hallo"}])"}}));
+TEST(ScriptBundles, TheConfigAsksTheScriptsForTheLanguageAndTellsThemOfItsVariant) {
+    TestGame game(
+        FromBundles({{"config/main/Translate.json", R"([{"id": "hi", "transEn": "Hi", "transDe": "Hallo"}])"}}));
     EXPECT_EQ(assets::ConfigScheduler::Instance().GetLanguage("hi"), "Hi");
     game.Run("function Game.GetLanguageType() return 'trans_de' end");
     EXPECT_EQ(assets::ConfigScheduler::Instance().GetLanguage("hi"), "Hallo");
+
+    assets::ConfigScheduler::Instance().SwitchConfigVariant("vn");
+    EXPECT_EQ(game.Run("return host:IsNeedSwitchConfig('VN'), host:IsNeedSwitchConfig('main')"), "false, true");
 }
 
 TEST(ScriptBundles, ScriptsHoldAssetsThroughATerminal) {
-    TestGame game(FromBundles({{"bundles/a/Note.txt", "hello"}, {"bundles/a/Cart.template.json", R"({"name": "Cart"})"}}));
+    TestGame game(
+        FromBundles({{"bundles/a/Note.txt", "hello"}, {"bundles/a/Cart.template.json", R"({"name": "Cart"})"}}));
     game.Run(R"(
         terminal = Scheduler.AssetScheduler.AssetTerminal(0, 0)
         handle = terminal:RequestAssetAsync("Note", "", function(loaded) answer = loaded end))");
     game.RunUntilLua("answer");
-    EXPECT_EQ(game.Run("return answer == handle, answer.Asset.text, terminal.Active, terminal:RequestAssetSync('Cart').name"),
-              "true, hello, true, Cart");
+    EXPECT_EQ(
+        game.Run("return answer == handle, answer.Asset.text, terminal.Active, terminal:RequestAssetSync('Cart').name"),
+        "true, hello, true, Cart");
     EXPECT_EQ(game.Run(R"(
         local service = Scheduler.AssetScheduler.Instance
         terminal:ReleaseAsset(handle)

@@ -11,7 +11,7 @@ namespace {
 
 using namespace adit;
 
-constexpr const char* kFooter = R"help(The source folder; only settings.json must be there:
+constexpr const char* kFooter = R"help(The source folder; all but the first two files may be left out:
 
   settings.json         the package's settings; its scriptKey and bundleSalt are used here
   version.txt           the content version, such as 1.2.3
