@@ -26,6 +26,7 @@ using Rows = std::vector<Row>;
 std::pair<double, double> Race(int rounds, const std::function<void()>& subject, const std::function<void()>& baseline);
 
 Rows MethodCall();
+Rows Panels();
 Rows Require();
 Rows Messages();
 

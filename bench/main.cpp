@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::pair<std::string_view, Rows (*)()> kBenchmarks[] = {
     {"call", MethodCall},
+    {"panels", Panels},
     {"require", Require},
     {"messages", Messages},
 };

@@ -14,6 +14,10 @@ void ExportAll() {
     ExportMotion();
     ExportTweens();
     ExportMovers();
+    ExportCanvases();
+    ExportControls();
+    ExportWidgets();
+    ExportPanels();
     ExportGlobalVariable();
     ExportCore();
     ExportAssets();

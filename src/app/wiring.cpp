@@ -21,8 +21,8 @@
 #include "game/audio/audio_tools.h"
 #include "game/audio/ui_event_with_audio.h"
 #include "game/developer/draw_debug_line.h"
-#include "game/managers/manager_types.h"
 #include "game/developer/play_back.h"
+#include "game/managers/manager_types.h"
 #include "game/movers/mover_types.h"
 #include "game/pools/scene_object_pool_manager.h"
 #include "game/render/camera_helpers.h"
@@ -32,6 +32,7 @@
 #include "game/render/scene_lighting.h"
 #include "game/scenes/ca_scene_manager.h"
 #include "game/time/timer_manager.h"
+#include "game/widgets/widget_types.h"
 #include "launch/launcher.h"
 #include "net/http_manager.h"
 #include "platform/overlays/debug_manager.h"
@@ -39,6 +40,8 @@
 #include "script/game_to_lua_interface.h"
 #include "script/lua_event_manager.h"
 #include "script/lua_scheduler.h"
+#include "ui/panel_types.h"
+#include "ui/ui_scheduler.h"
 
 namespace adit::app {
 namespace {
@@ -92,6 +95,8 @@ void RegisterHostTypes(engine::TypeRegistry& types) {
     types.Register<game::PlayBack>("PlayBack");
     game::RegisterMoverTypes(types);
     RegisterDrawingHelpers(types);
+    game::RegisterWidgetTypes(types);
+    ui::RegisterPanelTypes(types);
 }
 
 void RegisterSchedulers() {
@@ -99,6 +104,7 @@ void RegisterSchedulers() {
     core::RuntimeScheduler::OnSchedulerRegister();
     assets::AssetScheduler::OnSchedulerRegister();
     assets::ConfigScheduler::OnSchedulerRegister();
+    ui::UIScheduler::OnSchedulerRegister();
     script::LuaScheduler::OnSchedulerRegister();
 }
 

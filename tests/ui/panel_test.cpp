@@ -1,0 +1,317 @@
+#include <gmock/gmock.h>
+
+#include "engine/render/camera.h"
+#include "engine/render/display.h"
+#include "engine/scenes.h"
+#include "engine/world.h"
+#include "support/player.h"
+#include "support/test_game.h"
+#include "ui/ui_manager.h"
+#include "ui/ui_scheduler.h"
+
+namespace adit::ui {
+namespace {
+
+using engine::Handle;
+using engine::Pixel;
+using engine::SceneObject;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr Pixel kGold{255, 200, 0, 255};
+
+std::string Template(const std::string& properties, const std::string& more = "") {
+    return R"({"components": [{"type": "UIRect", "anchor": "Stretch"}, {"type": "UIPropertyData")" + properties + "}]" +
+           more + "}";
+}
+
+test::Content PanelContent() {
+    return test::Packed(
+        test::WithLaunchSources({
+            {"bundles/ui/panels/Plain_uipkg.template.json", R"({"components": [{"type": "UIRect"}]})"},
+            {"bundles/ui/panels/Shop_uipkg.template.json",
+             Template(R"(, "floor": 2, "useStack": true, "Data": [{"object": "Buy", "component": "Button"}])",
+                      R"(, "children": [{"name": "Buy", "components": [
+                          {"type": "UIRect", "anchor": "BottomLeft", "size": [100, 40]}, {"type": "Button"},
+                          {"type": "Image", "sprite": {"atlas": "VQ_Icon_atlaspkg", "name": "Icon_Gold"}}]}])")},
+            {"bundles/ui/panels/Film_uipkg.template.json", Template(R"(, "rootE": "Movie")")},
+            {"bundles/ui/panels/Gap_uipkg.template.json", Template(R"(, "floor": 7)")},
+            {"bundles/ui/panels/High_uipkg.template.json", Template(R"(, "floor": 10)")},
+            {"bundles/ui/panels/Model_uipkg.template.json", Template("", R"(, "layer": "moudleUI")")},
+            {"bundles/ui/panels/Asleep_uipkg.template.json", Template("", R"(, "active": false)")},
+            {"bundles/ui/panels/Broken_uipkg.template.json", Template(R"(, "flor": 1)")},
+            {"bundles/ui/panels/itemrow_uipkg.template.json", Template("", R"(, "scale": [2, 2, 2])")},
+            {"bundles/ui/icons/gold.png", engine::Bitmap(4, 4, kGold).ToPng()},
+            {"bundles/ui/icons/VQ_Icon_atlaspkg.atlas.json",
+             R"({"sprites": {"Icon_Gold": "assets/ui/icons/gold.png"}})"},
+        }),
+        {.settings = {{"layers", "moudleUI"}}});
+}
+
+/// `Told(name, callbacks)` gives a table whose callbacks write to a log, which Heard() takes.
+class Panels : public testing::Test {
+protected:
+    Panels() {
+        game.Spawn(R"({"name": "Screen", "components": [{"type": "Canvas"}, {"type": "EventSystem"}], "children": [
+            {"name": "Root", "components": [{"type": "UIRect", "anchor": "Stretch"}, {"type": "PanelRoot", "m_SetFloor": 1}],
+             "children": [
+                {"name": "FLOOR_1", "components": [{"type": "UIRect", "anchor": "Stretch"}], "children": [
+                    {"name": "floor_2_top", "components": [{"type": "UIRect", "anchor": "Stretch"}]}]},
+                {"name": "Floor_2"}, {"name": "Floor_x"}]}]})");
+        game.Run(R"(
+            UIManager, log = ScriptHost.UIManager, {}
+            function Told(name, callbacks)
+                local module = {}
+                for callback in callbacks:gmatch("%S+") do
+                    module[callback] = function() log[#log + 1] = name .. "." .. callback end
+                end
+                return module
+            end
+            GameManager = { UIManager = Told("UIManager", "OnPanelOpenSuccess OnPanelOpenFailure OnPanelDestroy") }
+            function Open(name)
+                id = UIManager.OpenPanel(name)
+                found, panel = UIManager.TryGetPanelBehaviour(id)
+            end)");
+    }
+
+    std::string Heard() { return game.Run("local heard = table.concat(log, ' ') log = {} return heard"); }
+
+    static std::vector<int32_t> OnFloor(int floor) { return UIManager::TryGetPanelRoot("UI")->PanelsOn(floor); }
+
+    test::TestGame game{PanelContent()};
+};
+
+TEST_F(Panels, APanelIsSeenAndAClickOnItsButtonRunsTheScript) {
+    game.Run(R"(
+        Shop = { OnCreate = function(object)
+            local properties = object:GetComponent("UIPropertyData")
+            properties:Get(0).onClick:AddListener(function() UIManager.ClosePanel(object.instanceId, false, 0) end)
+            assert(properties:Get(1) == nil and properties:Get(-1) == nil)
+        end }
+        function GameManager.UIManager.OnPanelOpenSuccess(...) opened = { ... } end
+        Open("Shop"))");
+    game.Step();
+    EXPECT_EQ(game.Run("return opened[1], opened[2] == id, opened[3], UIManager.GetPanelState(id)"),
+              "Shop, true, true, 2");
+    EXPECT_EQ(engine::Display::Instance().Draw().At(99, 39), kGold);
+    EXPECT_NE(engine::Display::Instance().Draw().At(100, 39), kGold);
+
+    test::Player(game).Click({50, 20});
+    EXPECT_EQ(game.Run("return UIManager.GetPanelState(id), UIManager.TryGetPanelBehaviour(id)"), "0, false, nil");
+    EXPECT_NE(engine::Display::Instance().Draw().At(99, 39), kGold);
+}
+
+TEST_F(Panels, TheModuleAndItsBaseHearThePanelsLifeInOrder) {
+    game.Run(R"(
+        Plain = Told("Plain", "OnCreate OnShow OnDeactivate OnHide")
+        BasePlain = Told("Base", "OnCreate OnActivate OnStart OnDispose")
+        Open("Plain"))");
+    game.Step();
+    EXPECT_EQ(Heard(), "Plain.OnCreate Base.OnActivate UIManager.OnPanelOpenSuccess Base.OnStart");
+
+    EXPECT_EQ(
+        game.Run("panel:OnHidePanel() local active = panel:IsPanelActiveSelf() panel:OnShowPanel() return active"),
+        "false");
+    EXPECT_EQ(game.Run("UIManager.ClosePanel(id, false, 0) return UIManager.GetPanelState(id)"), "3");
+    game.Step();
+    EXPECT_EQ(Heard(), "Plain.OnDeactivate Base.OnActivate Plain.OnDeactivate Base.OnDispose UIManager.OnPanelDestroy");
+}
+
+TEST_F(Panels, ATemplatesPropertiesChooseItsFloorLayerAndLifetime) {
+    const auto open = [&](const std::string& name) {
+        return game.Run("Open('" + name + "') local parent = panel.transform.parent " +
+                        "return parent and parent.name, panel.sceneObject.layer");
+    };
+    EXPECT_EQ(open("Plain"), "FLOOR_1, 5");
+    EXPECT_EQ(open("Shop"), "floor_2_top, 5");
+    EXPECT_EQ(open("Model"), "FLOOR_1, 8");
+    EXPECT_EQ(open("Gap"), "nil, 5");
+    EXPECT_EQ(open("Film"), "nil, 0");
+    EXPECT_EQ(open("High"), "nil, 5");
+    EXPECT_THAT(game.TakeErrors(), ElementsAre("floor >= m_FloorTransformList.Count"));
+    UIManager::ClosePanelByName("High", true, 0);
+    EXPECT_EQ(game.TakeErrors().size(), 1);
+
+    engine::Scenes::Instance().LoadNow("LaunchScene", engine::LoadSceneMode::Single);
+    EXPECT_TRUE(SceneObject::Find("Film"));
+    EXPECT_FALSE(SceneObject::Find("Gap"));
+    EXPECT_THAT(OnFloor(7), IsEmpty());
+}
+
+TEST_F(Panels, AMissingOrBrokenTemplateIsReportedAndOpensNothing) {
+    EXPECT_EQ(game.Run("return UIManager.OpenPanel('Nowhere'), UIManager.OpenPanel('Broken')"), "0, 0");
+    EXPECT_EQ(Heard(), "UIManager.OnPanelOpenFailure UIManager.OnPanelOpenFailure");
+    EXPECT_THAT(game.TakeErrors(), Contains(testing::AllOf(HasSubstr("broken_uipkg"), HasSubstr("flor"))));
+}
+
+TEST_F(Panels, APanelMayCloseItselfAndOpenAnotherFromAnyCallback) {
+    for (const char* callback : {"OnCreate", "OnActivate", "OnStart", "OnDeactivate", "OnDispose"})
+        for (const char* how : {"true, 0", "false, 0", "true, 0.1"}) {
+            SCOPED_TRACE(fmt::format("{}: {}", callback, how));
+            game.Run(fmt::format(R"(
+                local own
+                Plain = {{ OnCreate = function(object) own = object.instanceId end }}
+                local before = Plain.{0} or function() end
+                function Plain.{0}(object)
+                    before(object)
+                    other = UIManager.OpenPanel("Shop")
+                    UIManager.ClosePanel(own, {1})
+                end
+                Open("Plain"))",
+                                 callback, how));
+            game.Step();
+            if (callback == std::string("OnDeactivate")) game.Run("panel:OnHidePanel()");
+            if (callback == std::string("OnDispose")) game.Run("UIManager.ClosePanel(id, true, 0)");
+            game.Step(5);
+
+            EXPECT_EQ(game.Run("return UIManager.GetPanelState(id), (UIManager.TryGetPanelBehaviour(id)), "
+                               "UIManager.GetPanelState(other)"),
+                      "0, false, 2");
+            EXPECT_THAT(OnFloor(1), IsEmpty());
+        }
+}
+
+TEST_F(Panels, NoEntryOutlivesAPanelWhoseScriptFailsOrThatWasNeverShown) {
+    game.Run(
+        "Plain = { OnDispose = function() error('dispose failed') end } GameManager.UIManager.OnPanelDestroy = nil");
+    for (const std::string name : {"Plain", "Asleep"})
+        EXPECT_EQ(game.Run("Open('" + name + "') UIManager.ClosePanel(id, true, 0) return UIManager.GetPanelState(id)"),
+                  "0");
+    EXPECT_THAT(OnFloor(1), IsEmpty());
+    EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("dispose failed"), HasSubstr("OnPanelDestroy>不存在!")));
+}
+
+TEST_F(Panels, ADelayedCloseWaitsAndAlsoEndsAHiddenPanel) {
+    game.Run("Open('Plain') UIManager.ClosePanel(id, true, 0.5) panel:OnHidePanel()");
+    game.Step(15);
+    EXPECT_EQ(game.Run("return UIManager.GetPanelState(id)"), "3");
+    game.Step();
+    EXPECT_EQ(game.Run("return UIManager.GetPanelState(id)"), "0");
+}
+
+TEST_F(Panels, FunctionsRunEachFrameOrOnceAfterAWhile) {
+    game.Run(R"(
+        Open("Plain")
+        calls = Told("timed", "a b c loose")
+        frames = 0
+        panel:ReigsterUpdate(function() frames = frames + 1 if frames == 3 then panel:RemoveUpdate() end end)
+        panel:TimedInvoke(calls.loose, 0.3)
+        panel:TimedInvoke(calls.a, 0.1, "a")
+        panel:TimedInvoke(calls.b, 0.1, "b")
+        panel:CancelTimedInvoke("b")
+        panel:TimedInvoke(calls.c, 0.1, ""))");
+    game.Step(32);
+    EXPECT_EQ(Heard(), "UIManager.OnPanelOpenSuccess timed.a timed.loose");
+    EXPECT_EQ(game.Run("return frames"), "3");
+
+    game.Run(
+        "panel:TimedInvoke(calls.c, 0.1, 'a') panel:TimedInvoke(calls.c, 0.1, 'c') panel:ClearTimedInvokes() "
+        "panel:TimedInvoke(calls.b, 0.1, 'a')");
+    game.Step(32);
+    EXPECT_EQ(Heard(), "timed.b");
+    EXPECT_THAT(game.TakeErrors(), ElementsAre("InvokeName is empty", "Invoke is duplicate : name = a"));
+}
+
+TEST_F(Panels, APlainBehaviourTellsTheModuleOfItsObjectsName) {
+    game.Run(R"(
+        Cart = Told("Cart", "OnCreate OnStart OnShow OnHide OnDispose late")
+        cart = Engine.SceneObject("Cart")
+        cart:AddComponent("LuaBehaviour"):TimedInvoke(Cart.late, 0.1, "late"))");
+    game.Step();
+    game.Run("Engine.Object.Destroy(cart)");
+    game.Step(10);
+    EXPECT_EQ(Heard(), "Cart.OnCreate Cart.OnShow Cart.OnStart Cart.OnHide Cart.OnDispose");
+}
+
+TEST_F(Panels, AnElementCallsItsTable) {
+    EXPECT_EQ(game.Run(R"(
+        row = Told("row", "OnActivate OnStart OnDeactivate OnDispose OnCreateFailure")
+        function row:OnCreate(element) self.element, self.shown = element, element:IsElementActiveSelf() end
+        UIManager.CreateElement("ItemRow", row)
+        row.element:SetParent(Engine.SceneObject.Find("FLOOR_1").transform)
+        local transform = row.element.transform
+        return row.shown, row.element.name, transform.localScale.x, transform.localPosition.x)"),
+              "false, ItemRow, 1, 0");
+    game.Step();
+    game.Run("row.element:OnReleaseElement(true)");
+    EXPECT_EQ(Heard(), "row.OnActivate row.OnStart row.OnDeactivate row.OnDispose");
+
+    game.Run(
+        "UIManager.CreateElement('ItemRow', { OnCreate = function(_, element) element:OnReleaseElement(true) end })");
+    EXPECT_EQ(UIManager::ElementCount(), 0);
+
+    game.Run("UIManager.CreateElement('Nowhere', row) UIManager.CreateElement('ItemRow', nil)");
+    EXPECT_EQ(Heard(), "row.OnCreateFailure");
+    EXPECT_THAT(game.TakeErrors(), Contains("CreateElement => luaTable can not be null!"));
+}
+
+TEST_F(Panels, ALooseCopyGoesUnderItsParentOnBothPaths) {
+    EXPECT_EQ(game.Run(R"(
+        local parent = Engine.SceneObject("Shelf").transform
+        parent.localScale = Engine.Vector3(4, 4, 4)
+        for _, stays in ipairs { true, false } do
+            UIManager.CreateTemplateWithParent("ItemRow", parent, stays, function(copy) last = copy.name end)
+        end
+        return last, parent:GetChild(0).localScale.x, parent:GetChild(1).localScale.x)"),
+              "ItemRow, 0.5, 1");
+}
+
+TEST_F(Panels, TheMainCameraDrawsIntoARenderTextureOnly) {
+    const auto camera =
+        game.Spawn(R"({"tag": "MainCamera", "components": [{"type": "Camera"}]})")->GetComponent<engine::Camera>();
+    const auto target = engine::Create<engine::RenderTexture>();
+    UIManager::AppendMainCameraRenderTexture(target);
+    UIManager::AppendMainCameraRenderTexture(engine::Create<engine::Texture>(engine::Bitmap()));
+    EXPECT_EQ(camera->targetTexture, target);
+    game.Run("UIManager.RemoveMainCameraRenderTexture()");
+    EXPECT_FALSE(camera->targetTexture);
+}
+
+TEST_F(Panels, SpritesAreFoundByTheirPrefix) {
+    game.Run("image = Engine.SceneObject():AddComponent('Image')");
+    EXPECT_EQ(game.Run("return image:SetSprite('Icon_Gold'), image.sprite.name"), "true, Icon_Gold");
+    for (const auto& [name, error] :
+         std::initializer_list<std::pair<std::string, std::string>>{{"", "spriteName is null !!!"},
+                                                                    {"Gold", " SpriteName [Gold] 不符合命名规范"},
+                                                                    {"Hero_1", " Atlas [VQ_Hero_atlaspkg] 请求失败"},
+                                                                    {"Icon_Coal", "Icon_Coal is null !!!"}}) {
+        EXPECT_EQ(game.Run("return image:SetSprite('" + name + "'), image.sprite.name"), "false, Icon_Gold");
+        EXPECT_THAT(game.TakeErrors(), Contains(error));
+    }
+}
+
+TEST_F(Panels, ARelaunchClearsPanelsElementsAndSpritesButKeepsTheRoots) {
+    game.Run(
+        "Shop = Told('Shop', 'OnDispose') Open('Shop') panel:ReigsterUpdate(Shop.OnDispose) "
+        "UIManager.CreateElement('ItemRow', {}) entered = false");
+    const Handle<engine::Sprite> sprite = UIScheduler::Instance().RequestSprite("Icon_Gold");
+
+    engine::Scenes::Instance().LoadNow("LaunchScene", engine::LoadSceneMode::Additive);
+    game.RunUntilEntered();
+    EXPECT_FALSE(SceneObject::Find("Shop") || SceneObject::Find("ItemRow") || sprite);
+    EXPECT_THAT(OnFloor(2), IsEmpty());
+    EXPECT_TRUE(UIScheduler::Instance().RequestSprite("Icon_Gold"));
+}
+
+TEST_F(Panels, OpeningAndClosingLeavesNothingBehind) {
+    game.Run(R"(Shop = { OnCreate = function(object)
+        object:GetComponent("UIPropertyData"):Get(0).onClick:AddListener(function() return object end)
+    end })");
+    const auto reopen = [&] {
+        for (int round = 0; round < 500; ++round) {
+            game.Run("UIManager.ClosePanel(UIManager.OpenPanel('Shop'), false, 0)");
+            game.Step();
+        }
+        Heard();
+        return std::stod(game.Run("collectgarbage() collectgarbage() return collectgarbage('count')"));
+    };
+    const double kibibytes = reopen();
+    const size_t objects = engine::World::Instance().ObjectCount();
+    EXPECT_LT(reopen(), kibibytes + 16);
+    EXPECT_EQ(engine::World::Instance().ObjectCount(), objects);
+}
+
+}  // namespace
+}  // namespace adit::ui
