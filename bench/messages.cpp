@@ -14,16 +14,18 @@
 namespace adit::bench {
 namespace {
 
-constexpr int kMessages = 200'000;
-constexpr int kRounds = 15;
+constexpr int kMessages = 50'000;
+constexpr int kRounds = 30;
 constexpr uint16_t kId = 1812;
 
 /// A server's end of a connection, with each round's bytes enciphered ahead of time.
 class Sender {
 public:
     explicit Sender(test::RawPeer peer) : m_Peer(std::move(peer)), m_Key(m_Peer.SendKey()), m_Rounds(kRounds) {
-        for (base::Bytes& round : m_Rounds)
+        for (base::Bytes& round : m_Rounds) {
+            round.reserve(kMessages * (net::kFrameHeaderSize + 64));
             for (int i = 0; i < kMessages; ++i) round += m_Peer.Frame(kId, fmt::format("{:064}", i));
+        }
     }
 
     const base::Bytes& Key() const { return m_Key; }

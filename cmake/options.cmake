@@ -28,3 +28,7 @@ if(ADIT_SANITIZE)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(-fsanitize=${ADIT_SANITIZE})
 endif()
+if(ADIT_SANITIZE MATCHES thread)
+    # The thread sanitizer cannot follow a bare fence, and Asio's locks give the same order.
+    add_compile_definitions(ASIO_DISABLE_FENCED_BLOCK)
+endif()

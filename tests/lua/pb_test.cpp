@@ -76,7 +76,10 @@ TEST_F(Pb, RecordsTravelInTheWireFormat) {
         assert(pb.decode(".Proto.LootItem", "\16\2\120\1").count == 2)
 
         local hero = again("Proto.HeroData", {
-          equip_datas_no_my_server = { { id = 4294967295, count = -1 }, { equip_data = { additional_attribute_value = { "a\0b", "矿" } } } },
+          equip_datas_no_my_server = {
+            { id = 4294967295, count = -1 },
+            { equip_data = { additional_attribute_value = { "a\0b", "矿" } } },
+          },
         })
         local first, second = unpack(hero.equip_datas_no_my_server)
         assert(first.id == 4294967295 and first.count == -1 and first.equip_data == nil)

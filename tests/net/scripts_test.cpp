@@ -30,7 +30,9 @@ local login
 on("S2C_Code", function() login() end)
 
 function connect(key)
-  login = function() host:SendMessage(id "C2S_EnterGame", pb.encode("Proto.Status", { account_id = "7", name = "Ada" })) end
+  login = function()
+    host:SendMessage(id "C2S_EnterGame", pb.encode("Proto.Status", { account_id = "7", name = "Ada" }))
+  end
   host:ConnectServer(gameAddress, "7", key, 1)
 end
 on("S2C_EnterGame", function(body)
@@ -38,7 +40,8 @@ on("S2C_EnterGame", function(body)
   host:SetClientSessionState(4)
   host:SetServerTime(me.day_timeatamp, 0)
   login = function()
-    host:SendMessage_Chat(id "LoginChatRequest", pb.encode("Proto.XJChatObjInfo", { player_id = me.id, player_name = me.name }))
+    local player = pb.encode("Proto.XJChatObjInfo", { player_id = me.id, player_name = me.name })
+    host:SendMessage_Chat(id "LoginChatRequest", player)
   end
   host:ConnectServer_Chat("127.0.0.1:" .. me.i32[1], "7", "token", 1)
 end)
@@ -50,7 +53,9 @@ on("S2C_MutilMine", function(body)
   table.insert(finds, loot.id .. "x" .. loot.count)
 end)
 
-function say(text) host:SendMessage_Chat(id "SendChatMessageRequest", pb.encode("Proto.WorldChat", { content = text })) end
+function say(text)
+  host:SendMessage_Chat(id "SendChatMessageRequest", pb.encode("Proto.WorldChat", { content = text }))
+end
 on("ChatMessageNotice", function(body)
   local line = pb.decode("Proto.WorldChat", body)
   heard = line.data.name .. ": " .. line.content

@@ -27,6 +27,7 @@ public:
             const int on = 1;
             setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         });
+        WarmUp();
     }
 
     uint16_t Bind(uint16_t port) {
@@ -35,6 +36,17 @@ public:
         // The library's backlog is five, and a connect that finds it full is repeated only a second later.
         ::listen(svr_sock_, SOMAXCONN);
         return static_cast<uint16_t>(bound);
+    }
+
+private:
+    /// The library builds some tables during its first request, behind guards that the thread sanitizer cannot see.
+    /// This request, which no handler gets, has them built before there is a second thread.
+    void WarmUp() {
+        constexpr std::string_view kRequest = "OPTIONS /?a=b HTTP/1.1\r\nRange: bytes=0-1\r\n\r\n";
+        httplib::detail::BufferStream stream;
+        stream.write(kRequest.data(), kRequest.size());
+        bool closed = false;
+        process_request(stream, true, closed, nullptr);
     }
 };
 
