@@ -11,6 +11,7 @@ namespace {
 using Lanes = uint64_t;
 
 constexpr Lanes kLaneBytes = 0x00ff00ff00ff00ff;
+constexpr Pixel kWhite{255, 255, 255, 255};
 
 Lanes Spread(Pixel pixel) {
     const Lanes packed = std::bit_cast<uint32_t>(pixel);
@@ -27,11 +28,14 @@ Lanes Mix(Lanes from, Lanes to, unsigned share) {
 }
 
 Pixel Multiply(Pixel left, Pixel right) {
-    const auto product = [](unsigned a, unsigned b) { return static_cast<uint8_t>((a * b * 257 + 0x8080) >> 16); };
+    const auto product = [](uint8_t a, uint8_t b) {
+        const auto scaled = static_cast<uint16_t>(a * b + 128);
+        return static_cast<uint8_t>(static_cast<uint16_t>(scaled + (scaled >> 8)) >> 8);
+    };
     return {product(left.r, right.r), product(left.g, right.g), product(left.b, right.b), product(left.a, right.a)};
 }
 
-Pixel Over(Pixel below, Pixel above) {
+inline Pixel Over(Pixel below, Pixel above) {
     if (above.a == 255) return above;
     if (above.a == 0) return below;
     return Gather(Mix(Spread(below), Spread({above.r, above.g, above.b, 255}), above.a + above.a / 128u));
@@ -48,6 +52,9 @@ int FirstPixel(double edge, int low, int high) {
     return static_cast<int>(std::ceil(Within<double>(edge - 0.5, low, high)));
 }
 
+/// How many pixels of a row are made in one go. Perspective is exact at both ends of such a run, and even in between.
+constexpr int kRun = 16;
+
 class Sampler {
 public:
     explicit Sampler(const Brush& brush)
@@ -57,15 +64,18 @@ public:
           m_Repeat(brush.repeat),
           m_Smooth(brush.texture->smooth) {}
 
-    Pixel At(float u, float v) const {
-        const int x = Subpixel(u, m_Width);
-        const int y = Subpixel(1 - v, m_Height);
-        if (!m_Smooth || ((x | y) & 255) == 0) return Row((y + 128) >> 8)[Wrap((x + 128) >> 8, m_Width)];
-
-        const int left = Wrap(x >> 8, m_Width);
-        const int right = Wrap((x >> 8) + 1, m_Width);
-        const auto across = [&](const Pixel* row) { return Mix(Spread(row[left]), Spread(row[right]), x & 255); };
-        return Gather(Mix(across(Row(y >> 8)), across(Row((y >> 8) + 1)), y & 255));
+    /// Fills the run with what lies from one texture coordinate to another.
+    void Read(std::span<Pixel> run, const Vector2& first, const Vector2& last) const {
+        const int steps = std::max(static_cast<int>(run.size()) - 1, 1);
+        const int x = Subpixel(first.x, m_Width), y = Subpixel(1 - first.y, m_Height);
+        const int64_t xStep = int64_t{Subpixel(last.x, m_Width) - x} * 256 / steps;
+        const int64_t yStep = int64_t{Subpixel(1 - last.y, m_Height) - y} * 256 / steps;
+        int64_t fineX = int64_t{x} * 256 + 128, fineY = int64_t{y} * 256 + 128;
+        for (Pixel& pixel : run) {
+            pixel = At(static_cast<int>(fineX >> 8), static_cast<int>(fineY >> 8));
+            fineX += xStep;
+            fineY += yStep;
+        }
     }
 
 private:
@@ -74,13 +84,28 @@ private:
         return static_cast<int>(Within(coordinate * static_cast<float>(size * 256) + 0.5f, -1e9f, 1e9f)) - 128;
     }
 
-    int Wrap(int index, int size) const {
-        if (index >= 0 && index < size) [[likely]]
-            return index;
-        return m_Repeat ? (index % size + size) % size : std::clamp(index, 0, size - 1);
+    Pixel At(int x, int y) const {
+        if (!m_Smooth || ((x | y) & 255) == 0)
+            return Row(Neighbours((y + 128) >> 8, m_Height).first)[Neighbours((x + 128) >> 8, m_Width).first];
+
+        const std::pair<int, int> columns = Neighbours(x >> 8, m_Width);
+        const std::pair<int, int> rows = Neighbours(y >> 8, m_Height);
+        const Pixel* upper = Row(rows.first);
+        const Pixel* lower = Row(rows.second);
+        return Gather(Mix(Mix(Spread(upper[columns.first]), Spread(upper[columns.second]), x & 255),
+                          Mix(Spread(lower[columns.first]), Spread(lower[columns.second]), x & 255), y & 255));
     }
 
-    const Pixel* Row(int index) const { return m_Pixels + static_cast<size_t>(Wrap(index, m_Height)) * m_Width; }
+    /// The column or row of that number, and the one after it.
+    std::pair<int, int> Neighbours(int index, int size) const {
+        if (index >= 0 && index < size - 1) [[likely]]
+            return {index, index + 1};
+        if (!m_Repeat) return index < 0 ? std::pair(0, 0) : std::pair(size - 1, size - 1);
+        const int wrapped = index % size + (index % size < 0 ? size : 0);
+        return {wrapped, wrapped + 1 < size ? wrapped + 1 : 0};
+    }
+
+    const Pixel* Row(int index) const { return m_Pixels + static_cast<size_t>(index) * m_Width; }
 
     const Pixel* m_Pixels;
     int m_Width;
@@ -114,8 +139,6 @@ public:
         return m_AtOrigin + m_PerX * static_cast<float>(x + 0.5 - m_Origin.x) +
                m_PerY * static_cast<float>(y + 0.5 - m_Origin.y);
     }
-
-    const Value& PerX() const { return m_PerX; }
 
 private:
     const Corner& m_Origin;
@@ -163,24 +186,24 @@ void Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAll,
         });
     }
 
-    const bool tinted = tint != Pixel{255, 255, 255, 255};
-    const std::optional<Sampler> texture = brush.texture ? std::optional(Sampler(brush)) : std::nullopt;
+    const std::optional<Sampler> sampler = brush.texture ? std::optional(Sampler(brush)) : std::nullopt;
     const Ramp<Vector3> uvws(t, area, &Corner::uvw);
     const Ramp<Color> colors(t, area, &Corner::color);
-    ForEachSpan(t, target, clip, [&](Pixel* pixels, int count, int x, int y) {
-        // Local copies, because the compiler must assume that writing a pixel changes anything else.
-        const std::optional<Sampler> sampler = texture;
-        const Vector3 firstUvw = uvws.At(x, y), uvwStep = uvws.PerX();
-        const Color firstColor = colors.At(x, y), colorStep = colors.PerX();
-        for (int i = 0; i < count; ++i) {
-            const float steps = static_cast<float>(i);
-            const Vector3 uvw = firstUvw + uvwStep * steps;
-            Pixel pixel = sampler ? sampler->At(uvw.x / uvw.z, uvw.y / uvw.z) : Pixel{255, 255, 255, 255};
+    const auto uvAt = [&](int x, int y) {
+        const Vector3 uvw = uvws.At(x, y);
+        return Vector2(uvw) / uvw.z;
+    };
+    ForEachSpan(t, target, clip, [&](Pixel* pixels, int count, int left, int y) {
+        for (int done = 0; done < count; done += kRun) {
+            const int x = left + done, length = std::min(count - done, kRun);
+            std::array<Pixel, kRun> run;
+            run.fill(kWhite);
+            if (sampler) sampler->Read(std::span(run).first(length), uvAt(x, y), uvAt(x + length - 1, y));
             if (!even)
-                pixel = Multiply(pixel, Pixel::From(firstColor + colorStep * steps));
-            else if (tinted)
-                pixel = Multiply(pixel, tint);
-            pixels[i] = replace ? pixel : Over(pixels[i], pixel);
+                for (int i = 0; i < length; ++i) run[i] = Multiply(run[i], Pixel::From(colors.At(x + i, y)));
+            else if (tint != kWhite)
+                for (Pixel& pixel : run) pixel = Multiply(pixel, tint);
+            for (int i = 0; i < length; ++i) pixels[done + i] = replace ? run[i] : Over(pixels[done + i], run[i]);
         }
     });
 }

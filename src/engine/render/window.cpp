@@ -109,6 +109,8 @@ Window::VideoSystem::VideoSystem() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Left to choose, SDL would fall back on a driver that shows nothing. SDL_VIDEODRIVER still overrides this.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, SDL_getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) CannotOpen(SDL_GetError());
 }
 
@@ -117,13 +119,8 @@ Window::VideoSystem::~VideoSystem() {
 }
 
 Window::Window(const std::string& title) : m_Window(nullptr, &SDL_DestroyWindow) {
-    // With no display SDL falls back on a driver that shows nothing, which is right only when it was asked for.
-    const std::string_view driver = SDL_GetCurrentVideoDriver();
-    if ((driver == "offscreen" || driver == "dummy") && !SDL_GetHint(SDL_HINT_VIDEODRIVER))
-        CannotOpen("there is no display");
-
     // X11 takes a finished picture as it is, with no need to load a graphics driver.
-    if (driver == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_GetCurrentVideoDriver() == std::string_view("x11")) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     const Screen& screen = Screen::Instance();
     m_Window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.Width(),
