@@ -18,6 +18,7 @@ void ExportAll() {
     ExportControls();
     ExportWidgets();
     ExportPanels();
+    ExportDevice();
     ExportGlobalVariable();
     ExportCore();
     ExportAssets();
@@ -27,10 +28,15 @@ void ExportAll() {
     ExportNet();
     ExportLuaToGameInterface();
 
+    ExportAccountOperations();
+    ExportAdOperations();
+    ExportAnalyticsOperations();
+    ExportDeviceOperations();
     ExportPreferenceOperations();
     ExportSessionOperations();
     ExportSoundOperations();
     ExportRenderOperations();
+    ExportPurchaseOperations();
     ExportTextOperations();
     ExportTimeOperations();
 }

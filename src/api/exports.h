@@ -20,6 +20,7 @@ void ExportCanvases();
 void ExportControls();
 void ExportWidgets();
 void ExportPanels();
+void ExportDevice();
 void ExportGlobalVariable();
 void ExportCore();
 void ExportAssets();
@@ -30,10 +31,15 @@ void ExportNet();
 void ExportLuaToGameInterface();
 
 // The families of LuaToGameInterface.
+void ExportAccountOperations();
+void ExportAdOperations();
+void ExportAnalyticsOperations();
+void ExportDeviceOperations();
 void ExportPreferenceOperations();
 void ExportSessionOperations();
 void ExportSoundOperations();
 void ExportRenderOperations();
+void ExportPurchaseOperations();
 void ExportTextOperations();
 void ExportTimeOperations();
 

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <any>
 #include <cstdint>
 
 #include "base/text.h"
 #include "core/singleton.h"
+
+namespace adit::platform {
+struct PayData;
+class ResponseMessage;
+}  // namespace adit::platform
 
 namespace adit::api {
 
@@ -16,6 +22,11 @@ public:
 
     /// Since Init(), in units of 100 microseconds.
     int64_t GetLoadingCostTime() const;
+
+    // The scripts do not see these two.
+    static platform::PayData CreatePayData(std::string productName, const std::string& productId,
+                                           std::string gameOrderId, std::any extData);
+    static void OnLoginCallback(const platform::ResponseMessage&) {}
 
     /// The local clock's ticks at Init().
     int64_t m_loadingTimeStart = 0;

@@ -12,7 +12,9 @@
 #include "launch/launcher.h"
 #include "net/client_session.h"
 #include "net/http_manager.h"
+#include "platform/app_services.h"
 #include "platform/overlays/fps_show.h"
+#include "platform/platform_facade.h"
 
 namespace adit::app {
 namespace {
@@ -49,16 +51,20 @@ void AppMain::OnCreate() {
     core::AppFacade::Instance().StartUp();
     engine::Screen::Instance().neverSleep = true;
     engine::Application::Instance().targetFrameRate = m_FrameRateUpperLimit;
+    platform::ActivateSocialSdk(/*logProgress=*/true);
 }
 
 engine::Routine AppMain::StartUp() {
     game::TimerManager::Instance().Init();
     base::LogHub::Instance().SetEnabled(true);
+    platform::PlatformFacade::Instance().Init(std::make_unique<platform::PlatformFacadeFactory>());
+    platform::PlatformFacade::Instance().initBI();
     if (const auto overlay = Owner().GetComponent<platform::FPSShow>())
         overlay->SetEnabled(core::GlobalVariable::IsDebug());
     if (m_debugConsole) m_debugConsole->SetActive(core::GlobalVariable::IsDebug());
     if (m_DriveSessions)
         for (net::ServerSession* session : Sessions()) session->Initialize();
+    platform::StartPushMessaging();
     co_await engine::NextFrame();
 
     m_Initialized = true;
@@ -77,6 +83,10 @@ void AppMain::OnFrame() {
     } catch (const std::exception& failure) {
         base::Log::Error("[AppMain Update]: {}\n\t{}", failure.what(), base::TraceOf(failure));
     }
+}
+
+void AppMain::OnPause(bool paused) {
+    if (!paused) platform::ActivateSocialSdk(/*logProgress=*/false);
 }
 
 void AppMain::OnQuit() {

@@ -20,6 +20,7 @@ private:
     void OnCreate() override;
     void OnStart() override { StartRoutine(StartUp()); }
     void OnFrame() override;
+    void OnPause(bool paused) override;
     void OnQuit() override;
 
     engine::Routine StartUp();

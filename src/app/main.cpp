@@ -2,13 +2,17 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <thread>
+
+#include <unistd.h>
 
 #include "app/boot.h"
 #include "app/command_line.h"
 #include "app/wiring.h"
 #include "base/file.h"
 #include "base/log.h"
+#include "device/lifecycle.h"
 #include "engine/render/display.h"
 #include "engine/render/window.h"
 
@@ -55,7 +59,12 @@ bool SaveScreenshot(const std::filesystem::path& file) {
     return base::Guarded([&] { base::WriteFileAtomically(file, engine::Display::Instance().Draw().ToPng()); });
 }
 
-ExitStatus Run(const CommandLine& line) {
+struct Ending {
+    ExitStatus status;
+    bool restart = false;
+};
+
+Ending Run(const CommandLine& line) {
     std::optional<engine::Application> application;
     std::optional<engine::Window> window;
     try {
@@ -65,10 +74,19 @@ ExitStatus Run(const CommandLine& line) {
         if (!line.headless) window.emplace(application->Settings().Text("productName", "Adit"));
     } catch (const std::exception& failure) {
         base::Log::Error("cannot start: {}", failure.what());
-        return kCannotStart;
+        return {kCannotStart};
     }
     const ExitStatus status = RunFrames(*application, line);
-    return line.screenshot.empty() || SaveScreenshot(line.screenshot) ? status : kCannotStart;
+    if (!line.screenshot.empty() && !SaveScreenshot(line.screenshot)) return {kCannotStart};
+    return {status, !line.headless && !g_Signalled && device::IsRestartRequested()};
+}
+
+/// Puts a new run of the program in the place of this one, and so returns only when it cannot.
+ExitStatus StartAgain(char** arguments) {
+    std::error_code ignored;
+    execv(std::filesystem::read_symlink("/proc/self/exe", ignored).c_str(), arguments);
+    base::Log::Error("cannot start again: {}", std::strerror(errno));
+    return kCannotStart;
 }
 
 }  // namespace
@@ -79,5 +97,6 @@ int main(int count, char** arguments) {
     const auto parsed = CommandLine::Parse(count, arguments);
     if (const auto* status = std::get_if<ExitStatus>(&parsed)) return *status;
     HandleSignals();
-    return Run(std::get<CommandLine>(parsed));
+    const Ending ending = Run(std::get<CommandLine>(parsed));
+    return ending.restart ? StartAgain(arguments) : ending.status;
 }

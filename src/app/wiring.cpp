@@ -9,6 +9,7 @@
 #include "core/facade.h"
 #include "core/injector.h"
 #include "core/runtime_scheduler.h"
+#include "device/lifecycle.h"
 #include "engine/animation/animation.h"
 #include "engine/asset_bundle.h"
 #include "engine/asset_library.h"
@@ -33,10 +34,12 @@
 #include "game/scenes/ca_scene_manager.h"
 #include "game/time/timer_manager.h"
 #include "game/widgets/widget_types.h"
+#include "kits/kit_types.h"
 #include "launch/launcher.h"
 #include "net/http_manager.h"
 #include "platform/overlays/debug_manager.h"
 #include "platform/overlays/fps_show.h"
+#include "platform/platform_types.h"
 #include "script/game_to_lua_interface.h"
 #include "script/lua_event_manager.h"
 #include "script/lua_scheduler.h"
@@ -97,6 +100,8 @@ void RegisterHostTypes(engine::TypeRegistry& types) {
     RegisterDrawingHelpers(types);
     game::RegisterWidgetTypes(types);
     ui::RegisterPanelTypes(types);
+    kits::RegisterKitTypes(types);
+    platform::RegisterPlatformTypes(types);
 }
 
 void RegisterSchedulers() {
@@ -124,6 +129,7 @@ void Wire() {
     RegisterSchedulers();
     assets::AssetScheduler::Recovering().Add(&game::AudioTools::Clear);
     ConnectScriptRecovery();
+    script::LuaScheduler::ScriptsBooted().Add(&device::OnScriptsRunning);
     assets::ConfigScheduler::LanguageTypeSource() = [] {
         return script::GameToLuaInterface::Instance().GetLanguageType();
     };

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include "base/encrypt_tool.h"
+#include "device/lifecycle.h"
 #include "engine/application.h"
 
 namespace adit::core {
@@ -40,6 +41,7 @@ void ValidateSettings(const base::Settings& settings) {
     RequireLength(settings, "scriptKey", base::EncryptTool::kKeySize);
     RequireLength(settings, "bundleSalt", 6);
     for (const std::string_view key : kIntegers) settings.Int(key);
+    device::ValidateSettings(settings);
 }
 
 }  // namespace adit::core

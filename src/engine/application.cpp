@@ -1,6 +1,7 @@
 #include "engine/application.h"
 
 #include "base/log.h"
+#include "engine/main_thread.h"
 #include "engine/preferences.h"
 #include "engine/scenes.h"
 #include "engine/time.h"
@@ -11,6 +12,7 @@ namespace adit::engine {
 namespace {
 
 Application* g_Application = nullptr;
+std::thread::id g_MainThread;
 
 std::filesystem::path Absolute(const std::filesystem::path& path) {
     return (std::filesystem::absolute(path) / "").lexically_normal().parent_path();
@@ -22,9 +24,14 @@ void SavePreferences() {
 
 }  // namespace
 
+bool IsMainThread() {
+    return std::this_thread::get_id() == g_MainThread;
+}
+
 Application::Registration::Registration(Application* application) {
     if (g_Application) throw base::Error("another application is running in this process");
     g_Application = application;
+    g_MainThread = std::this_thread::get_id();
 }
 
 Application::Registration::~Registration() {
@@ -55,6 +62,7 @@ Application::Application(ApplicationOptions options) : m_Options(std::move(optio
 }
 
 Application::~Application() {
+    Quit();
     World::Instance().BroadcastQuit();
     Scenes::Instance().Shutdown();
     World::Instance().DestroyAll();

@@ -10,6 +10,11 @@ void LuaScheduler::OnSchedulerRegister() {
     core::SchedulerManager::Register(AddTo<>, 300);
 }
 
+base::Event<>& LuaScheduler::ScriptsBooted() {
+    struct Slot : base::Event<> {};
+    return base::Static<Slot>();
+}
+
 base::Event<>& LuaScheduler::ScriptsDropped() {
     struct Slot : base::Event<> {};
     return base::Static<Slot>();
@@ -50,6 +55,7 @@ void LuaScheduler::LaunchEnd() {
 engine::Routine LuaScheduler::Launching() {
     m_LuaManager = core::Base::LuaManager();
     co_await m_LuaManager->Reboot();
+    ScriptsBooted().Raise();
 }
 
 engine::Routine LuaScheduler::Recovery() {

@@ -10,6 +10,9 @@ class LuaScheduler : public core::Scheduler<LuaScheduler> {
 public:
     static void OnSchedulerRegister();
 
+    /// Raised in every launching pass, once the scripts have booted.
+    static base::Event<>& ScriptsBooted();
+
     /// Raised in every recovery pass, once there is no VM. Whatever the scripts fed drops it here.
     static base::Event<>& ScriptsDropped();
 

@@ -67,7 +67,7 @@ TEST_F(Widgets, TheSafeAreaFitsAroundNotchesAndTheBanner) {
     EXPECT_EQ(At("safe").Size(), Vector2(1000, 1710));
     EXPECT_EQ(At("top").Size(), Vector2(1000, 1800));
 
-    game.Run("SDKManager = { GetBannerHeight = function() return 150 end } ScreenSafeArea.ShowBanner(true)");
+    game.Run("SDKManager = { GetBannerHeight = function() return 150 end } host:ShowBanner('strip')");
     EXPECT_FLOAT_EQ(At("safe").AnchorMin().y, 0.1f);
 
     At("safe").SetAnchoredPosition({7, 7});
@@ -78,7 +78,7 @@ TEST_F(Widgets, TheSafeAreaFitsAroundNotchesAndTheBanner) {
 
     engine::DestroyImmediate(At("top").Owner());
     game.Step();
-    ScreenSafeArea::ShowBanner(false);
+    game.Run("host:HideBanner('strip')");
     engine::Screen::Instance().Resize(1000, 1200);
     game.Step();
     EXPECT_FLOAT_EQ(At("safe").Size().y, 510);

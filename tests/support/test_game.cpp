@@ -23,6 +23,7 @@ end
 function Game.GetLanguageType() return "trans_en" end
 function Game.OnQuestion(question) question:Response() end
 function Game.OnEntered() entered = true end
+SDKManager = { InitCallBack = function() end }
 function Game.Boot()
   for _, id in ipairs { 9000, 9001, 9003 } do
     LuaEventManager.Instance:AddEventListener(id, function(question) Game.OnQuestion(question) end)
@@ -43,7 +44,10 @@ Sources WithLaunchSources(Sources sources) {
 
 Content WithLaunchDefaults(Content content) {
     content.files.try_emplace("scenes/Main.scene.json", R"({"objects": [
-        {"name": "AppMain", "components": [{"type": "AppMain", "m_DefaultConfigVariant": "main"}]}]})");
+        {"name": "AppMain", "components": [{"type": "AppMain", "m_DefaultConfigVariant": "main"}]},
+        {"name": "SDKListener", "components": [{"type": "SDKListener"}, {"type": "GooglePayManager"}]}]})");
+    content.files.try_emplace("resources/QMDSettings.asset.json",
+                              R"({"type": "QMDSetting", "androidData": {"AppID": "100001", "AppKey": "key"}})");
     content.files.try_emplace("scenes/LaunchScene.scene.json", R"({"objects": [
         {"name": "Launcher", "components": [{"type": "Launcher"}]}]})");
     content.files.try_emplace(ScriptPath("Game"), DefaultGameScript());

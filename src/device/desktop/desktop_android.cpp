@@ -1,0 +1,200 @@
+#include "device/desktop/desktop_android.h"
+
+#include <unistd.h>
+
+#include "base/file.h"
+#include "base/json.h"
+#include "base/log.h"
+#include "device/desktop/desktop_account_sdk.h"
+#include "device/desktop/desktop_analytics_plugin.h"
+#include "device/desktop/desktop_system_info.h"
+#include "engine/application.h"
+#include "engine/screen.h"
+
+namespace adit::device {
+namespace {
+
+namespace fs = std::filesystem;
+using Text = const std::string&;
+
+constexpr int32_t kAndroidApiLevel = 33;
+
+engine::Application& App() {
+    return engine::Application::Instance();
+}
+
+std::string AndroidId() {
+    return MachineId("android").substr(0, 16);
+}
+
+std::string AdvertisingId() {
+    std::string id = MachineId("advertising");
+    for (const size_t dash : {8, 13, 18, 23}) id.insert(dash, 1, '-');
+    return id;
+}
+
+fs::path PackagedPath(Text path) {
+    if (!path.empty() && !base::StaysInside(path)) throw base::Error("{} is outside the package", path);
+    return App().StreamingAssetsPath() / path;
+}
+
+std::vector<std::string> ListPackaged(Text path) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(PackagedPath(path)))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string ProcessorName() {
+    std::ifstream file("/proc/cpuinfo");
+    for (std::string line; std::getline(file, line);)
+        if (line.starts_with("model name")) return std::string(base::Trim(line.substr(line.find(':') + 1)));
+    return "";
+}
+
+AndroidObject MakeCpuInfo(std::string_view className) {
+    const auto kilohertz = [](const char* path) { return [path] { return AndroidString(ReadSystemLine(path)); }; };
+    return AndroidObject(className)
+        .Define("getCpuName", [] { return AndroidString(ProcessorName()); })
+        .Define("getNumCores", [] { return SystemInfo::Instance().ProcessorCount(); })
+        .Define("getMaxCpuFreq", kilohertz("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq"))
+        .Define("getCurCpuFreq", kilohertz("/sys/devices/system/cpu/cpu0/cpufreq/scaling_cur_freq"));
+}
+
+AndroidObject MakeMemoryInfo(std::string_view className) {
+    const auto bytes = [](const fs::path& folder, uintmax_t fs::space_info::*figure) {
+        return [folder, figure] { return static_cast<int64_t>(fs::space(folder).*figure); };
+    };
+    return AndroidObject(className)
+        .Define("getSDKVersion", [] { return kAndroidApiLevel; })
+        .Define("getRomTotleMemSize", bytes(App().DataPath(), &fs::space_info::capacity))
+        .Define("getRomAvailableMemSize", bytes(App().DataPath(), &fs::space_info::available))
+        .Define("getSDTotleMemSize", bytes(App().PersistentDataPath(), &fs::space_info::capacity))
+        .Define("getSDAvailableMemSize", bytes(App().PersistentDataPath(), &fs::space_info::available));
+}
+
+AndroidObject MakeJsonObject(Text text) {
+    const base::JsonValue json = base::JsonValue::Parse(text, "JSONObject");
+    if (!json.IsObject()) json.Fail("expected an object");
+    return AndroidObject("org.json.JSONObject").Define("toString", [json] { return json.Dump(); });
+}
+
+/// Null for any other package, since no other is installed.
+AndroidObject MakeLaunchIntent(Text package) {
+    if (package != SystemInfo::Instance().PackageName()) return {};
+    return AndroidObject("android.content.Intent").Define("setFlags", [](int32_t) {});
+}
+
+void KillProcess(int32_t id) {
+    if (id != getpid()) throw base::Error("the process {} is not this application's", id);
+    App().Quit();
+}
+
+}  // namespace
+
+AndroidObject AndroidObject::Class(std::string_view name) {
+    return DesktopAndroid::Instance().Class(name);
+}
+
+DesktopAndroid& DesktopAndroid::Instance() {
+    return base::Static<DesktopAndroid>();
+}
+
+AndroidObject DesktopAndroid::Class(std::string_view name) {
+    const auto found = m_Classes.find(name);
+    return found != m_Classes.end() ? found->second : m_Classes.emplace(name, MakeClass(name)).first->second;
+}
+
+AndroidObject DesktopAndroid::MakeClass(std::string_view name) {
+    AndroidObject type(name);
+    if (name == kPlayerClass) return type.DefineField("currentActivity", MakeActivity());
+    if (name == kAccountSdkClass) return DesktopAccountSdk::Instance().MakeClass();
+    if (name == DesktopAnalyticsPlugin::kClassName) return DesktopAnalyticsPlugin::Instance().MakeClass();
+    if (name == "com.tarnwick.android.AndroidUtil") return MakeAndroidUtil(type);
+    if (name == "org.json.JSONObject") return type.Define(AndroidObject::kConstructor, &MakeJsonObject);
+    if (name == "com.DefaultCompany.HWInfo.CPUInfo")
+        return type.Define(AndroidObject::kConstructor, [info = MakeCpuInfo(name)] { return info; });
+    if (name == "com.DefaultCompany.HWInfo.MemoryInfo")
+        return type.Define(AndroidObject::kConstructor, [info = MakeMemoryInfo(name)] { return info; });
+    if (name == "android.os.Process")
+        return type.Define("myPid", []() -> int32_t { return getpid(); }).Define("killProcess", &KillProcess);
+    if (name == kGameUtilClass) {
+        return type.Define("GetAppsFlyerUID", [] { return MachineId("attribution"); })
+            .Define("GetAndroidID", &AndroidId)
+            .Define("GetDeviceID", [] { return SystemInfo::Instance().UniqueIdentifier(); });
+    }
+    if (name == "com.veyrun.agent.android.MainActivity") {
+        return type.Define("FoceUpdateApk", [](Text url) { SystemInfo::Instance().OpenUrl(url); })
+            .Define("GetVersionName", [] { return SystemInfo::Instance().AppVersion(); });
+    }
+    if (name == "AdvertisingIdClient") {
+        return type.Define("getAdvertisingIdInfo", [](const AndroidObject&) {
+            return AndroidObject("AdvertisingIdClient.Info").Define("getId", &AdvertisingId);
+        });
+    }
+    throw base::Error("there is no Android class {}", name);
+}
+
+AndroidObject DesktopAndroid::MakeActivity() {
+    const AndroidObject packages =
+        AndroidObject("android.content.pm.PackageManager").Define("getLaunchIntentForPackage", &MakeLaunchIntent);
+    const AndroidObject preferences =
+        AndroidObject("android.content.SharedPreferences").Define("edit", [this] { return MakePreferencesEditor(); });
+    return AndroidObject("android.app.Activity")
+        .Define("getPackageName", [] { return SystemInfo::Instance().PackageName(); })
+        .Define("getPackageManager", [packages] { return packages; })
+        .Define("getPreferences", [preferences](int32_t) { return preferences; })
+        .Define("startActivity", [this](const AndroidObject& intent) { restartRequested = static_cast<bool>(intent); })
+        .Define("finish", [] { App().Quit(); });
+}
+
+AndroidObject DesktopAndroid::MakePreferencesEditor() {
+    const auto edits = std::make_shared<std::map<std::string, std::string>>();
+    return AndroidObject("android.content.SharedPreferences.Editor")
+        .Define("putString", [edits](Text key, Text value) { (*edits)[key] = value; })
+        .Define("commit", [this, edits] {
+            for (const auto& [key, value] : std::exchange(*edits, {})) m_SharedPreferences.Set(key, value);
+            return true;
+        });
+}
+
+AndroidObject DesktopAndroid::MakeAndroidUtil(AndroidObject util) {
+    return util
+        .DefineField("assetManager", AndroidObject("android.content.res.AssetManager").Define("list", &ListPackaged))
+        .Define("GetPersistentDataPath", [] { return App().PersistentDataPath().string(); })
+        .Define("GetLastSessionId",
+                [this](bool reset) {
+                    const std::optional<std::string> id = m_Kept.Find("sessionId");
+                    if (reset) m_Kept.Erase("sessionId");
+                    return id;
+                })
+        .Define("RestartApp",
+                [this](Text sessionId) {
+                    m_Kept.Set("sessionId", sessionId);
+                    restartRequested = true;
+                    App().Quit();
+                })
+        .Define("ForceQuitApp", [] { App().Quit(); })
+        .Define("RegisterPushNotify", [this](Text account) { m_Kept.Set("pushAccount", account); })
+        .Define("GetAppVersion", [] { return SystemInfo::Instance().AppVersion(); })
+        .Define("GetAndroidSDKVersion", [] { return kAndroidApiLevel; })
+        .Define("GetAndroidId", &AndroidId)
+        .Define("GetScreenWidth", [] { return engine::Screen::Instance().Width(); })
+        .Define("GetScreenHeight", [] { return engine::Screen::Instance().Height(); })
+        .Define(
+            "ReadStreamingAsset",
+            [](Text path, bool isPackaged) { return base::ReadFile(isPackaged ? PackagedPath(path) : fs::path(path)); })
+        .Define("GetSimISOCountryCode", [] { return base::ToLower(SystemInfo::Instance().Country()); })
+        .Define("hasPermission", [this](Text permission) { return m_Permissions.contains(permission); })
+        .Define("tryRequestPermission", [this](Text permission, int32_t) { RequestPermission(permission); })
+        .Define("tryRequestPermission",
+                [this](Text permission, int32_t, Text, Text, Text) { RequestPermission(permission); });
+}
+
+void DesktopAndroid::RequestPermission(const std::string& permission) {
+    if (OutcomeOf("permissionOutcome") == Outcome::Succeed)
+        App().Post([this, permission] { m_Permissions.insert(permission); });
+}
+
+}  // namespace adit::device

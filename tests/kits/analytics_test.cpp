@@ -1,0 +1,158 @@
+#include <cmath>
+
+#include <gmock/gmock.h>
+
+#include "base/date_format.h"
+#include "device/android.h"
+#include "engine/main_thread.h"
+#include "kits/analytics/events.h"
+#include "kits/analytics/other_bridges.h"
+#include "kits/analytics/qmd_sdk.h"
+#include "support/device_journal.h"
+#include "support/test_engine.h"
+
+namespace adit::kits {
+namespace {
+
+using test::FailureOf;
+using test::TestEngine;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+test::Content WithSettingsAsset(const std::string& appKey) {
+    return {{{"resources/QMDSettings.asset.json",
+              R"({"type": "QMDSetting", "androidData": {"AppID": "7", "AppKey": ")" + appKey + R"("}})"}}};
+}
+
+TEST(AnalyticsJson, IsExactToTheByte) {
+    const std::pair<Value, std::string> cases[] = {
+        {"\"\\/\b\t\n\f\r\x01\x7f", R"("\"\\/\b\t\n\f\r\u0001\u007f")"},
+        {"é€😀\xff", R"("\u00e9\u20ac\ud83d\ude00\ufffd")"},
+        {ValueList{{}, true, 'c', INT64_MIN, UINT64_MAX},
+         R"([null,true,"c",-9223372036854775808,18446744073709551615])"},
+        {ValueList{0.1f, 0.1, 3.0, NAN}, "[0.1,0.1,3,null]"},
+        {base::ParseDateTime("2024-03-05 14:07:09.042"), R"("2024-03-05 14:07:09.042")"},
+        {ValueMap{{"z", 1}, {"a", ValueMap()}, {"z", 2}}, R"({"z":2,"a":{}})"},
+    };
+    for (const auto& [value, json] : cases) EXPECT_EQ(ToJson(value), json);
+}
+
+TEST(AnalyticsEvent, WritesOnlyTheFieldsThatAreSetInTheirOwnOrder) {
+    EXPECT_EQ(RewardEvent::Builder().Build()->ToJson(), "{}");
+    EXPECT_EQ(CCPAEvent::Builder().Build()->ToJson(), R"({"isagree":false})");
+    EXPECT_EQ(AdEvent::Builder().AddCustomParam("k", 1).CoinNum(0).AdID({}).LevelID("1").LevelID("").Build()->ToJson(),
+              R"({"levelid":"","coinnum":0,"params":{"k":1}})");
+    EXPECT_EQ(LoginEvent::Builder().SetValue("UserName", "bob").SetValue("InTime", 5).Build()->ToJson(),
+              R"({"intime":5,"name":"bob"})");
+
+    EXPECT_THAT(FailureOf([] { LoginEvent::Builder().SetValue("name", "bob"); }), HasSubstr("no field"));
+    EXPECT_THAT(FailureOf([] { LoginEvent::Builder().SetValue("CoinNum", INT64_MAX); }), HasSubstr("does not fit"));
+}
+
+TEST(ChannelSwitch, KeepsItsOrderAndFollowsItsBuilder) {
+    using enum AnalyticsChannel;
+    ChannelSwitch::Builder builder;
+    const ChannelSwitch channels = builder.build();
+    EXPECT_EQ(channels.ToJson(), "{}");
+
+    builder.appendChannel(sensors).appendAllChannel().removeChannel(sensors);
+    EXPECT_EQ(channels.ToJson(), R"({"sensors":false,"appsflyer":true})");
+    EXPECT_TRUE(channels.IsChannelEnable(appsflyer));
+    EXPECT_FALSE(channels.IsChannelEnable(sensors));
+    EXPECT_EQ(ChannelSwitch::AllChannel().ToJson(), R"({"appsflyer":true,"sensors":true})");
+}
+
+TEST(BISdk, StartsOnlyFromSoundSettings) {
+    const std::pair<test::Content, std::string> cases[] = {
+        {WithSettingsAsset(" key "), ""},
+        {WithSettingsAsset("k y"), "[BI SDK] Invalid parameters, Init param contains blank space"},
+        {WithSettingsAsset(""), "[BI SDK] Invalid parameters, Init param is null or empty."},
+        {{}, "[BI SDK] Cannot load BI config setting asset"},
+    };
+    for (const auto& [content, error] : cases) {
+        TestEngine engine(content);
+        BISdk::Init(true);
+        EXPECT_EQ(BISdk::IsInitialized(), error.empty());
+        EXPECT_EQ(engine.TakeErrors(), error.empty() ? std::vector<std::string>() : std::vector{error});
+    }
+}
+
+TEST(BISdk, AnEarlyCallComplainsStartsTheKitOnceAndGoesThrough) {
+    TestEngine engine(WithSettingsAsset("key"));
+    std::vector<std::string> inits;
+    device::AndroidObject::Class("com.qmdsdk.www.logical.QMDSDKLogical")
+        .Define("init", [&](device::AndroidObject, std::string id, std::string key, std::string way, bool debug) {
+            inits.push_back(fmt::format("{} {} {} {}", id, key, way, debug));
+        });
+
+    BISdk::TrackEvent(nullptr, false);
+    BISdk::TrackEventWithAF(RegisterEvent::Builder().UserName("é").Build().get());
+    BISdk::Init("other", "key", "way", true);
+    BISdk::TrackCustomEvent("7", "lv");
+
+    EXPECT_THAT(engine.TakeErrors(),
+                ElementsAre("[BI SDK] 上报事件对象为null", "[BI SDK] BISdk not init, please call BISdk.Init at first"));
+    EXPECT_EQ(engine.Lines().size(), 2);
+    EXPECT_THAT(inits, ElementsAre("7 key avst false"));
+    EXPECT_THAT(test::TrackedEvents(), ElementsAre(R"(TrackRegist {"name":"\u00e9"} {"appsflyer":true})",
+                                                   R"(CustomEvent {"id":"7","name":"lv"} {})"));
+    EXPECT_FALSE(QMDSdk::getInstance()) << "the kit made the scene object first";
+}
+
+TEST(BISdk, ConsentProfileAndAttributionReachThePlugin) {
+    TestEngine engine;
+    QMDSdk::init("7", "key", "way", false);
+    QMDSdk& legacy = *QMDSdk::getInstance();
+
+    EXPECT_FALSE(legacy.isUserAgreePrivatePolicy());
+    legacy.setUserIsAgreePrivatePolicy(true);
+    EXPECT_TRUE(legacy.isUserAgreePrivatePolicy());
+
+    legacy.sendAttributeData(QMDSdk::AttributeChannel::Adjust, R"({"a":1})");
+    EXPECT_NE(FailureOf([] { BISdk::SendAttributeData("[1]"); }), "");
+    EXPECT_EQ(BISdk::GetAttributeData(), R"({"a":1})");
+
+    BISdk::SetOnlineTimeParams({});
+    BISdk::SetOnlineTimeParams({{"a", 1}});
+    BISdk::RemoveOnlineTimeKeys({"a", "b"});
+    BISdk::SensorsProfileIncrementNumber("n", 1.5);
+    EXPECT_THAT(test::JournalLines("analytics-profile.jsonl"),
+                ElementsAre(R"({"change": "setOnlineTimeParams", "values": "{\"a\":1}"})",
+                            R"({"change": "removeOnlineTimeKeys", "values": "[\"a\",\"b\"]"})",
+                            R"({"change": "sensorsProfileIncrementNumber", "values": "{\"n\":1.5}"})"));
+}
+
+TEST(BISdk, DeviceInformationArrivesOnTheMainThreadAndAnEmptyOneAsNone) {
+    for (const std::string outcome : {"succeed", "fail"}) {
+        TestEngine engine({.settings = {{"analyticsOutcome", outcome}}});
+        BISdk::Init("7", "key", "way", false);
+        std::optional<Text> answer;
+        BISdk::GetDeviceInfo([&](const Text& json) {
+            EXPECT_TRUE(engine::IsMainThread());
+            answer = json;
+        });
+        engine.RunUntil([&] { return answer.has_value(); });
+
+        if (outcome == "fail")
+            EXPECT_EQ(*answer, std::nullopt);
+        else
+            EXPECT_EQ(DeviceInfo::FromJson(*answer).value().BISdkVersion, "5.6.0");
+    }
+}
+
+TEST(OtherBridges, TheIosListenerHearsTheMessagesSentToTheKitsSceneObject) {
+    TestEngine engine;
+    BISdk::Init("7", "key", "way", false);
+    std::string heard;
+    QMDIos().SetOnAttributeListener([&](const std::string& json) { heard = json; });
+
+    device::SendMessageTo("QMDSdk", "onAttributeCallback", "{}");
+    device::SendMessageTo("QMDSdk", "unknown", "");
+    engine.Step();
+
+    EXPECT_EQ(heard, "{}");
+    EXPECT_EQ(engine.CountLogged("receives unknown"), 1);
+}
+
+}  // namespace
+}  // namespace adit::kits
