@@ -45,7 +45,8 @@ public:
     }
 
 private:
-    std::mutex m_Lock;
+    // Recursive: a file problem is logged under it, and a subscriber of the log may call back in.
+    std::recursive_mutex m_Lock;
     std::map<std::string, NotificationChannel> m_Channels;
     DeviceRecords m_Notifications{"notifications.json"};
 };

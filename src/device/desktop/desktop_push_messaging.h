@@ -25,7 +25,8 @@ public:
     void LogEvent(const std::string& name, const std::map<std::string, std::string>& parameters) override;
 
 private:
-    std::mutex m_Lock;
+    // Recursive: a file problem is logged under it, and a subscriber of the log may call back in.
+    std::recursive_mutex m_Lock;
     bool m_Started = false;
     std::vector<Listener> m_Listeners;
     DeviceJournal m_Journal{"app-events.jsonl"};

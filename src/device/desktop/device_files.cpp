@@ -36,8 +36,9 @@ const DeviceRecords::Texts& DeviceRecords::Loaded() {
     } catch (const base::Error& failure) {
         const std::string aside = m_File.string() + ".damaged";
         std::filesystem::rename(m_File, aside);
+        m_Texts.emplace();
         base::Log::Error("{}; it is kept as {}", failure.what(), aside);
-        return m_Texts.emplace();
+        return *m_Texts;
     }
 }
 
