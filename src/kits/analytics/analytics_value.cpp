@@ -47,6 +47,13 @@ struct Writer {
 
 }  // namespace
 
+ValueMap::ValueMap() = default;
+ValueMap::ValueMap(const ValueMap&) = default;
+ValueMap::ValueMap(ValueMap&&) noexcept = default;
+ValueMap& ValueMap::operator=(const ValueMap&) = default;
+ValueMap& ValueMap::operator=(ValueMap&&) noexcept = default;
+ValueMap::~ValueMap() = default;
+
 ValueMap::ValueMap(std::initializer_list<Entry> entries) {
     for (const Entry& entry : entries) Set(entry.key, entry.value);
 }

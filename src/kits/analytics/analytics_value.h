@@ -24,9 +24,16 @@ class ValueMap {
 public:
     struct Entry;
 
-    ValueMap() = default;
     ValueMap(std::initializer_list<Entry> entries);
     ValueMap(const std::map<std::string, std::string>& texts);
+
+    // Defined where Entry is complete: it holds a Value, which may hold a map in turn.
+    ValueMap();
+    ValueMap(const ValueMap&);
+    ValueMap(ValueMap&&) noexcept;
+    ValueMap& operator=(const ValueMap&);
+    ValueMap& operator=(ValueMap&&) noexcept;
+    ~ValueMap();
 
     void Set(std::string key, Value value);
     const std::vector<Entry>& Entries() const { return m_Entries; }
