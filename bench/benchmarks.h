@@ -27,6 +27,7 @@ std::pair<double, double> Race(int rounds, const std::function<void()>& subject,
 
 Rows MethodCall();
 Rows Panels();
+Rows Update();
 Rows Require();
 Rows Messages();
 

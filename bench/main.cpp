@@ -11,10 +11,7 @@ namespace adit::bench {
 namespace {
 
 constexpr std::pair<std::string_view, Rows (*)()> kBenchmarks[] = {
-    {"call", MethodCall},
-    {"panels", Panels},
-    {"require", Require},
-    {"messages", Messages},
+    {"call", MethodCall}, {"panels", Panels}, {"update", Update}, {"require", Require}, {"messages", Messages},
 };
 
 double SecondsOf(const std::function<void()>& work) {

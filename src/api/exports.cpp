@@ -24,6 +24,7 @@ void ExportAll() {
     ExportAssets();
     ExportScriptHost();
     ExportPools();
+    ExportLaunch();
     ExportUtil();
     ExportNet();
     ExportLuaToGameInterface();
@@ -39,6 +40,7 @@ void ExportAll() {
     ExportPurchaseOperations();
     ExportTextOperations();
     ExportTimeOperations();
+    ExportWebOperations();
 }
 
 }  // namespace adit::api

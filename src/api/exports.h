@@ -26,6 +26,7 @@ void ExportCore();
 void ExportAssets();
 void ExportScriptHost();
 void ExportPools();
+void ExportLaunch();
 void ExportUtil();
 void ExportNet();
 void ExportLuaToGameInterface();
@@ -42,5 +43,6 @@ void ExportRenderOperations();
 void ExportPurchaseOperations();
 void ExportTextOperations();
 void ExportTimeOperations();
+void ExportWebOperations();
 
 }  // namespace adit::api

@@ -35,7 +35,10 @@
 #include "game/time/timer_manager.h"
 #include "game/widgets/widget_types.h"
 #include "kits/kit_types.h"
+#include "launch/account_scheduler.h"
+#include "launch/hotfix_scheduler.h"
 #include "launch/launcher.h"
+#include "launch/req_server_scheduler.h"
 #include "net/http_manager.h"
 #include "platform/overlays/debug_manager.h"
 #include "platform/overlays/fps_show.h"
@@ -111,6 +114,9 @@ void RegisterSchedulers() {
     assets::ConfigScheduler::OnSchedulerRegister();
     ui::UIScheduler::OnSchedulerRegister();
     script::LuaScheduler::OnSchedulerRegister();
+    launch::ReqServerScheduler::OnSchedulerRegister();
+    launch::HotfixScheduler::OnSchedulerRegister();
+    launch::AccountScheduler::OnSchedulerRegister();
 }
 
 void ConnectScriptRecovery() {

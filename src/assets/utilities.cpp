@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include <curl/curl.h>
+
 #include "assets/asset_manifest_database.h"
 #include "assets/files/file_utils.h"
 #include "base/digest.h"
+#include "base/error.h"
+#include "base/file.h"
 #include "core/settings.h"
 
 namespace adit::assets {
@@ -12,8 +16,15 @@ namespace {
 
 using base::Digest;
 
-base::Bytes Sha1OfFile(const std::string& path) {
-    return Digest(Digest::Kind::Sha1).AddFile(path).Finish();
+struct Stopped {};
+
+base::Bytes Sha1OfFile(const std::string& path, const std::stop_token& stop = {}) {
+    Digest digest(Digest::Kind::Sha1);
+    base::ReadFileInPieces(path, [&](base::BytesView piece) {
+        if (stop.stop_requested()) throw Stopped();
+        digest.Add(piece);
+    });
+    return digest.Finish();
 }
 
 }  // namespace
@@ -30,14 +41,30 @@ std::string Utilities::CombinePath(std::string_view directory, std::string_view 
     return base::ReplaceAll((std::filesystem::path(directory) / relative).string(), "\\", "/");
 }
 
-std::string Utilities::GetAssetBundleHash(const std::string& realPath, std::string_view hashPath) {
-    return GetAssetBundleHash(realPath, hashPath, core::Settings().Text("bundleSalt"));
+std::string Utilities::CombineUri(const std::string& baseUri, const std::string& relative) {
+    const std::unique_ptr<CURLU, void (*)(CURLU*)> url(curl_url(), curl_url_cleanup);
+    // Setting an address where there is one already resolves it against that.
+    CURLUcode code = curl_url_set(url.get(), CURLUPART_URL, baseUri.c_str(), 0);
+    if (!code && !relative.empty()) code = curl_url_set(url.get(), CURLUPART_URL, relative.c_str(), 0);
+    char* text = nullptr;
+    if (!code) code = curl_url_get(url.get(), CURLUPART_URL, &text, 0);
+    if (code) throw base::Error(R"(cannot resolve "{}" against "{}": {})", relative, baseUri, curl_url_strerror(code));
+    return std::unique_ptr<char, void (*)(void*)>(text, curl_free).get();
 }
 
 std::string Utilities::GetAssetBundleHash(const std::string& realPath, std::string_view hashPath,
-                                          std::string_view salt) {
+                                          const std::stop_token& stop) {
+    return GetAssetBundleHash(realPath, hashPath, core::Settings().Text("bundleSalt"), stop);
+}
+
+std::string Utilities::GetAssetBundleHash(const std::string& realPath, std::string_view hashPath, std::string_view salt,
+                                          const std::stop_token& stop) {
     if (!FileUtils::FileExists(realPath)) return "";
-    return base::ToHex(Digest(Digest::Kind::Sha1).Add(salt).Add(Sha1OfFile(realPath)).Add(hashPath).Finish());
+    try {
+        return base::ToHex(Digest(Digest::Kind::Sha1).Add(salt).Add(Sha1OfFile(realPath, stop)).Add(hashPath).Finish());
+    } catch (const Stopped&) {
+        return "";
+    }
 }
 
 std::string Utilities::GetHashFile(const std::string& path) {

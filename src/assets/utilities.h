@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -17,11 +18,15 @@ struct Utilities {
     /// A file in a cache folder, with "/" as its only separator.
     static std::string CombinePath(std::string_view directory, std::string_view relative);
 
+    /// Resolves a reference against an absolute address, as RFC 3986 has it. Throws when either is malformed.
+    static std::string CombineUri(const std::string& baseUri, const std::string& relative);
+
     /// SHA-1 over the salt, the SHA-1 of the file and the path of its record, in hexadecimal. Empty when there is no
-    /// such file. The salt is the setting `bundleSalt` unless one is given.
-    static std::string GetAssetBundleHash(const std::string& realPath, std::string_view hashPath);
+    /// such file, and when a stop is requested on the way. The salt is the setting `bundleSalt` unless one is given.
     static std::string GetAssetBundleHash(const std::string& realPath, std::string_view hashPath,
-                                          std::string_view salt);
+                                          const std::stop_token& stop = {});
+    static std::string GetAssetBundleHash(const std::string& realPath, std::string_view hashPath, std::string_view salt,
+                                          const std::stop_token& stop = {});
 
     /// SHA-1 of the file, in hexadecimal. Empty when there is no such file.
     static std::string GetHashFile(const std::string& path);

@@ -89,6 +89,21 @@ TEST(Manifest, NamesAndHashesAreTheAgreedOnes) {
     EXPECT_EQ(Utilities::GetHashFile(file), "a9993e364706816aba3e25717850c26c9cd0d89d");
     EXPECT_EQ(Utilities::GetAssetBundleHash(file, "a/b"), "8fa72f3a40a1ef089038396873baef916ac406d1");
     EXPECT_EQ(Utilities::GetAssetBundleHash(file + "-missing", "a/b"), "");
+
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_EQ(Utilities::GetAssetBundleHash(file, "a/b", stop.get_token()), "");
+}
+
+TEST(Addresses, AReferenceIsResolvedAgainstItsBase) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"http://h:81/res/1/", "Android/version", "http://h:81/res/1/Android/version"},
+        {"http://h/res/1", "../a?b", "http://h/a?b"},
+        {"https://h/res/", "/version", "https://h/version"},
+        {"http://h/res/", "", "http://h/res/"},
+    };
+    for (const auto& [base, relative, result] : cases) EXPECT_EQ(Utilities::CombineUri(base, relative), result);
+    EXPECT_NE(test::FailureOf([] { Utilities::CombineUri("res/", "a"); }), "");
 }
 
 TEST(CasualFile, TextsAreWrittenWithAMarkAndReadInTheEncodingThatTheirMarkNames) {

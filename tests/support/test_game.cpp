@@ -60,7 +60,14 @@ Content WithLaunchDefaults(Content content) {
     return Packed(WithLaunchSources(std::move(sources)), std::move(content));
 }
 
-TestGame::TestGame(Content content, Start start) : TestEngine(WithLaunchDefaults(std::move(content))) {
+Content QuietServers::WithAddresses(Content content) {
+    if (content.settings.contains("selectServerUrl") && content.settings.contains("updateUrl")) return content;
+    if (!m_Server) m_Server.emplace().Answer("/version", "0.0.0");
+    content.settings.merge(m_Server->Settings());
+    return content;
+}
+
+TestGame::TestGame(Content content, Start start) : TestEngine(WithAddresses(WithLaunchDefaults(std::move(content)))) {
     app::Boot();
     if (start == kEntered) RunUntilEntered();
 }

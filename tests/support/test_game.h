@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/content_server.h"
 #include "support/packing.h"
 
 namespace adit::test {
@@ -18,8 +19,19 @@ Sources WithLaunchSources(Sources sources);
 /// made gets WithLaunchSources(), and in a release build the scripts at ScriptPath() too.
 Content WithLaunchDefaults(Content content);
 
-/// A whole game in the test's process: a TestEngine that has been booted.
-class TestGame : public TestEngine {
+/// The servers of a launch that does not care about them: they select a game host, and never have an update.
+class QuietServers {
+public:
+    /// The content with the addresses of these servers, where it has none of its own.
+    Content WithAddresses(Content content);
+
+private:
+    std::optional<ContentServer> m_Server;
+};
+
+/// A whole game in the test's process: a TestEngine that has been booted. Its web requests have their time limits on
+/// the manual clock, so step a launch with the clock standing still.
+class TestGame : private QuietServers, public TestEngine {
 public:
     enum Start { kEntered, kBeforeFirstFrame };
 

@@ -1,0 +1,110 @@
+#include "assets/update/bundle_download.h"
+
+#include <algorithm>
+
+#include "assets/utilities.h"
+#include "base/composite_format.h"
+#include "base/log.h"
+#include "base/text.h"
+
+namespace adit::assets {
+
+int64_t DownloadSize(const BundleManifest& bundle) {
+    return std::clamp<int64_t>(bundle.Length, 0, int64_t{1} << 40);
+}
+
+std::string SizeText(int64_t bytes) {
+    constexpr std::pair<double, const char*> kUnits[] = {{1e9, "gb"}, {1e6, "mb"}, {1e3, "kb"}};
+    const auto amount = static_cast<double>(bytes);
+    for (const auto& [size, unit] : kUnits)
+        if (std::abs(amount) >= size) return base::CompositeFormat("{0:0.0} ", {amount / size}) + unit;
+    return fmt::format("{} bytes", bytes);
+}
+
+BundleDownload::BundleDownload(const std::vector<BundleManifest>& bundles, Route route, size_t slots)
+    : m_Route(std::move(route)), m_Queue(bundles.begin(), bundles.end()), m_Slots(slots) {}
+
+BundleDownload::~BundleDownload() {
+    // A worker that went on could check one file, and then install what a later download has put under its name.
+    m_Stop.request_stop();
+    const std::lock_guard lastWorkerLeft(*m_Installing);
+}
+
+bool BundleDownload::Advance() {
+    for (auto installation = m_Installations.begin(); installation != m_Installations.end();) {
+        if (installation->hashMatched.KeepWaiting()) {
+            ++installation;
+        } else {
+            EndInstallation(*installation);
+            installation = m_Installations.erase(installation);
+        }
+    }
+    for (std::optional<Transfer>& slot : m_Slots)
+        if (slot && slot->request.IsDone()) EndTransfer(*std::exchange(slot, std::nullopt));
+
+    m_Progress.inFlightSize = 0;
+    for (const Installation& installation : m_Installations)
+        m_Progress.inFlightSize += DownloadSize(installation.bundle);
+    for (std::optional<Transfer>& slot : m_Slots) {
+        if (slot) {
+            const auto size = static_cast<double>(DownloadSize(slot->bundle));
+            m_Progress.inFlightSize += static_cast<int64_t>(slot->request.Progress() * size);
+        } else if (MayStartNext()) {
+            slot = StartNext();
+        }
+    }
+    return !m_FilesInUse.empty();
+}
+
+std::string BundleDownload::TemporaryPath(const BundleManifest& bundle) const {
+    return std::filesystem::path(Utilities::CombinePath(m_Route.temporaryDirectory, bundle.Path)).lexically_normal();
+}
+
+// A slow disk must not let the installations crowd other work out of the pool, and two records may name one file.
+bool BundleDownload::MayStartNext() const {
+    return !m_Queue.empty() && m_Installations.size() <= m_Slots.size() &&
+           !m_FilesInUse.contains(TemporaryPath(m_Queue.front()));
+}
+
+BundleDownload::Transfer BundleDownload::StartNext() {
+    BundleManifest bundle = std::move(m_Queue.front());
+    m_Queue.pop_front();
+    engine::WebRequest request = engine::WebRequest::Send({
+        .url = m_Route.url + base::PercentEncode(base::ReplaceAll(bundle.Path, "\\", "/"), "/"),
+        .timeLimit = m_Route.timeLimit,
+        .file = *m_FilesInUse.insert(TemporaryPath(bundle)).first,
+        .maxBodySize = static_cast<uint64_t>(DownloadSize(bundle)),
+    });
+    return {std::move(bundle), std::move(request)};
+}
+
+void BundleDownload::EndTransfer(const Transfer& transfer) {
+    const std::string file = TemporaryPath(transfer.bundle);
+    if (!transfer.request.Succeeded()) {
+        base::Log::Info("{}\n{}", transfer.request.Url(), transfer.request.Error());
+        m_FilesInUse.erase(file);
+        return CountFinished(transfer.bundle);
+    }
+    auto install = [file, bundle = transfer.bundle, cache = m_Route.cache, stop = m_Stop.get_token(),
+                    installing = m_Installing] {
+        const std::shared_lock lock(*installing);
+        return !stop.stop_requested() && cache.Install(bundle, file, stop);
+    };
+    m_Installations.push_back(
+        {transfer.bundle, transfer.request.Url(), engine::Workers::Instance().Run(std::move(install))});
+}
+
+void BundleDownload::EndInstallation(Installation& installation) {
+    m_FilesInUse.erase(TemporaryPath(installation.bundle));
+    base::Guarded([&] {
+        if (!installation.hashMatched.Take()) base::Log::Info("{}\nthe file has the wrong hash", installation.url);
+        CountFinished(installation.bundle);
+    });
+}
+
+void BundleDownload::CountFinished(const BundleManifest& bundle) {
+    ++m_Progress.finishedCount;
+    m_Progress.finishedSize += DownloadSize(bundle);
+}
+
+}  // namespace adit::assets

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <set>
+#include <shared_mutex>
+
+#include "assets/update/bundle_cache.h"
+#include "engine/web_request.h"
+#include "engine/workers.h"
+
+namespace adit::assets {
+
+/// What a bundle counts for in the progress: its length, kept where no sum over a manifest can overflow.
+int64_t DownloadSize(const BundleManifest& bundle);
+
+/// As in "999 bytes" or "1.5 mb".
+std::string SizeText(int64_t bytes);
+
+/// Downloads bundles, a few at a time, and has workers check each one and put it into the cache. One that fails is
+/// logged and left out. Dropping this aborts what is under way.
+class BundleDownload {
+public:
+    struct Route {
+        /// The cache folder on the content server. It ends in "/".
+        std::string url;
+        std::string temporaryDirectory;
+        BundleCache cache;
+        double timeLimit;
+    };
+
+    /// A failed download is finished too. A bundle that could not be put into the cache is not.
+    struct Progress {
+        int32_t finishedCount = 0;
+        int64_t finishedSize = 0;
+        int64_t inFlightSize = 0;
+    };
+
+    BundleDownload(const std::vector<BundleManifest>& bundles, Route route, size_t slots);
+    BundleDownload(const BundleDownload&) = delete;
+    ~BundleDownload();
+
+    /// Once a frame. True while anything is under way.
+    bool Advance();
+
+    const Progress& GetProgress() const { return m_Progress; }
+
+private:
+    struct Transfer {
+        BundleManifest bundle;
+        engine::WebRequest request;
+    };
+
+    struct Installation {
+        BundleManifest bundle;
+        std::string url;
+        engine::Task<bool> hashMatched;
+    };
+
+    std::string TemporaryPath(const BundleManifest& bundle) const;
+    bool MayStartNext() const;
+    Transfer StartNext();
+    void EndTransfer(const Transfer& transfer);
+    void EndInstallation(Installation& installation);
+    void CountFinished(const BundleManifest& bundle);
+
+    const Route m_Route;
+    std::deque<BundleManifest> m_Queue;
+    std::vector<std::optional<Transfer>> m_Slots;
+    std::vector<Installation> m_Installations;
+    std::set<std::string> m_FilesInUse;
+    Progress m_Progress;
+
+    std::stop_source m_Stop;
+
+    /// Shared by the workers while they touch files.
+    const std::shared_ptr<std::shared_mutex> m_Installing = std::make_shared<std::shared_mutex>();
+};
+
+}  // namespace adit::assets

@@ -1,0 +1,64 @@
+#include "assets/update/difference_scan.h"
+
+#include "base/log.h"
+#include "engine/workers.h"
+
+namespace adit::assets {
+
+/// No worker waits for another: each takes the next candidate until none is left, and the last to leave ends the scan.
+struct DifferenceScan::Work : std::enable_shared_from_this<Work> {
+    explicit Work(BundleCache cache) : cache(std::move(cache)) {}
+
+    void Begin(const ManifestPtr& target, const ManifestPtr& builtIn, size_t parallelism) {
+        failed = !target || !base::Guarded([&] {
+            if (!builtIn) throw base::Error("there is no built-in manifest to compare with");
+            candidates = BundleOrigins(*target, *builtIn).updated;
+            held.resize(candidates.size());
+        });
+        for (size_t started = 1; started < std::min(parallelism, held.size()); ++started) {
+            ++workers;
+            engine::Workers::Instance().Post([self = shared_from_this()] { self->HashCandidates(); });
+        }
+        HashCandidates();
+    }
+
+    void HashCandidates() {
+        for (size_t i = next++; i < held.size() && !stop.stop_requested(); i = next++)
+            base::Guarded([&] { held[i] = cache.Holds(candidates[i], stop.get_token()); });
+        --workers;
+    }
+
+    const BundleCache cache;
+    std::stop_source stop;
+    bool failed = false;
+    std::vector<BundleManifest> candidates;
+
+    /// Not bool, whose neighbours would share a byte between threads.
+    std::vector<uint8_t> held;
+    std::atomic<size_t> next = 0;
+    std::atomic<size_t> workers = 1;
+};
+
+DifferenceScan::DifferenceScan(ManifestPtr target, ManifestPtr builtIn, BundleCache cache, size_t parallelism)
+    : m_Work(std::make_shared<Work>(std::move(cache))) {
+    engine::Workers::Instance().Post([work = m_Work, target = std::move(target), builtIn = std::move(builtIn),
+                                      parallelism] { work->Begin(target, builtIn, parallelism); });
+}
+
+DifferenceScan::~DifferenceScan() {
+    m_Work->stop.request_stop();
+}
+
+bool DifferenceScan::KeepWaiting() const {
+    return m_Work->workers > 0;
+}
+
+std::optional<std::vector<BundleManifest>> DifferenceScan::Missing() const {
+    if (KeepWaiting() || m_Work->failed) return std::nullopt;
+    std::vector<BundleManifest> missing;
+    for (size_t i = 0; i < m_Work->candidates.size(); ++i)
+        if (!m_Work->held[i]) missing.push_back(m_Work->candidates[i]);
+    return missing;
+}
+
+}  // namespace adit::assets

@@ -1,0 +1,166 @@
+#include "launch/hotfix_scheduler.h"
+
+#include "assets/asset_scheduler.h"
+#include "assets/config/config_scheduler.h"
+#include "assets/utilities.h"
+#include "base/log.h"
+#include "core/build_switches.h"
+#include "core/global_variable.h"
+#include "core/runtime_scheduler.h"
+#include "core/scheduler_manager.h"
+#include "engine/web_request.h"
+#include "platform/platform_facade.h"
+#include "script/cross_share_wait_notifier.h"
+#include "script/lua_scheduler.h"
+
+namespace adit::launch {
+namespace {
+
+using assets::AssetVersion;
+using base::Log;
+using core::GlobalVariable;
+using engine::Routine;
+using engine::WebRequest;
+using script::Question;
+
+// Both are held in memory, and a server may send a body without an end.
+constexpr uint64_t kMaxVersionSize = 64 << 10;
+constexpr uint64_t kMaxManifestSize = 32 << 20;
+
+WebRequest Fetch(std::string url, uint64_t maxSize) {
+    return WebRequest::Send(
+        {.url = std::move(url), .timeLimit = HotfixScheduler::WEB_REQUEST_TIMEOUT, .maxBodySize = maxSize});
+}
+
+bool IsUpdateForced(const AssetVersion& installed, const AssetVersion& latest) {
+    return std::pair(installed.MajorVersionNumber, installed.MediumVersionNumber) <
+           std::pair(latest.MajorVersionNumber, latest.MediumVersionNumber);
+}
+
+}  // namespace
+
+void HotfixScheduler::OnSchedulerRegister() {
+    core::SchedulerManager::Register(AddTo<>, 500);
+}
+
+void HotfixScheduler::LaunchBegin() {
+    InLauncher = true;
+    Hotfixed = false;
+}
+
+Routine HotfixScheduler::Recovery() {
+    co_await engine::NextFrame();
+}
+
+Routine HotfixScheduler::Launching() {
+    if (!core::BuildSwitches::Instance().Hotfix()) co_return;
+    for (;;) {
+        Report("StartStep_RequestLatestVersion");
+        co_await RequestLatestVersion();
+
+        const AssetVersion installed = assets::AssetScheduler::Instance().GetInstantVersion();
+        if (IsUpdateForced(installed, m_LatestVersion)) {
+            Report("StartStep_ForceUpdate");
+            const Question notice(GlobalVariable::Event_Hotfix_Message, "ForceUpdate");
+            co_await notice;
+        } else if (installed.VersionNumber >= m_LatestVersion.VersionNumber) {
+            Report("StartStep_NoUpdate");
+            co_return;
+        }
+
+        co_await RequestHotfixManifest();
+        co_await Hotfixing();
+    }
+}
+
+Routine HotfixScheduler::RequestLatestVersion() {
+    ShowStep("Common_CheckResource", 0.01f);
+    for (bool again = true; again;) {
+        m_LatestVersion = AssetVersion::INVALID();
+        const WebRequest request = Fetch(UrlOf("version"), kMaxVersionSize);
+        Log::Info("HotfixScheduler.RequestLatestVersion 开始请求版本号\n{0}", request.Url());
+        co_await request;
+        Log::Info("HotfixScheduler.RequestLatestVersion 请求版本号结束[{0}]\n{1}", ToString(request.Result()),
+                  request.Url());
+
+        if (request.Succeeded()) {
+            Log::Info("HotfixScheduler.RequestLatestVersion 解析版本号[{}]", request.Body());
+            m_LatestVersion = AssetVersion(request.Body());
+            if (m_LatestVersion.Valid) break;
+
+            Log::Error("无效的版本号{}", request.Body());
+            Log::Info("HotfixScheduler.RequestLatestVersion 弹出解析失败提示");
+            const Question question(GlobalVariable::Event_Hotfix_Message, "RequestLatestVersion", "无效的版本号");
+            co_await question;
+            Log::Info("HotfixScheduler.RequestLatestVersion 确认解析失败");
+            again = question.Agreed("retry");
+        } else {
+            Log::Error("{}\n{}", request.Url(), request.Error());
+            Log::Info("HotfixScheduler.RequestLatestVersion 弹出请求失败提示");
+            const Question question(GlobalVariable::Event_Hotfix_Message, "RequestLatestVersion", request.Error());
+            co_await question;
+            Log::Info("HotfixScheduler.RequestLatestVersion 确认请求失败");
+            again = question.Agreed("retry");
+            co_await engine::Seconds(0.3);
+        }
+    }
+    ShowProgress(0.1f);
+}
+
+Routine HotfixScheduler::RequestHotfixManifest() {
+    Report("StartStep_RequestHotfixManifest");
+    ShowStep("Common_DownloadVersionFile", 0.2f);
+    const std::string url = UrlOf("cache/" + assets::Utilities::ManifestFileName(m_LatestVersion.Value));
+    for (;;) {
+        const WebRequest request = Fetch(url, kMaxManifestSize);
+        co_await request;
+        if (request.Succeeded() && AcceptManifest(request.Body())) break;
+
+        const Question question(GlobalVariable::Event_Hotfix_Message, "RequestHotfixManifest", request.Error());
+        co_await question;
+        if (!question.Agreed("retry")) co_return;
+    }
+    ShowProgress(0.3f);
+}
+
+bool HotfixScheduler::AcceptManifest(std::string_view json) {
+    m_CacheManifest = nullptr;
+    const bool accepted = base::Guarded([&] {
+        auto manifest = std::make_shared<assets::AssetCacheManifest>(assets::AssetCacheManifest::Deserialize(json));
+
+        // Once saved, a manifest that the database refuses would disable every later launch.
+        assets::AssetManifestDatabase().Refresh(*manifest);
+
+        // One that is behind would be installed again and again, and never end the check.
+        if (manifest->Version.VersionNumber < m_LatestVersion.VersionNumber)
+            throw base::Error("the manifest of version {} says {}", m_LatestVersion.Value, manifest->Version.Value);
+        m_CacheManifest = std::move(manifest);
+    });
+    if (!accepted) Log::Error("AssetCacheManifest 解析失败");
+    return accepted;
+}
+
+std::string HotfixScheduler::UrlOf(std::string_view relative) {
+    const core::RuntimeScheduler& runtime = core::RuntimeScheduler::Instance();
+    return assets::Utilities::CombineUri(runtime.UpdateServerUrl(),
+                                         fmt::format("{}/{}", runtime.UpdatePlatformRelativeUrl, relative));
+}
+
+void HotfixScheduler::Report(const std::string& event, const std::map<std::string, std::string>& parameters) {
+    platform::PlatformFacade::Instance().logCustomEventBq(event, event, parameters);
+}
+
+void HotfixScheduler::ShowStep(std::string_view tipId, float progress) {
+    ShowTip(assets::ConfigScheduler::Instance().GetLanguage(tipId));
+    ShowProgress(progress);
+}
+
+void HotfixScheduler::ShowTip(const std::string& tip) {
+    script::LuaScheduler::Instance().SendEvent(GlobalVariable::Instance().Event_LoadingUITip, tip);
+}
+
+void HotfixScheduler::ShowProgress(float progress) {
+    script::LuaScheduler::Instance().SendEvent(GlobalVariable::Instance().Event_LoadingProgressbar, progress);
+}
+
+}  // namespace adit::launch

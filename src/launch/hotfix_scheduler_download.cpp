@@ -1,0 +1,169 @@
+#include "assets/asset_scheduler.h"
+#include "assets/config/config_scheduler.h"
+#include "assets/update/bundle_download.h"
+#include "base/log.h"
+#include "core/global_variable.h"
+#include "core/runtime_scheduler.h"
+#include "device/system_info.h"
+#include "engine/time.h"
+#include "launch/hotfix_scheduler.h"
+#include "script/cross_share_wait_notifier.h"
+
+namespace adit::launch {
+namespace {
+
+using assets::AssetScheduler;
+using assets::ManifestPtr;
+using base::Log;
+using core::GlobalVariable;
+using engine::Routine;
+using script::Question;
+
+/// How many files are hashed, or downloaded, at a time.
+size_t Parallelism() {
+    return static_cast<size_t>(std::max(device::SystemInfo::Instance().ProcessorCount() - 2, 1));
+}
+
+int64_t UnixSeconds() {
+    return engine::Time::GetClock().UtcNow().UnixMilliseconds() / 1000;
+}
+
+assets::BundleCache Cache() {
+    return assets::BundleCache(core::RuntimeScheduler::Instance().PersistentCacheDirectory);
+}
+
+struct Commit {
+    bool saved = false;
+    bool removedBundles = false;
+};
+
+engine::Task<Commit> StartCommit(ManifestPtr manifest, ManifestPtr builtIn) {
+    return engine::Workers::Instance().Run([cache = Cache(), manifest, builtIn] {
+        Commit commit;
+        base::Guarded([&] {
+            commit.removedBundles = cache.RemoveOverrides(*manifest, *builtIn);
+            commit.saved = cache.Save(*manifest);
+        });
+        return commit;
+    });
+}
+
+bool HaveSameRecords(const assets::AssetCacheManifest& left, const assets::AssetCacheManifest& right) {
+    return left.BundleManifests == right.BundleManifests && left.AddressableManifests == right.AddressableManifests;
+}
+
+}  // namespace
+
+Routine HotfixScheduler::Hotfixing() {
+    const int64_t startTime = UnixSeconds();
+    Report("StartStep_HotfixingBegin");
+    ShowStep("Common_CheckResource", percent);
+    if (!m_CacheManifest) co_return Log::Error("更新清单异常");
+
+    const ManifestPtr target = m_CacheManifest;
+    std::optional<Bundles> missing;
+    for (;;) {
+        const assets::DifferenceScan scan = ScanDifference(target);
+        co_await scan;
+        missing = scan.Missing();
+        if (missing) break;
+
+        const Question question(GlobalVariable::Event_Hotfix_Message, "RequestHotfixManifest", "扫描更新文件失败");
+        co_await question;
+        if (!question.Agreed("retry")) co_return EndHotfixing(startTime);
+    }
+    if (missing->empty()) {
+        co_await SaveManifest(target);
+        co_return;
+    }
+
+    BeginCounting(*missing);
+    {
+        const Question consent(GlobalVariable::Event_Hotfix_Message, "Hotfixing",
+                               fmt::format("需要下载{0}", HotfixAssetTotalSize));
+        co_await consent;
+        if (!consent.Agreed("sure")) co_return;
+    }
+    const Routine download = Download(std::move(*missing));
+    co_await download;
+
+    const assets::DifferenceScan scan = ScanDifference(target);
+    co_await scan;
+    missing = scan.Missing();
+    if (!missing) co_return Log::Error("ScanDifference异常");
+    if (missing->empty()) co_await SaveManifest(target);
+    Report("StartStep_HotfixingDownloadEnd");
+    EndHotfixing(startTime);
+}
+
+assets::DifferenceScan HotfixScheduler::ScanDifference(ManifestPtr target) {
+    return {std::move(target), AssetScheduler::Instance().BuildInManifest, Cache(), Parallelism()};
+}
+
+void HotfixScheduler::BeginCounting(const Bundles& bundles) {
+    Hotfixed = true;
+    HotfixAssetSucessCount = 0;
+    HotfixAssetSucessSize = 0;
+    HotfixAssetTotalCount = static_cast<int32_t>(bundles.size());
+    HotfixAssetTotalSize = 0;
+    for (const assets::BundleManifest& bundle : bundles) HotfixAssetTotalSize += assets::DownloadSize(bundle);
+}
+
+Routine HotfixScheduler::Download(Bundles bundles) {
+    ReportDownloadBegin();
+    ShowTip(assets::ConfigScheduler::Instance().GetLanguage("Common_Downloading"));
+    assets::BundleDownload download(
+        bundles, {UrlOf("cache/"), core::RuntimeScheduler::Instance().TemporaryDirectory, Cache(), WEB_REQUEST_TIMEOUT},
+        Parallelism());
+    co_await engine::NextFrame();
+
+    for (bool busy = true; busy;) {
+        busy = download.Advance();
+        HotfixAssetSucessCount = download.GetProgress().finishedCount;
+        HotfixAssetSucessSize = download.GetProgress().finishedSize;
+        HotfixAssetTemporarySize = download.GetProgress().inFlightSize;
+        ShowDownload();
+        co_await engine::NextFrame();
+    }
+}
+
+void HotfixScheduler::ReportDownloadBegin() const {
+    Report("StartStep_HotfixingDownloadBegin",
+           {{"FileCount", std::to_string(HotfixAssetTotalCount)}, {"TotalSize", std::to_string(HotfixAssetTotalSize)}});
+}
+
+void HotfixScheduler::ShowDownload() const {
+    const int64_t done = HotfixAssetSucessSize + HotfixAssetTemporarySize;
+    const float share =
+        HotfixAssetTotalSize > 0 ? static_cast<float>(done) / static_cast<float>(HotfixAssetTotalSize) : 1;
+    ShowProgress(percent + (1 - percent) * share);
+    ShowTip(assets::ConfigScheduler::Instance().GetLanguage("Common_Downloading") +
+            fmt::format(" {0}/{1} | {2}/{3}", HotfixAssetSucessCount, HotfixAssetTotalCount, assets::SizeText(done),
+                        assets::SizeText(HotfixAssetTotalSize)));
+}
+
+Routine HotfixScheduler::SaveManifest(ManifestPtr manifest) {
+    for (;;) {
+        engine::Task<Commit> task = StartCommit(manifest, AssetScheduler::Instance().BuildInManifest);
+        co_await task;
+        const Commit commit = task.Take();
+
+        // Even with nothing downloaded, what this run has loaded may no longer be what is installed.
+        AssetScheduler& service = AssetScheduler::Instance();
+        const bool changed = !service.CurrentManifest || !HaveSameRecords(*manifest, *service.CurrentManifest);
+        if (commit.removedBundles || (commit.saved && changed)) service.AssetsDirty = true;
+        if (commit.saved) co_return;
+
+        const Question question(GlobalVariable::Event_Hotfix_Message, "RequestHotfixManifest", "保存更新清单失败");
+        co_await question;
+        if (!question.Agreed("retry")) co_return;
+    }
+}
+
+void HotfixScheduler::EndHotfixing(int64_t startTime) {
+    if (std::exchange(Hotfixed, false)) AssetScheduler::Instance().AssetsDirty = true;
+    // The wall clock may have been set back meanwhile.
+    Report("StartStep_HotfixingEnd", {{"CostTime", std::to_string(std::max<int64_t>(UnixSeconds() - startTime, 0))}});
+}
+
+}  // namespace adit::launch

@@ -1,0 +1,72 @@
+#include "launch/req_server_scheduler.h"
+
+#include "base/log.h"
+#include "core/scheduler_manager.h"
+#include "core/url_config_base.h"
+#include "engine/web_request.h"
+#include "platform/platform_facade.h"
+#include "script/cross_share_wait_notifier.h"
+#include "script/game_to_lua_interface.h"
+
+namespace adit::launch {
+namespace {
+
+using base::Log;
+using core::GlobalVariable;
+using core::UrlConfigBase;
+
+constexpr double kTimeLimit = 1;
+constexpr double kRetryPause = 0.3;
+constexpr int kFailuresBeforeAsking = 4;
+
+void Report(const std::string& event) {
+    platform::PlatformFacade::Instance().logCustomEvent(event, event, {});
+}
+
+bool AcceptAnswer(std::string_view text) {
+    const std::vector<std::string> parts = base::Split(text, '#');
+    if (parts.size() != 2) return false;
+    UrlConfigBase::GetInstance().SetHostUrl(parts[0]);
+    UrlConfigBase::GetInstance().SetBqServerUrl(parts[1]);
+    Report("ConnectSelectServer_Success");
+    script::GameToLuaInterface::Instance().SendBq("ConnectSelectServer_Success", "");
+    return true;
+}
+
+}  // namespace
+
+void ReqServerScheduler::OnSchedulerRegister() {
+    core::SchedulerManager::Register(AddTo<>, 400);
+}
+
+engine::Routine ReqServerScheduler::Launching() {
+    const std::string url = GlobalVariable::GetSelectServerUrl() + UrlConfigBase::GetInstance().GetLoginId();
+    for (int failures = 0;;) {
+        Log::Info("连接选择服\n{0}", url);
+        Report("ConnectSelectServer");
+        const engine::WebRequest request = engine::WebRequest::Get(url, kTimeLimit);
+        co_await request;
+        Log::Info("连接选择服结束[{0}]\n{1}\n{2}", ToString(request.Result()), url, request.Body());
+
+        if (request.Succeeded()) {
+            if (AcceptAnswer(request.Body())) co_return;
+            // An answer of the wrong shape is asked for again at once, and does not count as a failure.
+            continue;
+        }
+
+        Report("ConnectSelectServer_Error");
+        Log::Info("{}\n{}", url, request.Error());
+        if (++failures < kFailuresBeforeAsking) {
+            co_await engine::Seconds(kRetryPause);
+            continue;
+        }
+
+        const script::Question question(GlobalVariable::Event_ConnectSelectServer_Message, "ConnectSelectServerError",
+                                        "连接选择服失败");
+        co_await question;
+        if (!question.Agreed("retry")) co_return;
+        failures = 0;
+    }
+}
+
+}  // namespace adit::launch

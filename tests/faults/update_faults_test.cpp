@@ -1,0 +1,189 @@
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <thread>
+
+#include <gmock/gmock.h>
+
+#include "assets/utilities.h"
+#include "base/file.h"
+#include "support/process.h"
+#include "support/update_rig.h"
+
+// These run the real program. ADIT_LONG=1 makes them thorough.
+namespace adit::test {
+namespace {
+
+namespace fs = std::filesystem;
+using assets::AssetCacheManifest;
+using assets::BundleManifest;
+using testing::HasSubstr;
+using testing::Not;
+
+// It quits once the game is entered, and keeps saving a counter so that a kill may hit that too.
+constexpr const char* kScript = R"lua(
+local host, boot, enter = LuaToGameInterface.Instance, Game.Boot, Game.OnEntered
+function Game.OnEntered() enter() Engine.Application.Quit() end
+function Game.Boot()
+  boot()
+  print("found " .. host:GetPlayerPrefsInt("count", 0))
+  LuaEventManager.Instance:AddEventListener(10002, function()
+    host:SetPlayerPrefsInt("count", host:GetPlayerPrefsInt("count", 0) + 1)
+    if pcall(host.SerializePlayerPrefs, host) then print("saved " .. host:GetPlayerPrefsInt("count", 0)) end
+  end)
+end
+)lua";
+
+int NumberAt(const std::string& output, size_t label) {
+    return label == std::string::npos ? 0 : std::atoi(output.c_str() + output.find(' ', label));
+}
+
+struct UpdateFaults : testing::Test {
+    /// One launch to its end. Gives the log.
+    std::string Launch(std::vector<std::string> before = {}, const std::vector<std::string>& after = {}) {
+        for (const auto& words : {rig.Command(), after}) before.insert(before.end(), words.begin(), words.end());
+        Process adit(before);
+        EXPECT_EQ(adit.Wait(), 0) << adit.Output();
+        return adit.Output();
+    }
+
+    static bool IsUpdated(const BundleManifest& bundle) {
+        return bundle.Name == "bundles/lua/code" || bundle.Name.starts_with("bundles/filler/");
+    }
+
+    std::string ExpectUpdateCompletes() {
+        const std::string log = Launch();
+        EXPECT_THAT(log, HasSubstr("entered " + latest.Version.Value));
+        EXPECT_EQ(rig.PersistedVersion(), latest.Version.Value);
+        for (const BundleManifest& bundle : latest.BundleManifests)
+            EXPECT_EQ(rig.HasPersisted(bundle), IsUpdated(bundle)) << bundle.Path;
+        return log;
+    }
+
+    void ExpectNothingUnchecked() {
+        EXPECT_EQ(rig.PersistedVersion(), "");
+        for (const BundleManifest& bundle : latest.BundleManifests)
+            EXPECT_EQ(rig.HasPersisted(bundle), is_regular_file(rig.Persisted(bundle.Path))) << bundle.Path;
+    }
+
+    UpdateRig rig{kUnattended + kScript};
+    AssetCacheManifest latest = rig.Publish({.version = "1.0.1", .fillers = 12, .fillerSize = 300'000});
+};
+
+TEST_F(UpdateFaults, AKillAtAnyMomentLeavesWholeFilesAndTheNextLaunchFinishesTheUpdate) {
+    ExpectUpdateCompletes();
+    const TempFolder installed;
+    fs::copy(rig.Data(), installed.Path(), fs::copy_options::recursive);
+    const AssetCacheManifest older =
+        std::exchange(latest, rig.Publish({.version = "1.0.2", .fillers = 12, .fillerSize = 300'000}));
+
+    Process timed(rig.Command());
+    timed.WaitForOutput("asked Hotfixing");
+    const auto start = std::chrono::steady_clock::now();
+    timed.WaitForOutput("booted 1.0.2");
+    const std::chrono::duration<double> updateTime = std::chrono::steady_clock::now() - start;
+    timed.Wait();
+
+    std::mt19937 random(1);
+    for (int round = 0; round < (IsLongRun() ? 100 : 6) && !HasFailure(); ++round) {
+        fs::remove_all(rig.Data());
+        fs::copy(installed.Path(), rig.Data(), fs::copy_options::recursive);
+        Process victim(rig.Command());
+        victim.WaitForOutput("asked Hotfixing");
+        std::this_thread::sleep_for(updateTime * std::uniform_real_distribution()(random));
+        victim.Signal(SIGKILL);
+        victim.Wait();
+        const std::string cutOff = victim.Output();
+        SCOPED_TRACE(cutOff);
+
+        const bool saved = rig.PersistedVersion() == "1.0.2";
+        for (size_t i = 0; i < latest.BundleManifests.size(); ++i) {
+            const BundleManifest& bundle = latest.BundleManifests[i];
+            EXPECT_TRUE(!IsUpdated(bundle) || rig.HasPersisted(bundle) ||
+                        (!saved && rig.HasPersisted(older.BundleManifests[i])))
+                << bundle.Path;
+        }
+        const std::string next = ExpectUpdateCompletes();
+        EXPECT_GE(NumberAt(next, next.find("found ")), NumberAt(cutOff, cutOff.rfind("saved ")));
+    }
+}
+
+TEST_F(UpdateFaults, AMisbehavingServerGetsNothingUncheckedInstalled) {
+    std::vector<Fault> faults{Fault::NotFound, Fault::ServerError,    Fault::Truncate,
+                              Fault::Corrupt,  Fault::RedirectToFile, Fault::Endless};
+    if (IsLongRun()) faults.push_back(Fault::Stall);
+
+    for (const Fault fault : faults) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        fs::remove_all(rig.Data());
+        rig.server.Inject("/filler/3", fault);
+        // Asked again, for the one bundle that is still missing.
+        EXPECT_THAT(Launch(), testing::ContainsRegex("asked Hotfixing: 需要下载300000\n.*gave up"));
+        ExpectNothingUnchecked();
+        rig.server.Heal();
+        ExpectUpdateCompletes();
+    }
+}
+
+TEST_F(UpdateFaults, WithoutAVersionOrAManifestTheScriptsAreAskedAndTheInstalledGameStays) {
+    for (const Fault fault : {Fault::Truncate, Fault::Endless}) {
+        rig.server.Inject(".abb", fault);
+        EXPECT_THAT(Launch(), testing::ContainsRegex("asked RequestHotfixManifest: .+gave up"));
+        rig.server.Inject("/version", fault);
+        EXPECT_THAT(Launch(), testing::ContainsRegex("asked RequestLatestVersion: .+entered 1.0.0"));
+        rig.server.Heal();
+    }
+    EXPECT_THAT(Launch({}, {"--set", "updateUrl=http://127.0.0.1:1/", "--set",
+                            "selectServerUrl=http://127.0.0.1:1/gameArea?version="}),
+                testing::ContainsRegex("asked ConnectSelectServerError.+asked RequestLatestVersion.+entered 1.0.0"));
+    ExpectNothingUnchecked();
+    ExpectUpdateCompletes();
+}
+
+TEST_F(UpdateFaults, AnUnwritableDataFolderEndsInAQuestion) {
+    // Permissions do not hold for root, so a file stands where a folder must be, or the reverse.
+    const std::string manifest = "files/cache/" + assets::Utilities::LocalManifestFileName();
+    for (const std::string& obstacle : {std::string("files"), std::string("tmp"), manifest + "/occupied"}) {
+        SCOPED_TRACE(obstacle);
+        fs::remove_all(rig.Data());
+        base::WriteFileAtomically(rig.Data() / obstacle, "in the way");
+        EXPECT_THAT(Launch(), HasSubstr("gave up"));
+        ExpectNothingUnchecked();
+        fs::remove_all(rig.Data() / (obstacle.starts_with(manifest) ? manifest : obstacle));
+        ExpectUpdateCompletes();
+    }
+
+    // A disk that fills up in the middle of a bundle.
+    fs::remove_all(rig.Data());
+    EXPECT_THAT(Launch({"prlimit", "--fsize=299999"}), HasSubstr("gave up"));
+    ExpectNothingUnchecked();
+    ExpectUpdateCompletes();
+}
+
+TEST_F(UpdateFaults, QuittingAtAnyFrameIsPromptAndClean) {
+    constexpr int kMaxFramesReached = 3;
+    for (int frames = 1, status = kMaxFramesReached; status == kMaxFramesReached && !HasFailure();
+         frames += IsLongRun() ? 1 : 3 + frames / 4) {
+        fs::remove_all(rig.Data());
+        std::vector<std::string> command = rig.Command();
+        command.insert(command.end(), {"--max-frames", std::to_string(frames)});
+        Process adit(command);
+        status = adit.Wait(20);
+        EXPECT_THAT(status, testing::AnyOf(0, kMaxFramesReached)) << adit.Output();
+        EXPECT_THAT(adit.Output(), Not(HasSubstr("[error]"))) << frames << " frames";
+    }
+}
+
+TEST_F(UpdateFaults, QuittingDoesNotWaitForAStalledServerAndLeavesNoHalfFile) {
+    rig.server.Inject("/filler/0", Fault::Stall);
+    const fs::path half = rig.Data() / "tmp/cache/bundles/filler/0";
+    Process adit(rig.Command());
+    adit.WaitUntil([&] { return exists(half); });
+    adit.Signal(SIGTERM);
+    EXPECT_EQ(adit.Wait(10), 0);
+    EXPECT_FALSE(exists(half));
+    ExpectNothingUnchecked();
+}
+
+}  // namespace
+}  // namespace adit::test

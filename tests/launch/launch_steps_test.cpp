@@ -1,0 +1,326 @@
+#include <gmock/gmock.h>
+
+#include "assets/update/bundle_download.h"
+#include "assets/utilities.h"
+#include "base/file.h"
+#include "device/system_info.h"
+#include "support/device_journal.h"
+#include "support/test_game.h"
+#include "support/update_rig.h"
+
+namespace adit::launch {
+namespace {
+
+using assets::AssetCacheManifest;
+using test::Fault;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+// It logs in at once, and prints what it is told.
+constexpr const char* kScript = R"lua(
+function Game.Decide(step) if step == "AccountLogin" then Answer() end end
+function Game.BQSendEvent_C(name) print("reported " .. name) end
+local bootQuietly = Game.Boot
+function Game.Boot()
+  bootQuietly()
+  LuaEventManager.Instance:AddEventListener(10001, function(text) tip = text end)
+  LuaEventManager.Instance:AddEventListener(10002, function(value)
+    if value ~= progress then print(("progress %.2f"):format(value)) end
+    progress = value
+  end)
+end
+)lua";
+
+/// A launch of the rig's game, which the test answers for the player.
+struct Launch : test::TestGame {
+    explicit Launch(const test::UpdateRig& rig) : TestGame(rig.Package(), kBeforeFirstFrame) {}
+
+    /// As "<step>: <error>".
+    std::string NextQuestion() {
+        RunUntilLua("question or entered");
+        return Run("return question and question.Table:Get('step') .. ': ' .. question.Table:Get('error')");
+    }
+
+    void Agree(std::string_view key) { Run(fmt::format("Answer('{}')", key)); }
+    void Decline() { Run("Answer()"); }
+
+    void AcceptDownloadAndEnter() {
+        ASSERT_THAT(NextQuestion(), StartsWith("Hotfixing"));
+        Agree("sure");
+        RunUntilEntered();
+    }
+
+    /// What followed the prefix in the printed lines that have it.
+    std::vector<std::string> Printed(std::string_view prefix) const {
+        std::vector<std::string> found;
+        for (const base::LogLine& line : Lines())
+            if (line.message.starts_with(prefix)) found.push_back(line.message.substr(prefix.size()));
+        return found;
+    }
+};
+
+assets::BundleManifest& Code(AssetCacheManifest& manifest) {
+    return *std::find_if(manifest.BundleManifests.begin(), manifest.BundleManifests.end(),
+                         [](const auto& bundle) { return bundle.Name == "bundles/lua/code"; });
+}
+
+struct HotUpdate : testing::Test {
+    test::UpdateRig rig{kScript};
+};
+
+TEST_F(HotUpdate, DownloadsWhatDiffersAndLaunchesAgainOnIt) {
+    AssetCacheManifest latest = rig.Publish({.version = "1.0.1", .fillers = 20});
+    const std::string totalSize = std::to_string(2'000'000 + Code(latest).Length);
+    {
+        Launch game(rig);
+        EXPECT_EQ(game.NextQuestion(), "Hotfixing: 需要下载" + totalSize);
+        EXPECT_THAT(game.Printed("progress "), ElementsAre("0.01", "0.10", "0.20", "0.30", "0.20"));
+        game.AcceptDownloadAndEnter();
+
+        EXPECT_THAT(game.Printed("booted "), ElementsAre("1.0.0", "1.0.1"));
+        EXPECT_THAT(game.Printed("asked "), ElementsAre(StartsWith("Hotfixing"), "AccountLogin: "));
+        EXPECT_THAT(game.Printed("reported StartStep_"),
+                    ElementsAre("RequestLatestVersion", "RequestHotfixManifest", "HotfixingBegin",
+                                "HotfixingDownloadBegin", "HotfixingDownloadEnd", "HotfixingEnd",
+                                "RequestLatestVersion", "NoUpdate", "RequestLatestVersion", "NoUpdate"));
+        EXPECT_THAT(test::TrackedEvents(),
+                    Contains(AllOf(HasSubstr("StartStep_HotfixingDownloadBegin"), HasSubstr(R"("FileCount":"21")"),
+                                   HasSubstr(R"("TotalSize":")" + totalSize))));
+        EXPECT_THAT(game.Printed("progress "), Contains("1.00"));
+        EXPECT_EQ(game.Run("local h = Scheduler.HotfixScheduler.Instance return h.InLauncher, h.Hotfixed, "
+                           "h.HotfixAssetSucessCount, h.HotfixAssetTotalCount, h.HotfixAssetSucessSize"),
+                  "false, false, 21, 21, " + totalSize);
+    }
+    EXPECT_EQ(rig.PersistedVersion(), "1.0.1");
+    EXPECT_EQ(rig.server.Count("/bundles/"), 21);
+
+    // The next version keeps all but one, and one of the kept has been damaged on the device.
+    rig.Publish({.version = "1.0.2", .edition = "1.0.1", .fillers = 21});
+    base::WriteFileAtomically(rig.Persisted("bundles/filler/5"), "damaged");
+    Launch game(rig);
+    EXPECT_EQ(game.NextQuestion(), "Hotfixing: 需要下载200000");
+    game.AcceptDownloadAndEnter();
+    EXPECT_EQ(rig.server.Count("/bundles/"), 23);
+}
+
+TEST_F(HotUpdate, TheVersionsDecideWhatIsAsked) {
+    rig.Publish({"1.2.3"});
+    {
+        Launch game(rig);
+        game.NextQuestion();
+        game.Decline();
+        game.AcceptDownloadAndEnter();
+    }
+    const std::pair<std::string, std::string> cases[] = {
+        {"1.2.3", "nil"}, {"0.9.9", "nil"}, {"1.2.4", "Hotfixing"}, {"1.3.0", "ForceUpdate"}, {"2.0.0", "ForceUpdate"}};
+    for (const auto& [version, question] : cases) {
+        rig.Publish({version});
+        Launch game(rig);
+        EXPECT_THAT(game.NextQuestion(), StartsWith(question)) << version;
+    }
+}
+
+TEST_F(HotUpdate, ABadVersionAnswerIsRetriedOnlyOnRequest) {
+    rig.server.Inject("/version", Fault::ServerError, 1);
+    rig.server.Answer("/version", "abc", 2);
+    Launch game(rig);
+    EXPECT_EQ(game.NextQuestion(), "RequestLatestVersion: HTTP status 500");
+    game.Agree("retry");
+    game.Step(9);
+    EXPECT_EQ(game.CountLogged("开始请求版本号"), 1) << "0.3 seconds have not passed";
+    game.Step(2);
+    EXPECT_EQ(game.NextQuestion(), "RequestLatestVersion: 无效的版本号");
+    game.Agree("retry");
+    EXPECT_EQ(game.NextQuestion(), "RequestLatestVersion: 无效的版本号");
+
+    // Not retried, the text counts as 99.99.99.
+    game.Decline();
+    EXPECT_EQ(game.NextQuestion(), "ForceUpdate: ");
+    game.Decline();
+    EXPECT_EQ(game.NextQuestion(), "RequestHotfixManifest: HTTP status 404");
+    game.Decline();
+    game.RunUntilEntered();
+    EXPECT_THAT(game.TakeErrors(), testing::IsSupersetOf({"无效的版本号abc", "更新清单异常"}));
+}
+
+TEST_F(HotUpdate, AManifestThatWouldDoHarmCountsAsNotRead) {
+    const AssetCacheManifest good = rig.Publish({.version = "1.0.1", .fillers = 1});
+    const std::function<void(AssetCacheManifest&)> spoilers[] = {
+        [](auto& manifest) { manifest.BundleManifests.back().Path = "../../escaped"; },
+        [](auto& manifest) { manifest.BundleManifests.back().Name = "bundles/LUA/code"; },
+        [](auto& manifest) { manifest.Version.SetVersion("1.0.0"); },
+    };
+    rig.PublishManifest("1.0.1", "<html>");
+    Launch game(rig);
+    const auto expectRefused = [&] {
+        EXPECT_EQ(game.NextQuestion(), "RequestHotfixManifest: ");
+        EXPECT_THAT(game.TakeErrors(), Contains("AssetCacheManifest 解析失败"));
+    };
+    expectRefused();
+    for (const auto& spoil : spoilers) {
+        AssetCacheManifest manifest = good;
+        spoil(manifest);
+        rig.PublishManifest("1.0.1", manifest.ToJson());
+        game.Agree("retry");
+        expectRefused();
+    }
+    rig.PublishManifest("1.0.1", good.ToJson());
+    game.Agree("retry");
+    game.AcceptDownloadAndEnter();
+    EXPECT_EQ(game.Run("return edition"), "1.0.1");
+}
+
+TEST_F(HotUpdate, ABadDownloadCountsAsFinishedButNeverReplacesTheInstalledBundle) {
+    AssetCacheManifest installed = rig.Publish({"1.0.1"});
+    Launch(rig).AcceptDownloadAndEnter();
+    AssetCacheManifest latest = rig.Publish({"1.0.2"});
+    rig.server.Inject(Code(latest).Path, Fault::Corrupt, 1);
+
+    Launch game(rig);
+    game.NextQuestion();
+    game.Decline();
+    EXPECT_THAT(game.NextQuestion(), StartsWith("Hotfixing")) << "declining only leads back to the question";
+    EXPECT_EQ(rig.server.Count("/bundles/"), 1);
+    game.Agree("sure");
+    EXPECT_THAT(game.NextQuestion(), StartsWith("Hotfixing"));
+    EXPECT_THAT(game.Printed("progress "), Contains("1.00"));
+    EXPECT_TRUE(rig.HasPersisted(Code(installed)));
+    EXPECT_EQ(rig.PersistedVersion(), "1.0.1");
+
+    game.AcceptDownloadAndEnter();
+    EXPECT_EQ(game.Run("return edition"), "1.0.2");
+}
+
+TEST_F(HotUpdate, StalledDownloadsFillTheSlotsShowTheirProgressAndTimeOut) {
+    rig.Publish({.version = "1.0.1", .edition = "1.0.0", .fillers = 300, .fillerSize = 2000});
+    Launch game(rig);
+    game.NextQuestion();
+    const int slots = std::max(device::SystemInfo::Instance().ProcessorCount() - 2, 1);
+    rig.server.Inject("", Fault::Stall, slots);
+    game.Agree("sure");
+    game.RunUntilLua(fmt::format("tip == 'Downloading 0/300 | {}.0 kb/600.0 kb'", slots));
+    EXPECT_NEAR(std::stod(game.Run("return progress")), 0.2 + 0.8 * slots / 600, 1e-6);
+    EXPECT_EQ(rig.server.Count("/bundles/"), slots);
+
+    game.Clock().Advance(30);
+    EXPECT_EQ(game.NextQuestion(), fmt::format("Hotfixing: 需要下载{}", slots * 2000));
+}
+
+TEST_F(HotUpdate, OddRecordsStillInstall) {
+    AssetCacheManifest latest = rig.Publish({.version = "1.0.1", .edition = "1.0.0"});
+    const std::string path = "bundles/矿 #1?";
+    rig.server.Tree().Write(rig.Served(path), "content");
+    const std::string hash = assets::Utilities::GetAssetBundleHash(rig.Served(path), path, Launch::kBundleSalt);
+    latest.BundleManifests.push_back({"bundles/unsized", "", path, hash, 0});
+    latest.BundleManifests.push_back({"bundles/same-file", "", path, hash, -5});
+    rig.PublishManifest("1.0.1", latest.ToJson());
+
+    Launch game(rig);
+    game.AcceptDownloadAndEnter();
+    EXPECT_EQ(base::ReadFile(rig.Persisted(path)), "content");
+    EXPECT_THAT(game.Printed("progress "), Contains("1.00"));
+}
+
+TEST_F(HotUpdate, WithNothingToDownloadTheLaunchRunsAgainOnlyIfTheContentChanged) {
+    const auto bootsOfALaunch = [&] {
+        Launch game(rig);
+        EXPECT_EQ(game.NextQuestion(), "nil");
+        return game.Printed("booted ");
+    };
+    rig.Publish({.version = "1.0.1", .edition = "1.0.0"});
+    EXPECT_THAT(bootsOfALaunch(), ElementsAre("1.0.0"));
+    EXPECT_EQ(rig.PersistedVersion(), "1.0.1");
+
+    // As after a kill between the last bundle and the manifest.
+    AssetCacheManifest latest = rig.Publish({"1.0.2"});
+    base::WriteFileAtomically(rig.Persisted(Code(latest).Path), base::ReadFile(rig.Served(Code(latest).Path)));
+    EXPECT_THAT(bootsOfALaunch(), ElementsAre("1.0.2", "1.0.2"));
+
+    // The code goes back to the built-in bundle, which the persisted one must not hide.
+    rig.Publish({.version = "1.0.3", .edition = "1.0.0"});
+    EXPECT_THAT(bootsOfALaunch(), ElementsAre("1.0.2", "1.0.0"));
+    EXPECT_EQ(rig.PersistedVersion(), "1.0.3");
+}
+
+TEST_F(HotUpdate, AManifestThatCannotBeSavedIsAQuestion) {
+    rig.Publish({.version = "1.0.1", .edition = "1.0.0"});
+    base::WriteFileAtomically(rig.Data() / "files/cache", "in the way");
+    Launch game(rig);
+    EXPECT_EQ(game.NextQuestion(), "RequestHotfixManifest: 保存更新清单失败");
+    game.TakeErrors();
+
+    remove(rig.Data() / "files/cache");
+    game.Agree("retry");
+    game.RunUntilEntered();
+    EXPECT_EQ(rig.PersistedVersion(), "1.0.1");
+}
+
+TEST(DownloadTip, NamesSizesInDecimalUnits) {
+    const std::pair<int64_t, const char*> cases[] = {{999, "999 bytes"},      {1000, "1.0 kb"},
+                                                     {999'999, "1000.0 kb"},  {1'250'000, "1.3 mb"},
+                                                     {25'000'000, "25.0 mb"}, {1'000'000'000, "1.0 gb"}};
+    for (const auto& [bytes, text] : cases) EXPECT_EQ(assets::SizeText(bytes), text);
+}
+
+struct ServerSelection : HotUpdate {};
+
+TEST_F(ServerSelection, AsksAgainUntilTheAnswerHasTwoParts) {
+    rig.server.Answer("/gameArea", "a#b#c", 3);
+    rig.server.Answer("/gameArea", "", 3);
+    Launch game(rig);
+    game.RunUntilEntered();
+    EXPECT_EQ(rig.server.Count("/gameArea?version=1.21.0"), 7);
+    EXPECT_EQ(game.Run("return ScriptHost.LuaHelper.GetServerUrl(), host:GetBqServerUrl()"),
+              fmt::format("{}, {}", test::ContentServer::kGameHost, rig.server.Url("analytics")));
+    EXPECT_THAT(game.Printed("reported Connect"), ElementsAre("SelectServer_Success"));
+}
+
+TEST_F(ServerSelection, AsksTheScriptsAfterEveryFourFailures) {
+    rig.server.Inject("/gameArea", Fault::Stall, 1);
+    rig.server.Inject("/gameArea", Fault::ServerError);
+    Launch game(rig);
+    game.RunUntil([&] { return rig.server.Count("/gameArea") == 1; });
+    game.Clock().Advance(1);
+
+    for (int failures = 1; failures <= 8; ++failures) {
+        game.RunUntil([&] { return game.CountLogged("连接选择服结束") == failures; });
+        if (failures % 4 != 0) {
+            game.Step(1, 0.25);
+            EXPECT_EQ(game.CountLogged("连接选择服\n"), failures) << "0.3 seconds have not passed";
+            game.Step(1, 0.06);
+            continue;
+        }
+        EXPECT_EQ(game.Run("return question.Table:Get('error')"), "连接选择服失败");
+        failures == 4 ? game.Agree("retry") : game.Decline();
+    }
+    game.RunUntilEntered();
+    EXPECT_EQ(rig.server.Count("/gameArea"), 8);
+    EXPECT_THAT(test::TrackedEvents(), Contains(HasSubstr("ConnectSelectServer_Error")).Times(8));
+    EXPECT_EQ(game.Run("return ScriptHost.LuaHelper.GetServerUrl()"), "");
+}
+
+TEST(AccountStep, TheAccountsVariantRelaunchesAndAWholeLoginIsNotAskedForAgain) {
+    const std::tuple<const char*, const char*, size_t, size_t> cases[] = {
+        {"t", "", 1, 1}, {"t", "Other", 2, 1}, {"", "Other", 2, 2}};
+    const test::UpdateRig rig;
+    for (const auto& [token, variant, boots, logins] : cases) {
+        Launch game(rig);
+        while (game.NextQuestion() == "AccountLogin: ") {
+            game.Run(fmt::format(R"(
+                local step = Scheduler.AccountScheduler
+                local account = step.Instance.InformationTable
+                account:Set(step.ACCOUNT_TABLE_KEY_USER_ID, "7")
+                account:Set("token", "{}")
+                account:Set("config_variant", "{}")
+                Answer())",
+                                 token, variant));
+        }
+        EXPECT_EQ(game.Printed("booted ").size(), boots) << token << variant;
+        EXPECT_EQ(game.Printed("asked ").size(), logins) << token << variant;
+    }
+}
+
+}  // namespace
+}  // namespace adit::launch

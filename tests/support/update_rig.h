@@ -1,0 +1,64 @@
+#pragma once
+
+#include "assets/asset_cache_manifest.h"
+#include "support/content_server.h"
+#include "support/test_engine.h"
+
+namespace adit::test {
+
+/// A content version for the tests of the hot update. Its scripts print "booted <edition>", "asked <step>: <error>" and
+/// "entered <edition>", and leave each question unanswered in the global `question`.
+struct Release {
+    std::string version;
+
+    /// What the code bundle depends on; by default the version.
+    std::string edition;
+
+    /// Bundles of random bytes, "bundles/filler/0" and so on, that differ from edition to edition. They are only
+    /// published, and nothing loads them.
+    int fillers = 0;
+    size_t fillerSize = 100'000;
+};
+
+/// A release build with version 1.0.0 built in, its data folder, and the content server that it updates from.
+class UpdateRig {
+public:
+    /// `script` is appended to the module "Game" of every release.
+    explicit UpdateRig(std::string script = {});
+
+    assets::AssetCacheManifest Publish(const Release& release);
+
+    /// Puts a text where the manifest of that version is served.
+    void PublishManifest(const std::string& version, std::string_view json) const;
+
+    /// For a TestGame.
+    const Content& Package() const { return m_Package; }
+
+    /// For the real program, headless and not yet uncapped.
+    std::vector<std::string> Command() const;
+
+    const std::filesystem::path& Data() const { return m_Package.dataFolder; }
+    std::filesystem::path Persisted(std::string_view path) const { return Data() / "files/cache" / path; }
+    std::filesystem::path Served(std::string_view path) const;
+
+    /// That of the persisted manifest; empty when there is none.
+    std::string PersistedVersion() const;
+
+    /// Whether the persisted file is the bundle that the record names.
+    bool HasPersisted(const assets::BundleManifest& bundle) const;
+
+    ContentServer server;
+
+private:
+    std::map<std::string, std::string> SourcesOf(const std::string& edition) const;
+
+    std::string m_Script;
+    TempFolder m_Folder;
+    Content m_Package;
+};
+
+/// A `script` with which the game runs by itself: it agrees to downloads and never retries, and where it would be asked
+/// the same thing again it prints "gave up" and quits.
+extern const std::string kUnattended;
+
+}  // namespace adit::test
