@@ -11,6 +11,9 @@
 namespace adit::engine {
 namespace {
 
+// Each character is checked and reported on its own, so a huge paste would stall the game.
+constexpr size_t kLongestPaste = 1024;
+
 bool Allows(InputKind kind, std::string_view text, size_t caret, char32_t character) {
     if (kind != InputKind::Integer && kind != InputKind::Decimal) return true;
     if (caret == 0 && text.starts_with('-')) return false;
@@ -92,7 +95,7 @@ void InputField::OnFrame() {
     // A listener may end the editing at any keystroke.
     for (const Keystroke& keystroke : Input::Instance().Keystrokes()) {
         if (m_Focused) Press(keystroke.key);
-        for (const char32_t character : DecodeUtf8(keystroke.text))
+        for (const char32_t character : DecodeUtf8(keystroke.text).substr(0, kLongestPaste))
             if (m_Focused && character >= ' ') Type(character);
     }
 }

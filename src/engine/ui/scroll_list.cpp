@@ -5,6 +5,7 @@
 
 #include "engine/fields.h"
 #include "engine/time.h"
+#include "engine/ui/layout.h"
 
 namespace adit::engine {
 namespace {
@@ -33,6 +34,7 @@ void ScrollList::Describe(Fields& fields) {
 }
 
 std::optional<ScrollList::Range> ScrollList::FindRange() const {
+    if (IsDying()) return std::nullopt;
     const UIRect& view = GetRect();
     if (!content || content.Get() == &view || !content->IsChildOf(view)) return std::nullopt;
 
@@ -71,7 +73,7 @@ void ScrollList::SetNormalizedPosition(Vector2 position) {
 void ScrollList::ScrollTo(Axis axis, float position) {
     // The caller has often just filled the list.
     Canvas::ForceUpdateCanvases();
-    const std::optional<Range> range = IsDying() ? std::nullopt : FindRange();
+    const std::optional<Range> range = FindRange();
     if (!range) return;
     Vector2 anchored = content->AnchoredPosition();
     anchored[axis] = Lerp(range->max[axis], range->min[axis], position);
@@ -127,6 +129,8 @@ void ScrollList::OnDisable() {
 }
 
 void ScrollList::OnLateFrame() {
+    // Content that has grown in this frame must not be pulled back to its old end.
+    Layout::Flush();
     const std::optional<Range> range = FindRange();
     const float seconds = Time::UnscaledDelta();
     if (!range || seconds <= 0) return;
