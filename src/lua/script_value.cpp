@@ -195,6 +195,13 @@ ScriptValues ScriptFunction::Invoke(std::span<const ScriptValue> args) const {
     return results;
 }
 
+void ScriptFunction::CallIfLive() const {
+    if (!m_Slot || !m_Slot->state->open) return;
+    const Entry entry(*m_Slot->state);
+    lua_rawgeti(entry.Stack(), LUA_REGISTRYINDEX, m_Slot->number);
+    entry.Call(0, 0);
+}
+
 void ScriptFunction::Run(std::span<const ScriptValue> args, ScriptValues* results) const {
     const int count = static_cast<int>(args.size());
     const Entry entry(State(), count);

@@ -57,6 +57,7 @@ public:
     void Push(lua_State* stack) const;
 
 private:
+    friend class ScriptFunction;
     friend class ScriptValue;
     struct Slot;
 
@@ -149,6 +150,9 @@ public:
             Run(values, nullptr);
         }
     }
+
+    /// Call() for a function that runs every frame. It does nothing when the handle is empty or dead.
+    void CallIfLive() const;
 
     /// Gives all the results.
     ScriptValues Invoke(std::span<const ScriptValue> args = {}) const;

@@ -62,7 +62,7 @@ void LuaBehaviour::OnDestroy() {
 }
 
 void LuaBehaviour::OnFrame() {
-    if (UpdateFunction) UpdateFunction.Call();
+    UpdateFunction.CallIfLive();
 }
 
 }  // namespace adit::ui
