@@ -19,7 +19,6 @@ std::pair<bool, double> UpgradeNowTicks(Clock& clock, double nowTicks, std::opti
 
 void ExportNet() {
     SingletonClass<Clock>("ServerTimeManager")
-        .Constructor<>()
         .Property<&Clock::ServerTime>("ServerTime")
         .Property<&Clock::ServerZone>("ServerZone")
         .Property<&Clock::GMTimeOffset, &Clock::SetGMTimeOffset>("GMTimeOffset")

@@ -7,12 +7,13 @@
 // The shapes that several export tables share.
 namespace adit::api {
 
-/// Exports a plain singleton in the global scope, with its base, which has `Instance`.
+/// Exports a plain singleton in the global scope, with its base, which has `Instance`. Constructing it raises the
+/// base's error.
 template <class T>
 lua::ClassExport<T> SingletonClass(std::string_view name) {
     using Base = core::Singleton<T>;
     lua::Scope().Class<Base>(fmt::format("Singleton<{}>", name)).template StaticProperty<&Base::Instance>("Instance");
-    return lua::Scope().Class<T, Base>(name);
+    return lua::Scope().Class<T, Base>(name).template Constructor<>();
 }
 
 /// Exports a scheduler in the scope "Scheduler", with its base, which has `Instance` and the four launch operations.

@@ -37,6 +37,7 @@ void AppMain::Describe(engine::Fields& fields) {
     fields("m_DefaultConfigVariant", m_Switches.m_DefaultConfigVariant);
     fields("m_LockConfigVariant", m_Switches.m_LockConfigVariant);
     fields("m_FrameRateUpperLimit", m_FrameRateUpperLimit);
+    fields("m_Initialized", m_Initialized);
     fields("m_DriveSessions", m_DriveSessions);
 }
 

@@ -3,6 +3,7 @@
 #include "app/app_main.h"
 #include "base/error.h"
 #include "engine/application.h"
+#include "engine/layers.h"
 #include "engine/scenes.h"
 #include "launch/launcher.h"
 
@@ -17,6 +18,9 @@ std::string SceneFile(std::string_view name) {
 }  // namespace
 
 void Boot() {
+    // The layers are read when one is first named, which is too late to report a malformed setting.
+    engine::Layers::LayerToName(0);
+
     engine::Scenes& scenes = engine::Scenes::Instance();
     scenes.VerifyBuiltIn();
     if (scenes.BuildIndexOf(launch::Launcher::LAUNCH_SCENE) < 0)

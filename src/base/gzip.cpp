@@ -37,7 +37,7 @@ Bytes Gzip(BytesView bytes) {
     return packed;
 }
 
-Bytes Gunzip(BytesView packed) {
+Bytes Gunzip(BytesView packed, size_t limit) {
     z_stream stream = Reading(packed);
     if (inflateInit2(&stream, kGzipWindowBits) != Z_OK) throw Error("gzip cannot start");
     const std::unique_ptr<z_stream, decltype(&inflateEnd)> owner(&stream, inflateEnd);
@@ -50,7 +50,9 @@ Bytes Gunzip(BytesView packed) {
         const int status = inflate(&stream, Z_NO_FLUSH);
         if (status != Z_OK && status != Z_STREAM_END)
             throw Error("the gzip data is damaged: {}", stream.msg ? stream.msg : "it ends too early");
-        bytes.append(piece, sizeof piece - stream.avail_out);
+        const size_t count = sizeof piece - stream.avail_out;
+        if (count > limit - bytes.size()) throw Error("the gzip data holds more than {} bytes", limit);
+        bytes.append(piece, count);
         if (status != Z_STREAM_END) continue;
         if (stream.avail_in == 0) return bytes;
         inflateReset(&stream);

@@ -8,7 +8,7 @@ namespace adit::base {
 Bytes Gzip(BytesView bytes);
 
 /// Memory grows with the real output, whatever the trailer claims. A stream that is damaged, cut short or followed by
-/// anything but another stream is an error.
-Bytes Gunzip(BytesView packed);
+/// anything but another stream is an error, and so is output beyond `limit`: by default, more than a script can hold.
+Bytes Gunzip(BytesView packed, size_t limit = INT32_MAX);
 
 }  // namespace adit::base

@@ -137,9 +137,15 @@ RoutineHandle RoutineRunner::Start(Component& owner, Routine routine) {
     RoutineHandle handle;
     handle.m_Run = run;
 
+    // One component hosts every wait of the scripts, so its ended routines are swept only when its list has doubled.
+    std::vector<RoutineHandle>& owned = owner.m_Routines;
+    if (owned.size() == owned.capacity()) {
+        std::erase_if(owned, [](const RoutineHandle& other) { return !other.IsRunning(); });
+        owned.reserve(2 * owned.size());
+    }
+
     // The owner must know of the routine before its first step, which may already destroy the owner.
-    std::erase_if(owner.m_Routines, [](const RoutineHandle& other) { return !other.IsRunning(); });
-    owner.m_Routines.push_back(handle);
+    owned.push_back(handle);
     run->Step(true);
     return handle;
 }

@@ -36,6 +36,12 @@ TEST(Gzip, NoCutOrAlteredTrailerPassesForAWholeStream) {
     EXPECT_THROW(Gunzip(packed.substr(0, packed.size() - 1) + '\x7f'), Error);
 }
 
+TEST(Gzip, OutputStopsAtTheLimit) {
+    const Bytes packed = Gzip(Bytes(100'000, 'x'));
+    EXPECT_EQ(Gunzip(packed, 100'000).size(), 100'000u);
+    EXPECT_THROW(Gunzip(packed, 99'999), Error);
+}
+
 TEST(File, APathStaysInsideOnlyWhenItNamesSomethingBelow) {
     for (const char* path : {"a", "a/b", "a/../b", "..a"}) EXPECT_TRUE(StaysInside(path)) << path;
     for (const char* path : {"", ".", "..", "a/..", "a/../..", "/a", "..\\a", "\\a"})

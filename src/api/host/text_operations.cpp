@@ -91,8 +91,10 @@ std::string DecompressString(std::string_view text) {
 }
 
 base::Bytes Decompress(base::BytesView stream) {
-    base::Bytes bytes = base::Gunzip(stream);
-    if (bytes.size() != base::ReadLittleEndian<uint32_t>(&stream[stream.size() - 4]))
+    const int32_t stated = stream.size() < 4 ? -1 : base::ReadLittleEndian<int32_t>(&stream[stream.size() - 4]);
+    if (stated < 0) throw base::Error("the gzip data has no trailer, or one that states a negative size");
+    base::Bytes bytes = base::Gunzip(stream, static_cast<size_t>(stated));
+    if (bytes.size() != static_cast<size_t>(stated))
         throw base::Error("the gzip data is not of the size that its trailer states");
     return bytes;
 }

@@ -139,6 +139,11 @@ ObjectPool::Rental ObjectPool::CreateOneObject() {
     return rental;
 }
 
+void ObjectPool::InstanceObjects() {
+    for (int made = 0; made < m_MinObjCount; ++made)
+        if (const Rental rental = CreateOneObject()) m_Members.at(rental.key).idle = true;
+}
+
 void ObjectPool::DistroyOneObject(int key) {
     const auto member = m_Members.extract(key);
     m_KeyList.Remove(key);

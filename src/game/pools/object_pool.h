@@ -105,6 +105,10 @@ private:
     base::Event<>& Listeners(Notice notice) { return notice == Notice::PoolShrinked ? m_PoolShrinked : m_MemoryUseOut; }
     const int* FirstIdleKey() const;
     Rental CreateOneObject();
+
+    /// Makes the minimum count of objects ahead of their first use.
+    void InstanceObjects();
+
     void DistroyOneObject(int key);
     bool CanShrink() const;
     void Shrink();

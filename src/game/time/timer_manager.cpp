@@ -32,9 +32,7 @@ Timer& TimerManager::Schedule(float durationSecond, TimerTickCallback callback, 
     Init();
     Dispose(callback);
 
-    const ObjectPool::Rental rental = m_EventPool.RentObject();
-    if (!rental) throw base::Error("no timer is free: {} are scheduled", m_PlaceOf.size());
-
+    const ObjectPool::Rental rental = CreateTimer(durationSecond);
     if (m_Vacated.empty()) {
         m_Vacated.push_back(m_Places.size());
         m_Places.emplace_back();
@@ -44,12 +42,19 @@ Timer& TimerManager::Schedule(float durationSecond, TimerTickCallback callback, 
     m_Vacated.pop_back();
 
     Timer& timer = *rental.As<Timer>();
-    timer.TriggerTime = durationSecond;
     timer.onTimerTick = std::move(callback);
     timer.GroupId = groupId;
-    timer.Name = Timer::NextName();
     timer.Running = running;
     return timer;
+}
+
+ObjectPool::Rental TimerManager::CreateTimer(float time) {
+    ObjectPool::Rental rental = m_EventPool.RentObject();
+    if (!rental) throw base::Error("no timer is free: {} are scheduled", m_PlaceOf.size());
+    Timer& timer = *rental.As<Timer>();
+    timer.TriggerTime = time;
+    timer.Name = Timer::NextName();
+    return rental;
 }
 
 bool TimerManager::Dispose(const TimerTickCallback& callback) {

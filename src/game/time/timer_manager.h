@@ -56,6 +56,9 @@ public:
     float TimePass = 0;
 
 private:
+    /// A timer of group 0 that has no callback and no place yet. One beyond Max is an error.
+    ObjectPool::Rental CreateTimer(float time);
+
     void SetTimerRunningByGroup(int groupId, bool timersRun);
 
     ObjectPool m_EventPool;

@@ -1,0 +1,74 @@
+#include "app/command_line.h"
+
+#include <csignal>
+
+#include <gmock/gmock.h>
+
+#include "base/file.h"
+#include "support/process.h"
+#include "support/update_rig.h"
+
+// These run the real program.
+namespace adit::app {
+namespace {
+
+using test::Process;
+using testing::AllOf;
+using testing::HasSubstr;
+using Words = std::vector<std::string>;
+
+Words With(Words command, const Words& options) {
+    command.insert(command.end(), options.begin(), options.end());
+    return command;
+}
+
+TEST(CommandLine, AMistakeInTheOptionsIsStatusTwo) {
+    const Words program{test::ProgramPath("adit")};
+    for (const Words& options : {Words{}, Words{"p", "--nope"}, Words{"p", "--set", "=1"},
+                                 Words{"p", "--max-frames", "0"}, Words{"p", "--editor", "--development"}})
+        EXPECT_EQ(Process(With(program, options)).Wait(), kUsage) << testing::PrintToString(options);
+    EXPECT_EQ(Process(With(program, {"--help"})).Wait(), kQuit);
+}
+
+TEST(CommandLine, WhatKeepsTheGameFromStartingIsOneLineThatNamesIt) {
+    const test::UpdateRig rig;
+    const std::filesystem::path package = rig.Command()[1];
+    const auto expectRefused = [&](const Words& options, const std::string& file, const std::string& what) {
+        Process adit(With(rig.Command(), options));
+        EXPECT_EQ(adit.Wait(), kCannotStart) << what;
+        EXPECT_THAT(base::Split(base::Trim(adit.Output()), '\n'),
+                    testing::ElementsAre(AllOf(HasSubstr(file), HasSubstr(what))));
+    };
+
+    const std::pair<std::string, std::string> settings[] = {
+        {"scriptKey", "short"},
+        {"updateUrl", "file:///"},
+        {"screenWidth", "wide"},
+        {"layers", std::string(24, ',')},
+    };
+    for (const auto& [key, value] : settings) expectRefused({"--set", key + '=' + value}, "settings.json", key);
+
+    base::WriteFileAtomically(package / "scenes/Cave.scene.json", R"({"objects": [{"components": [{"type": "Bat"}]}]})");
+    expectRefused({}, "Cave.scene.json", "Bat");
+    base::WriteFileAtomically(package / "settings.json", "{}");
+    expectRefused({}, "settings.json", "selectServerUrl");
+    remove_all(package);
+    expectRefused({}, package, "no such package");
+}
+
+TEST(CommandLine, ASignalQuitsAndSavesThePreferences) {
+    const test::UpdateRig rig(test::kUnattended + R"(function Game.OnEntered()
+        local runs = LuaToGameInterface.Instance:GetPlayerPrefsInt("runs", 0) + 1
+        LuaToGameInterface.Instance:SetPlayerPrefsInt("runs", runs)
+        print("run " .. runs)
+    end)");
+    for (const auto& [signal, line] : {std::pair(SIGINT, "run 1"), std::pair(SIGTERM, "run 2")}) {
+        Process adit(rig.Command());
+        adit.WaitForOutput(line);
+        adit.Signal(signal);
+        EXPECT_EQ(adit.Wait(), kQuit);
+    }
+}
+
+}  // namespace
+}  // namespace adit::app
