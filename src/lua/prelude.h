@@ -96,9 +96,15 @@ local create, resume, running, status, yield = coroutine.create, coroutine.resum
 local error, tostring, traceback = error, tostring, debug.traceback
 local stopped = setmetatable({}, { __mode = "k" })
 
+-- A coroutine that runs inside another uses the machine's stack, which the VM does not watch.
+local depth, maxDepth = 0, 120
+
 local function step(routine, ...)
     if stopped[routine] or status(routine) ~= "suspended" then return end
+    if depth >= maxDepth then error("routines start each other too deeply", 0) end
+    depth = depth + 1
     local ok, problem = resume(routine, ...)
+    depth = depth - 1
     if not ok then error(traceback(routine, tostring(problem)), 0) end
 end
 

@@ -48,7 +48,8 @@ TEST(CommandLine, WhatKeepsTheGameFromStartingIsOneLineThatNamesIt) {
     };
     for (const auto& [key, value] : settings) expectRefused({"--set", key + '=' + value}, "settings.json", key);
 
-    base::WriteFileAtomically(package / "scenes/Cave.scene.json", R"({"objects": [{"components": [{"type": "Bat"}]}]})");
+    base::WriteFileAtomically(package / "scenes/Cave.scene.json",
+                              R"({"objects": [{"components": [{"type": "Bat"}]}]})");
     expectRefused({}, "Cave.scene.json", "Bat");
     base::WriteFileAtomically(package / "settings.json", "{}");
     expectRefused({}, "settings.json", "selectServerUrl");

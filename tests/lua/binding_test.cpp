@@ -129,6 +129,8 @@ TEST(Binding, CoroutinesWaitForFramesSecondsAndWaitObjects) {
     EXPECT_EQ(game.Run("return log"), "abcd");
     EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("the end")));
     EXPECT_THAT(game.ErrorOf("Routine.WaitFrame()"), HasSubstr("only a coroutine can wait"));
+    EXPECT_THAT(game.ErrorOf("local function again() Routine.Start(again) end again()"), HasSubstr("too deeply"));
+    EXPECT_EQ(game.ErrorOf("Routine.Start(Routine.WaitFrame)"), "");
 }
 
 }  // namespace
