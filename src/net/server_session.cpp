@@ -140,7 +140,11 @@ void ServerSession::Receive(const NetMsg& message) {
         // left of the old connection came before this, and had that key.
         if (message.id == C2C_Connect && View(message.body) == kConnected) m_Crypto.clear_key();
         if (message.id > C2S_Min) m_Crypto.decrypt(message.body);
-        if (IsObsolete(message)) return;
+        if (IsObsolete(message)) {
+            // The frames behind an obsolete key still need it.
+            if (message.id == S2C_Code) m_Crypto.set_key(View(message.body));
+            return;
+        }
     }
 
     OnMsgReply(message.id);
@@ -153,7 +157,10 @@ void ServerSession::Receive(const NetMsg& message) {
 bool ServerSession::IsObsolete(const NetMsg& message) const {
     const bool superseded = message.connection != m_Transport.Latest();
     if (message.id == C2C_Disconnect) return superseded;
-    return (superseded || m_Closed) && (message.id == C2C_Connect || message.id == m_Profile.heartbeatReply);
+
+    // The scripts log in on the key message, and a send that fails would give the next attempt up.
+    return (superseded || m_Closed) &&
+           (message.id == C2C_Connect || message.id == S2C_Code || message.id == m_Profile.heartbeatReply);
 }
 
 void ServerSession::OnMsgReply(uint16_t id) {

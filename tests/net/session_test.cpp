@@ -182,8 +182,9 @@ TEST_F(Session, WhatIsLeftOfAnOldConnectionDoesNotTouchTheNewOne) {
     // The old connection's last messages and its end arrive in the middle of a tick, which then starts the new one.
     When("60000:first", [&] {
         peer.Send(109);
-        peer.Send(kNews, "last");
+        peer.Send(kNews, "late");
         peer.SendKey(2);
+        peer.Send(kNews, "last");
         Settle();
         session.Connect("127.0.0.1", server.Port(), "bob", "", "", "", 0);
         peer.AwaitEnd();
@@ -195,7 +196,7 @@ TEST_F(Session, WhatIsLeftOfAnOldConnectionDoesNotTouchTheNewOne) {
     peer.Send(kNews, "new");
     Settle();
     Tick();
-    EXPECT_THAT(Take(), ElementsAre("60000:last", HasSubstr("51:down"), "close-wait", kConnectedNotice, "51:" + key,
+    EXPECT_THAT(Take(), ElementsAre("60000:late", "60000:last", "close-wait", kConnectedNotice, "51:" + key,
                                     "60000:new", "connected"));
 
     session.SetClientSessionState(4);
