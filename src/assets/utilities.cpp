@@ -29,6 +29,8 @@ base::Bytes Sha1OfFile(const std::string& path, const std::stop_token& stop = {}
 
 }  // namespace
 
+Uri::Uri(const std::string& text) : m_Text(Utilities::CombineUri(text, "")) {}
+
 std::string Utilities::ManifestFileName(std::string_view versionText) {
     return base::Md5Hex(versionText) + ".abb";
 }

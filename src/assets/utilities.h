@@ -6,6 +6,18 @@
 
 namespace adit::assets {
 
+/// An absolute address that has been parsed, in its normal form.
+class Uri {
+public:
+    /// Throws when the text is malformed.
+    explicit Uri(const std::string& text);
+
+    const std::string& Text() const { return m_Text; }
+
+private:
+    std::string m_Text;
+};
+
 /// The names, paths and hashes that the asset service, the hot update and the packer must agree on.
 /// Any thread may use them.
 struct Utilities {
@@ -20,6 +32,9 @@ struct Utilities {
 
     /// Resolves a reference against an absolute address, as RFC 3986 has it. Throws when either is malformed.
     static std::string CombineUri(const std::string& baseUri, const std::string& relative);
+    static std::string CombineUri(const Uri& baseUri, const std::string& relative) {
+        return CombineUri(baseUri.Text(), relative);
+    }
 
     /// SHA-1 over the salt, the SHA-1 of the file and the path of its record, in hexadecimal. Empty when there is no
     /// such file, and when a stop is requested on the way. The salt is the setting `bundleSalt` unless one is given.

@@ -104,6 +104,9 @@ TEST(Addresses, AReferenceIsResolvedAgainstItsBase) {
     };
     for (const auto& [base, relative, result] : cases) EXPECT_EQ(Utilities::CombineUri(base, relative), result);
     EXPECT_NE(test::FailureOf([] { Utilities::CombineUri("res/", "a"); }), "");
+
+    EXPECT_EQ(Utilities::CombineUri(Uri("http://h/res/1/"), "../a"), "http://h/res/a");
+    EXPECT_NE(test::FailureOf([] { Uri("res/"); }), "");
 }
 
 TEST(CasualFile, TextsAreWrittenWithAMarkAndReadInTheEncodingThatTheirMarkNames) {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "assets/asset_scheduler.h"
 #include "assets/update/bundle_download.h"
 #include "assets/utilities.h"
 #include "base/file.h"
@@ -255,6 +256,35 @@ TEST_F(HotUpdate, AManifestThatCannotBeSavedIsAQuestion) {
     game.Agree("retry");
     game.RunUntilEntered();
     EXPECT_EQ(rig.PersistedVersion(), "1.0.1");
+}
+
+TEST_F(HotUpdate, AFailedScanIsAQuestionBeforeTheDownloadAndSavesNothingAfterIt) {
+    rig.Publish({"1.1.0"});
+    Launch game(rig);
+    ASSERT_THAT(game.NextQuestion(), StartsWith("ForceUpdate"));
+
+    // A scan fails when it has no built-in manifest to compare with.
+    assets::ManifestPtr& builtIn = assets::AssetScheduler::Instance().BuildInManifest;
+    const assets::ManifestPtr kept = std::exchange(builtIn, nullptr);
+    game.Decline();
+    EXPECT_EQ(game.NextQuestion(), "RequestHotfixManifest: 扫描更新文件失败");
+    builtIn = kept;
+    game.Agree("retry");
+    ASSERT_THAT(game.NextQuestion(), StartsWith("Hotfixing"));
+
+    builtIn = nullptr;
+    game.Agree("sure");
+    game.RunUntil([&] { return game.CountLogged("ScanDifference异常") > 0; });
+    builtIn = kept;
+    EXPECT_EQ(rig.PersistedVersion(), "");
+    EXPECT_FALSE(assets::AssetScheduler::Instance().AssetsDirty);
+
+    // The next turn of the check finds the bundle there.
+    ASSERT_THAT(game.NextQuestion(), StartsWith("ForceUpdate"));
+    game.Decline();
+    game.RunUntilEntered();
+    EXPECT_THAT(game.Printed("booted "), ElementsAre("1.0.0", "1.1.0"));
+    game.TakeErrors();
 }
 
 TEST(DownloadTip, NamesSizesInDecimalUnits) {
