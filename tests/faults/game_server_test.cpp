@@ -1,10 +1,10 @@
-#include <cstdlib>
 #include <random>
 #include <thread>
 
 #include <gmock/gmock.h>
 
 #include "net/frame.h"
+#include "support/process.h"
 #include "support/session_rig.h"
 
 namespace adit::net {
@@ -106,7 +106,7 @@ private:
 };
 
 TEST(GameServerFaults, NothingIsLostRepeatedReorderedOrLeftOverAcrossReconnects) {
-    const int rounds = std::getenv("ADIT_LONG") ? 1000 : 30;
+    const int rounds = test::IsLongRun() ? 1000 : 30;
     const size_t threads = ThreadsAtRest();
     const size_t files = OpenFiles();
     {

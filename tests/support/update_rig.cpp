@@ -64,7 +64,8 @@ UpdateRig::UpdateRig(std::string script) : m_Script(std::move(script)) {
         Packed(SourcesOf("1.0.0"),
                {.settings = server.Settings(), .build = engine::BuildKind::Release, .dataFolder = m_Folder / "data"}));
     m_Package.files["scenes/Main.scene.json"] = R"({"objects": [{"name": "AppMain", "components": [
-        {"type": "AppMain", "m_DefaultConfigVariant": "main", "m_FrameRateUpperLimit": 500}]}]})";
+        {"type": "AppMain", "m_DefaultConfigVariant": "main", "m_FrameRateUpperLimit": 500,
+         "m_DriveSessions": true}]}]})";
     m_Package.files["settings.json"] =
         fmt::format(R"({{"updateUrl": "{}", "selectServerUrl": "{}", "scriptKey": "{}", "bundleSalt": "{}"}})",
                     m_Package.settings["updateUrl"], m_Package.settings["selectServerUrl"], TestEngine::kScriptKey,
