@@ -24,6 +24,7 @@ bool PanelBehaviour::Internal_LuaFunctionCall(std::string_view name, Args&&... a
 }
 
 void PanelBehaviour::OnCreate() {
+    m_PanelId = Owner().InstanceId();
     Internal_LuaFunctionBind("OnCreate");
     if (!Internal_LuaFunctionBind("OnActivate")) Internal_LuaFunctionBind("OnShow");
     Internal_LuaFunctionBind("OnStart");
@@ -34,7 +35,7 @@ void PanelBehaviour::OnCreate() {
 }
 
 void PanelBehaviour::OnStart() {
-    script::Util::CallMethod(UIManager::kScriptModule, "OnPanelOpenSuccess", Name(), Owner().InstanceId(), useStack);
+    script::Util::CallMethod(UIManager::kScriptModule, "OnPanelOpenSuccess", Name(), m_PanelId, useStack);
     Internal_LuaFunctionCall("OnStart");
 }
 
@@ -47,11 +48,10 @@ void PanelBehaviour::OnDisable() {
 }
 
 void PanelBehaviour::OnDestroy() {
-    const int32_t instanceId = Owner().InstanceId();
     Invoke([&] { Internal_LuaFunctionCall("OnDispose"); });
     m_LuaFunctionMap.clear();
     m_ReportedDestroy = true;
-    UIManager::OnPanelDestroy(instanceId, rootName, floor);
+    UIManager::OnPanelDestroy(m_PanelId, rootName, floor);
 }
 
 void PanelBehaviour::OnClosePanel(bool isImmediate, float delayTime) {

@@ -40,6 +40,9 @@ private:
 
     base::TextMap<lua::ScriptFunction> m_LuaFunctionMap;
     bool m_ReportedDestroy = false;
+
+    /// Its object's instance id. When this component goes first, a callback may destroy the object before OnDestroy.
+    int32_t m_PanelId = 0;
 };
 
 }  // namespace adit::ui

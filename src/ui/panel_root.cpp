@@ -32,7 +32,8 @@ void PanelRoot::FindFloor(const Transform& parent, Floors& found) {
     for (Transform* child : parent.Children()) {
         const std::vector<std::string> words = base::Split(base::ToLower(child->Name()), '_');
         if (words.size() >= 2 && words[0] == "floor")
-            if (const std::optional<int> number = base::ParseNumber<int>(words[1])) found.try_emplace(*number, child);
+            if (const std::optional<int> number = base::ParseNumber<int>(words[1]))
+                found.try_emplace(*number, child->Owner());
         FindFloor(*child, found);
     }
 }
@@ -53,7 +54,8 @@ bool PanelRoot::AddPanelParent(engine::Component& panel, int32_t instanceId, int
     // First, because the move runs the panel's callbacks, and one of them may close it.
     m_FloorInstanceIdMap[floor].push_back(instanceId);
     if (engine::UIRect* rect = engine::UIRect::From(&panel.GetTransform())) {
-        rect->SetParent(m_FloorTransformList[static_cast<size_t>(floor)], false);
+        const engine::Handle<engine::SceneObject> parent = m_FloorTransformList[static_cast<size_t>(floor)];
+        rect->SetParent(parent ? &parent->GetTransform() : nullptr, false);
         rect->ForceUpdate();
     }
     return true;

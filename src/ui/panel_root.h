@@ -36,7 +36,7 @@ protected:
     void OnCreate() override;
 
 private:
-    using Floors = std::map<int, engine::Handle<engine::Transform>>;
+    using Floors = std::map<int, engine::Handle<engine::SceneObject>>;
 
     static void FindFloor(const engine::Transform& parent, Floors& found);
     bool CheckFloor(int floor) const;
@@ -45,7 +45,10 @@ private:
     PanelRootE m_TypeE = PanelRootE::UI;
     engine::Handle<engine::Camera> m_Camera;
     int m_SetFloor = 0;
-    std::vector<engine::Handle<engine::Transform>> m_FloorTransformList;
+
+    /// By their objects, because a floor's plain transform is replaced when a UI component there is created.
+    std::vector<engine::Handle<engine::SceneObject>> m_FloorTransformList;
+
     engine::Handle<engine::Transform> m_EffectTransform;
     std::map<int, std::vector<int32_t>> m_FloorInstanceIdMap;
 };

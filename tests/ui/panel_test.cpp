@@ -140,6 +140,15 @@ TEST_F(Panels, ATemplatesPropertiesChooseItsFloorLayerAndLifetime) {
     EXPECT_THAT(OnFloor(7), IsEmpty());
 }
 
+TEST_F(Panels, AFloorThatGetsItsRectangleLateStillTakesPanels) {
+    const Handle<SceneObject> root = game.Spawn(R"({"components": [{"type": "PanelRoot", "m_TypeE": "Movie"}],
+        "children": [{"name": "Floor_0", "components": [{"type": "CanvasGroup"}]}]})");
+
+    game.Run("Open('Film')");
+
+    EXPECT_TRUE(root->GetTransform().Find("Floor_0/Film"));
+}
+
 TEST_F(Panels, AMissingOrBrokenTemplateIsReportedAndOpensNothing) {
     EXPECT_EQ(game.Run("return UIManager.OpenPanel('Nowhere'), UIManager.OpenPanel('Broken')"), "0, 0");
     EXPECT_EQ(Heard(), "UIManager.OnPanelOpenFailure UIManager.OnPanelOpenFailure");
@@ -181,6 +190,16 @@ TEST_F(Panels, NoEntryOutlivesAPanelWhoseScriptFailsOrThatWasNeverShown) {
                   "0");
     EXPECT_THAT(OnFloor(1), IsEmpty());
     EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("dispose failed"), HasSubstr("OnPanelDestroy>不存在!")));
+}
+
+TEST_F(Panels, APanelThatLosesItsComponentAndThenItsObjectIsStillReportedGone) {
+    game.Run(R"(
+        Plain = Told("Plain", "OnDispose")
+        function Plain.OnHide() UIManager.ClosePanel(id, true, 0) end
+        Open("Plain")
+        Engine.Object.DestroyImmediate(panel))");
+
+    EXPECT_EQ(Heard(), "Plain.OnDispose UIManager.OnPanelDestroy");
 }
 
 TEST_F(Panels, ADelayedCloseWaitsAndAlsoEndsAHiddenPanel) {
