@@ -1,6 +1,7 @@
 #include "api/exports.h"
 #include "engine/render/camera.h"
 #include "engine/scene_object.h"
+#include "game/render/camera_helpers.h"
 #include "game/widgets/drag_widgets.h"
 #include "game/widgets/localization_text.h"
 #include "game/widgets/material_map.h"
@@ -60,6 +61,9 @@ void ExportWidgets() {
         .Method<&GuideCanvasRaycastFilter::IsRaycastLocationValid>("IsRaycastLocationValid")
         .Field<&GuideCanvasRaycastFilter::target>("target")
         .Field<&GuideCanvasRaycastFilter::camera>("camera");
+
+    scope.Class<CameraDepthBuffer, Component>("CameraDepthBuffer")
+        .Method<&CameraDepthBuffer::SetDepthTextureMode>("SetDepthTextureMode");
 
     lua::Scope("NuboTool")
         .Class<MaterialMap, Component>("MaterialMap")

@@ -2,6 +2,7 @@
 
 #include "assets/asset_scheduler.h"
 #include "base/log.h"
+#include "base/lookup.h"
 #include "engine/render/camera.h"
 #include "script/util.h"
 #include "ui/ui_property_data.h"
@@ -9,18 +10,13 @@
 namespace adit::ui {
 namespace {
 
+using base::ValueOrEmpty;
 using engine::Handle;
 using engine::Layers;
 using engine::SceneObject;
 
 Handle<SceneObject> RequestTemplate(const std::string& name) {
     return assets::AssetScheduler::Instance().ObsoleteRequestAssetSync<SceneObject>(name + "_uipkg");
-}
-
-template <class Map, class Key>
-typename Map::mapped_type ValueOrEmpty(const Map& map, const Key& key) {
-    const auto found = map.find(key);
-    return found == map.end() ? typename Map::mapped_type() : found->second;
 }
 
 void MoveToLayerOf(SceneObject& panel, std::string_view rootName) {

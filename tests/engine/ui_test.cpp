@@ -10,15 +10,20 @@
 #include "engine/ui/immediate_label.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/scroll_list.h"
+#include "support/boxes.h"
+#include "support/pictures.h"
 #include "support/player.h"
 
 namespace adit::engine {
 namespace {
 
+using test::Box;
+using test::kBlack;
+using test::kBlue;
+using test::kGreen;
+using test::kRed;
 using testing::ElementsAre;
 using testing::HasSubstr;
-
-constexpr Pixel kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
 
 /// 12 by 12: green, with a red frame 4 wide and a blue top left corner.
 std::string FramePng() {
@@ -38,15 +43,6 @@ protected:
         root = engine.Spawn(R"({"name": "Root", "components": [{"type": "UIRect"}, {"type": "EventSystem"}, )" +
                             canvas + R"(], "children": [)" + children + "]}");
         engine.Step();
-    }
-
-    /// An object with its bottom left corner at `place`, which is x, y, width, height.
-    static std::string Box(const std::string& name, Rect place, const std::string& components = "",
-                           const std::string& children = "") {
-        return fmt::format(R"({{"name": "{}", "children": [{}], "components": [
-            {{"type": "UIRect", "anchor": "BottomLeft", "position": [{}, {}], "size": [{}, {}]}}{}{}]}})",
-                           name, children, place.x, place.y, place.width, place.height, components.empty() ? "" : ",",
-                           components);
     }
 
     template <class T = UIRect>

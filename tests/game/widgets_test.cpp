@@ -6,6 +6,7 @@
 #include "game/widgets/localization_text.h"
 #include "game/widgets/raycast_widgets.h"
 #include "game/widgets/screen_fit.h"
+#include "support/boxes.h"
 #include "support/player.h"
 #include "support/test_game.h"
 
@@ -16,6 +17,7 @@ using engine::Handle;
 using engine::SceneObject;
 using engine::UIRect;
 using engine::Vector2;
+using test::ImageBox;
 using testing::ElementsAre;
 
 test::Content WidgetContent() {
@@ -42,14 +44,6 @@ protected:
         game.Step();
     }
 
-    static std::string Box(const std::string& name, engine::Rect place, const std::string& components = "",
-                           const std::string& children = "") {
-        return fmt::format(R"({{"name": "{}", "children": [{}], "components": [{{"type": "Image"}},
-            {{"type": "UIRect", "anchor": "BottomLeft", "position": [{}, {}], "size": [{}, {}]}}{}{}]}})",
-                           name, children, place.x, place.y, place.width, place.height, components.empty() ? "" : ",",
-                           components);
-    }
-
     template <class T = UIRect>
     T& At(std::string_view path) {
         return *root->GetTransform().Find(path)->Owner().GetComponent<T>();
@@ -61,8 +55,8 @@ protected:
 };
 
 TEST_F(Widgets, TheSafeAreaFitsAroundNotchesAndTheBanner) {
-    Show(Box("safe", {5, 5, 5, 5}, R"({"type": "ScreenSafeArea"})") + "," +
-         Box("top", {}, R"({"type": "ScreenSafeArea", "m_EnableEdgeMin": false})"));
+    Show(ImageBox("safe", {5, 5, 5, 5}, R"({"type": "ScreenSafeArea"})") + "," +
+         ImageBox("top", {}, R"({"type": "ScreenSafeArea", "m_EnableEdgeMin": false})"));
     EXPECT_EQ(At("safe").WorldCorners()[0].y, 90);
     EXPECT_EQ(At("safe").Size(), Vector2(1000, 1710));
     EXPECT_EQ(At("top").Size(), Vector2(1000, 1800));
@@ -138,9 +132,9 @@ TEST_F(Widgets, ChildrenAreSpreadRoundACircleOrAlongASector) {
     };
     for (const auto& row : cases) {
         std::string children = R"({"active": false, "components": [{"type": "UIRect"}]})";
-        for (size_t i = 0; i < row.degrees.size(); ++i) children += "," + Box(std::to_string(i), {1, 2, 30, 40});
-        Show(Box("ring", {0, 0, 50, 50}, R"({"type": "CircleLayoutGroup", "radius": 100, )" + row.fields + "}",
-                 children));
+        for (size_t i = 0; i < row.degrees.size(); ++i) children += "," + ImageBox(std::to_string(i), {1, 2, 30, 40});
+        Show(ImageBox("ring", {0, 0, 50, 50}, R"({"type": "CircleLayoutGroup", "radius": 100, )" + row.fields + "}",
+                      children));
         At("ring/0").SetAnchoredPosition({500, 500});
         game.Step();
 
@@ -156,12 +150,15 @@ TEST_F(Widgets, ChildrenAreSpreadRoundACircleOrAlongASector) {
 }
 
 TEST_F(Widgets, AnUpwardDragPullsACopyOutOfTheListAndAnyOtherMovesTheList) {
-    Show(Box("list", {0, 0, 200, 100},
+    Show(ImageBox(
+             "list", {0, 0, 200, 100},
              R"({"type": "ScrollList", "content": "row", "horizontal": true, "inertia": false})",
-             Box("row", {0, 0, 900, 100}, "",
-                 Box("item", {0, 0, 100, 100}, R"({"type": "UIDrag", "m_Sr": "../..", "m_ParentsObj": "/Root/hand"})",
-                     R"({"name": "frame"}, {"name": "id", "components": [{"type": "Text", "text": "42"}]})"))) +
-         "," + Box("hand", {}));
+             ImageBox(
+                 "row", {0, 0, 900, 100}, "",
+                 ImageBox("item", {0, 0, 100, 100},
+                          R"({"type": "UIDrag", "m_Sr": "../..", "m_ParentsObj": "/Root/hand"})",
+                          R"({"name": "frame"}, {"name": "id", "components": [{"type": "Text", "text": "42"}]})"))) +
+         "," + ImageBox("hand", {}));
     game.Run(R"(
         LuaEventManager.Instance:AddEventListener(10050, function(id) pulled = id end)
         LuaEventManager.Instance:AddEventListener(10051, function(position) dropped = position.y end))");
@@ -183,7 +180,7 @@ TEST_F(Widgets, AnUpwardDragPullsACopyOutOfTheListAndAnyOtherMovesTheList) {
 }
 
 TEST_F(Widgets, DragsReachTheScriptsListeners) {
-    Show(Box("hero", {0, 0, 100, 100}, R"({"type": "RoleManager"})"));
+    Show(ImageBox("hero", {0, 0, 100, 100}, R"({"type": "RoleManager"})"));
     game.Run(R"(
         heard = ""
         local function told(name) return function(data) heard = heard .. name .. data.delta.x .. " " end end
@@ -196,10 +193,10 @@ TEST_F(Widgets, DragsReachTheScriptsListeners) {
 }
 
 TEST_F(Widgets, APressOutsideThePanelClosesIt) {
-    Show(Box("panel", {0, 0, 100, 100}, R"({"type": "CloseSelfLogic", "spicalObjs": ["../friend"]})",
-             Box("child", {100, 0, 100, 100})) +
-         "," + Box("friend", {200, 0, 100, 100}) + "," + Box("stranger", {300, 0, 100, 100}) + "," +
-         Box("MyVQ_MinerGuideUI2", {}, "", Box("hint", {400, 0, 100, 100})));
+    Show(ImageBox("panel", {0, 0, 100, 100}, R"({"type": "CloseSelfLogic", "spicalObjs": ["../friend"]})",
+                  ImageBox("child", {100, 0, 100, 100})) +
+         "," + ImageBox("friend", {200, 0, 100, 100}) + "," + ImageBox("stranger", {300, 0, 100, 100}) + "," +
+         ImageBox("MyVQ_MinerGuideUI2", {}, "", ImageBox("hint", {400, 0, 100, 100})));
     game.Run("At('panel', 'CloseSelfLogic').closeHandle:AddListener(function() closed = true end)");
     for (const auto& [x, closed] :
          {std::pair(50, false), {150, false}, {250, false}, {350, true}, {450, false}, {550, true}}) {
@@ -210,8 +207,8 @@ TEST_F(Widgets, APressOutsideThePanelClosesIt) {
 }
 
 TEST_F(Widgets, AGuidesBlockerLetsPressesThroughItsHoleOnly) {
-    Show(Box("button", {0, 0, 100, 100}) + "," +
-         Box("blocker", {0, 0, 500, 500}, R"({"type": "GuideCanvasRaycastFilter", "target": "../button"})"));
+    Show(ImageBox("button", {0, 0, 100, 100}) + "," +
+         ImageBox("blocker", {0, 0, 500, 500}, R"({"type": "GuideCanvasRaycastFilter", "target": "../button"})"));
     const auto top = [](Vector2 point) {
         return engine::EventSystem::Current()->RaycastAll(point).at(0).sceneObject->Name();
     };
@@ -246,8 +243,8 @@ TEST_F(Widgets, AnEarlierLayerMaskWinsOverANearerHit) {
 }
 
 TEST_F(Widgets, AModesNameChoosesTheImagesMaterial) {
-    Show(Box("icon", {0, 0, 10, 10},
-             R"({"type": "MaterialMap", "bg": "", "NameList": ["red", "blue", "red", "spare"], "Materials": [
+    Show(ImageBox("icon", {0, 0, 10, 10},
+                  R"({"type": "MaterialMap", "bg": "", "NameList": ["red", "blue", "red", "spare"], "Materials": [
         {"type": "Material", "color": "#0F0"}, {"type": "Material", "color": "#00F"}, {"type": "Material", "color": "#F00"}]})"));
     for (const char* mode : {"red", "spare", "unknown"}) {
         game.Run(fmt::format("At('icon', 'MaterialMap'):SetMaterial('{}')", mode));
@@ -256,7 +253,7 @@ TEST_F(Widgets, AModesNameChoosesTheImagesMaterial) {
 }
 
 TEST_F(Widgets, ScriptsBuildAndOperateControls) {
-    Show(Box("row", {0, 0, 300, 100}, R"({"type": "HorizontalLayout"})", Box("first", {0, 0, 100, 100})));
+    Show(ImageBox("row", {0, 0, 300, 100}, R"({"type": "HorizontalLayout"})", ImageBox("first", {0, 0, 100, 100})));
     game.Run(R"(
         local object = Engine.SceneObject("field")
         object:AddComponent(Engine.UI.Image)

@@ -20,7 +20,8 @@ std::string BusyPanel() {
         {"type": "UIDrag", "m_Sr": {"object": "..", "component": "ScrollList"}, "m_ParentsObj": ".."})");
     const std::string children = fmt::format(
         "{}, {}, {}, {}, {}",
-        ImageBox("list", {0, 0, 40, 60}, R"({"type": "ScrollList", "content": {"object": "item", "component": "UIRect"}})", item),
+        ImageBox("list", {0, 0, 40, 60},
+                 R"({"type": "ScrollList", "content": {"object": "item", "component": "UIRect"}})", item),
         ImageBox("toggle", {0, 0, 40, 40}, R"({"type": "Toggle"}, {"type": "RoleManager"}, {"type": "Canvas"})"),
         ImageBox("slider", {0, 0, 40, 40}, R"({"type": "Slider"}, {"type": "ScreenSafeArea"}, {"type": "Camera"})"),
         ImageBox("field", {0, 0, 40, 40}, R"({"type": "InputField"}, {"type": "BezierMover", "m_Speed": 99})"),

@@ -5,7 +5,6 @@
 #include "engine/render/particle_effect.h"
 #include "engine/render/renderer.h"
 #include "engine/scene_object.h"
-#include "game/render/camera_helpers.h"
 #include "lua/export.h"
 
 namespace adit::api {
@@ -191,11 +190,6 @@ void ExportCameras(const lua::Scope& scope) {
         .Method<&ScreenToWorldPointInPlane>("ScreenToWorldPointInPlane")
         .Method<&Camera::CopyFrom>("CopyFrom")
         .Method<&Camera::Render>("Render");
-
-    lua::Scope()
-        .Class<game::CameraDepthBuffer, Component>("CameraDepthBuffer")
-        .Field<&game::CameraDepthBuffer::isDepth>("isDepth")
-        .Method<&game::CameraDepthBuffer::SetDepthTextureMode>("SetDepthTextureMode");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "engine/fields.h"
+#include "engine/number_guards.h"
 #include "engine/scene_object.h"
 
 namespace adit::engine {
@@ -40,7 +41,7 @@ const AnimationClip* Animator::Run::ClipOf(const Playback& playback) {
     if (state.branches.empty()) return state.clip.Get();
     const double nearest = std::round(Find(state.branchParameter)->value);
     const auto last = static_cast<double>(state.branches.size() - 1);
-    return state.branches[nearest > 0 ? static_cast<size_t>(std::min(nearest, last)) : 0].Get();
+    return state.branches[static_cast<size_t>(Within(nearest, 0., last))].Get();
 }
 
 double Animator::Run::NormalizedTime() {
@@ -110,7 +111,7 @@ double Animator::Get(std::string_view name, Kind kind) {
 }
 
 int32_t Animator::GetInteger(std::string_view name) {
-    return static_cast<int32_t>(std::clamp<double>(Get(name, Kind::Int), INT32_MIN, INT32_MAX));
+    return Nearest<int32_t>(Get(name, Kind::Int));
 }
 
 void Animator::CrossFade(std::string_view state, float seconds) {

@@ -5,7 +5,9 @@
 #include "base/log.h"
 #include "engine/application.h"
 #include "engine/asset_library.h"
+#include "engine/enabled.h"
 #include "engine/fields.h"
+#include "engine/number_guards.h"
 #include "engine/scene_object.h"
 
 namespace adit::engine {
@@ -16,23 +18,21 @@ constexpr float kMaxPitch = 3;
 // Beyond this the oldest one makes room.
 constexpr size_t kMaxOneShots = 32;
 
-struct Listeners : std::vector<Handle<AudioListener>> {};
-
 Vector3 SeenFromListener(const Vector3& position) {
-    const Listeners& listeners = base::Static<Listeners>();
+    const auto& listeners = Enabled<AudioListener>::All();
     if (listeners.empty()) return position;
-    const Transform& ears = listeners.back()->GetTransform();
+    const Transform& ears = (*listeners.rbegin())->GetTransform();
     return glm::conjugate(ears.Rotation()) * (position - ears.Position());
 }
 
 }  // namespace
 
 void AudioListener::OnEnable() {
-    base::Static<Listeners>().push_back(*this);
+    Enabled<AudioListener>::Add(*this);
 }
 
 void AudioListener::OnDisable() {
-    std::erase(base::Static<Listeners>(), Handle<AudioListener>(*this));
+    Enabled<AudioListener>::Remove(*this);
 }
 
 void AudioSource::PlayClipAtPoint(const AudioClip& clip, const Vector3& position, float volume) {
@@ -55,7 +55,7 @@ void AudioSource::SetClip(const Handle<AudioClip>& clip) {
 }
 
 float AudioSource::Pitch() const {
-    return m_Pitch > 0 ? std::min(m_Pitch, kMaxPitch) : 0;
+    return Within(m_Pitch, 0.f, kMaxPitch);
 }
 
 float AudioSource::PlayTime() const {

@@ -7,7 +7,7 @@
 
 namespace adit::engine {
 
-/// Where spatial sources are heard from: the one that was enabled last, or with none the origin.
+/// Where spatial sources are heard from: the newest that is enabled, or with none the origin.
 class AudioListener final : public Component {
 private:
     void OnEnable() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/number_guards.h"
 #include "engine/time.h"
 
 namespace adit::engine {
@@ -37,7 +38,7 @@ void Voice::Seek(double position) {
 }
 
 void Voice::Mark(double position) {
-    m_MarkedPosition = position > 0 ? std::min(position, m_Sound->Duration()) : 0;
+    m_MarkedPosition = Within(position, 0., m_Sound->Duration());
     m_MarkedAt = Time::RealSinceStartup();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/physics/collider.h"
 
 #include "base/statics.h"
+#include "engine/enabled.h"
 #include "engine/fields.h"
 #include "engine/physics/physics.h"
 #include "engine/transform.h"
@@ -12,11 +13,13 @@ void Collider::Describe(Fields& fields) {
 }
 
 void Collider::OnEnable() {
-    base::Static<Physics>().Add(*this);
+    Enabled<Collider>::Add(*this);
+    base::Static<Physics>();  // The first collider starts the search for contacts.
 }
 
 void Collider::OnDisable() {
-    base::Static<Physics>().Remove(*this);
+    Enabled<Collider>::Remove(*this);
+    base::Static<Physics>().ForgetContacts(*this);
 }
 
 Shape BoxCollider::WorldShape() const {

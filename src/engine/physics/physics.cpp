@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/application.h"
+#include "engine/enabled.h"
 #include "engine/scene_object.h"
 
 namespace adit::engine {
@@ -28,11 +29,10 @@ Physics::Physics() : m_Step(Application::Instance().On(Phase::Physics).Subscribe
 
 template <class Take>
 void Physics::ForEachHit(const Ray& ray, float maxDistance, LayerMask layers, const Take& take) {
-    const Physics* physics = base::FindStatic<Physics>();
     const Ray unit{ray.origin, Normalized(ray.direction)};
-    if (!physics || unit.direction == Vector3()) return;
+    if (unit.direction == Vector3()) return;
 
-    for (Collider* collider : physics->m_Colliders) {
+    for (Collider* collider : Enabled<Collider>::All()) {
         if (!layers.Contains(collider->Owner().Layer())) continue;
         const std::optional<Shape::Entry> entry = collider->WorldShape().Intersect(unit);
         if (entry && entry->distance <= maxDistance)
@@ -56,21 +56,17 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, L
     return hits;
 }
 
-void Physics::Add(Collider& collider) {
-    m_Colliders.push_back(&collider);
-}
-
-void Physics::Remove(Collider& collider) {
-    std::erase(m_Colliders, &collider);
+void Physics::ForgetContacts(Collider& collider) {
     std::erase_if(m_Contacts, [&](const Contact& c) { return c.first == &collider || c.second == &collider; });
 }
 
 void Physics::FindContacts() {
     m_Contacts.clear();
-    if (std::none_of(m_Colliders.begin(), m_Colliders.end(), [](const Collider* c) { return c->isTrigger; })) return;
+    const auto& colliders = Enabled<Collider>::All();
+    if (std::none_of(colliders.begin(), colliders.end(), [](const Collider* c) { return c->isTrigger; })) return;
 
     m_Bodies.clear();
-    for (Collider* collider : m_Colliders) {
+    for (Collider* collider : colliders) {
         const Shape shape = collider->WorldShape();
         m_Bodies.push_back({collider, shape, shape.WorldBounds()});
     }

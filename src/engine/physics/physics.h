@@ -54,12 +54,10 @@ private:
     template <class Take>
     static void ForEachHit(const Ray& ray, float maxDistance, LayerMask layers, const Take& take);
 
-    void Add(Collider& collider);
-    void Remove(Collider& collider);
+    void ForgetContacts(Collider& collider);
     void FindContacts();
     void ReportEntries();
 
-    std::vector<Collider*> m_Colliders;
     std::vector<Contact> m_Contacts;
 
     // Kept between steps only for their memory.

@@ -8,7 +8,9 @@
 
 #include "base/log.h"
 #include "base/statics.h"
+#include "engine/enabled.h"
 #include "engine/fields.h"
+#include "engine/number_guards.h"
 #include "engine/render/display.h"
 #include "engine/render/input.h"
 #include "engine/render/renderer.h"
@@ -17,13 +19,6 @@
 
 namespace adit::engine {
 namespace {
-
-struct EnabledCameras : std::map<int32_t, Camera*> {};
-
-/// Sorting needs an order, which a value that is not a number would break.
-float Sortable(float value) {
-    return std::isnan(value) ? 0 : value;
-}
 
 /// The triangles of one camera's picture. It keeps its memory from one picture to the next.
 struct DrawList {
@@ -73,24 +68,24 @@ std::vector<Handle<Camera>> Camera::All() {
 
 void Camera::All(std::vector<Handle<Camera>>& cameras) {
     cameras.clear();
-    for (const auto& [id, camera] : base::Static<EnabledCameras>()) cameras.emplace_back(camera);
+    for (Camera* camera : Enabled<Camera>::All()) cameras.emplace_back(camera);
     std::sort(cameras.begin(), cameras.end(), [](const Handle<Camera>& a, const Handle<Camera>& b) {
         return std::pair(Sortable(a->depth), a->InstanceId()) < std::pair(Sortable(b->depth), b->InstanceId());
     });
 }
 
 Handle<Camera> Camera::Main() {
-    for (const auto& [id, camera] : base::Static<EnabledCameras>())
+    for (Camera* camera : Enabled<Camera>::All())
         if (camera->Owner().Tag() == "MainCamera") return camera;
     return nullptr;
 }
 
 void Camera::OnEnable() {
-    base::Static<EnabledCameras>()[InstanceId()] = this;
+    Enabled<Camera>::Add(*this);
 }
 
 void Camera::OnDisable() {
-    base::Static<EnabledCameras>().erase(InstanceId());
+    Enabled<Camera>::Remove(*this);
 }
 
 int Camera::PixelWidth() const {
@@ -168,7 +163,7 @@ void Camera::DrawRenderers(Painter& painter) const {
     list.vertices.clear();
     list.entries.clear();
     const Vector3 forward = GetTransform().Forward();
-    for (const auto& [id, renderer] : Renderer::AllEnabled())
+    for (const Renderer* renderer : Enabled<Renderer>::All())
         if (cullingMask.Contains(renderer->Owner().Layer())) list.Add(*renderer, *this, forward);
 
     std::sort(list.entries.begin(), list.entries.end(),

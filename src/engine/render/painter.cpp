@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/number_guards.h"
+
 namespace adit::engine {
 namespace {
 
@@ -39,12 +41,6 @@ inline Pixel Over(Pixel below, Pixel above) {
     if (above.a == 255) return above;
     if (above.a == 0) return below;
     return Gather(Mix(Spread(below), Spread({above.r, above.g, above.b, 255}), above.a + above.a / 128u));
-}
-
-/// Unlike std::clamp this gives a number for what is not one, so the result is safe to cast.
-template <class Real>
-Real Within(Real value, Real low, Real high) {
-    return value > low ? (value < high ? value : high) : low;
 }
 
 /// The first pixel, from `low` to `high`, whose centre is not before the edge.

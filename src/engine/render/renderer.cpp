@@ -2,14 +2,13 @@
 
 #include "base/error.h"
 #include "engine/application.h"
+#include "engine/enabled.h"
 #include "engine/fields.h"
 #include "engine/render/camera.h"
 #include "engine/scene_object.h"
 
 namespace adit::engine {
 namespace {
-
-struct EnabledRenderers : std::map<int32_t, Renderer*> {};
 
 struct SortingLayerNames : std::vector<std::string> {
     SortingLayerNames() : vector{"Default"} {
@@ -47,10 +46,6 @@ std::string SortingLayers::IdToName(int id) {
     return static_cast<size_t>(id) < names.size() ? names[id] : "";
 }
 
-const std::map<int32_t, Renderer*>& Renderer::AllEnabled() {
-    return base::Static<EnabledRenderers>();
-}
-
 void Renderer::SetSharedMaterial(Handle<Material> material) {
     if (m_Own && material == m_Own) return;
     Destroy(std::exchange(m_Own, nullptr));
@@ -77,11 +72,11 @@ void Renderer::Describe(Fields& fields) {
 }
 
 void Renderer::OnEnable() {
-    base::Static<EnabledRenderers>()[InstanceId()] = this;
+    Enabled<Renderer>::Add(*this);
 }
 
 void Renderer::OnDisable() {
-    base::Static<EnabledRenderers>().erase(InstanceId());
+    Enabled<Renderer>::Remove(*this);
 }
 
 Handle<Mesh> MeshRenderer::FilteredMesh() const {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <map>
-
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/painter.h"
@@ -23,9 +21,6 @@ struct SortingLayers {
 /// Gives its object a look. Cameras draw by sorting layer, then by sorting order, then far to near.
 class Renderer : public Component {
 public:
-    /// The enabled ones on active objects, by instance id.
-    static const std::map<int32_t, Renderer*>& AllEnabled();
-
     ~Renderer() override { DestroyImmediate(m_Own); }
 
     /// The material that it was given, which others may use too. With none it is drawn white.

@@ -1,5 +1,6 @@
 #include "engine/render/texture.h"
 
+#include "base/lookup.h"
 #include "base/statics.h"
 #include "engine/fields.h"
 
@@ -25,7 +26,7 @@ Handle<RenderTexture> RenderTexture::GetTemporary(int width, int height, int dep
 
 void RenderTexture::ReleaseTemporary(const Handle<RenderTexture>& texture) {
     SpareTextures& spares = base::Static<SpareTextures>();
-    if (!texture || std::find(spares.begin(), spares.end(), texture) != spares.end()) return;
+    if (!texture || base::Contains(spares, texture)) return;
     spares.push_back(texture);
     if (spares.size() <= kMostSpareTextures) return;
     DestroyImmediate(spares.front());

@@ -8,29 +8,28 @@
 
 #include "base/error.h"
 #include "engine/application.h"
+#include "engine/number_guards.h"
 #include "engine/time.h"
 #include "engine/transform.h"
 
 namespace adit::engine {
 namespace {
 
-template <std::integral T>
-T Nearest(double value) {
-    using Limits = std::numeric_limits<T>;
-    return std::isnan(value) ? 0 : static_cast<T>(std::clamp<double>(std::round(value), Limits::min(), Limits::max()));
-}
-
-/// The start of the character at or before that share of the text.
-size_t CutAt(std::string_view text, float share) {
-    auto at = std::min(static_cast<size_t>(Clamp01(share) * static_cast<float>(text.size())), text.size());
+/// Where the character starts that the byte belongs to.
+size_t CharacterStart(std::string_view text, size_t at) {
     while (at > 0 && at < text.size() && (text[at] & 0xC0) == 0x80) --at;
     return at;
 }
 
+/// The start of the character at or before that share of the text.
+size_t CutAt(std::string_view text, float share) {
+    return CharacterStart(text,
+                          std::min(static_cast<size_t>(Clamp01(share) * static_cast<float>(text.size())), text.size()));
+}
+
 std::string TypeOver(std::string_view from, std::string_view to, float t) {
-    auto shared =
-        static_cast<size_t>(std::mismatch(from.begin(), from.end(), to.begin(), to.end()).second - to.begin());
-    while (shared > 0 && shared < to.size() && (to[shared] & 0xC0) == 0x80) --shared;
+    const auto differing = std::mismatch(from.begin(), from.end(), to.begin(), to.end()).second;
+    const size_t shared = CharacterStart(to, static_cast<size_t>(differing - to.begin()));
     from.remove_prefix(shared);
     return std::string(to.substr(0, shared + CutAt(to.substr(shared), t))).append(from.substr(CutAt(from, t)));
 }

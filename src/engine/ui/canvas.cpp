@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/lookup.h"
 #include "engine/application.h"
 #include "engine/fields.h"
 #include "engine/render/camera.h"
@@ -106,7 +107,7 @@ void Canvas::Refresh() {
     if (inner || !IsActiveAndEnabled()) {
         std::erase(roots, this);
     } else {
-        if (std::find(roots.begin(), roots.end(), this) == roots.end()) roots.push_back(this);
+        if (!base::Contains(roots, this)) roots.push_back(this);
         FitToScreen();
     }
 

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "base/statics.h"
+#include "engine/number_guards.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/scene_object.h"
@@ -33,11 +34,6 @@ struct Item {
     Rect area;
     Surroundings around;
 };
-
-/// Sorting needs an order, which a value that is not a number would break.
-float Sortable(float value) {
-    return std::isnan(value) ? 0 : value;
-}
 
 /// The parts of some canvases. It keeps its memory from one use to the next.
 class Content {

@@ -1,6 +1,8 @@
 #include "engine/ui/event_system.h"
 
+#include "base/lookup.h"
 #include "base/statics.h"
+#include "engine/enabled.h"
 #include "engine/fields.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -10,9 +12,6 @@
 
 namespace adit::engine {
 namespace {
-
-struct EnabledEventSystems : std::vector<EventSystem*> {};
-struct EnabledRaycasters : std::vector<PhysicsRaycaster*> {};
 
 using Call = void (PointerHandler::*)(const PointerData&);
 
@@ -34,11 +33,6 @@ void Send(const Handle<SceneObject>& object, Gesture gesture, Call call, const P
     for (Component* component : std::vector(object->Components()))
         if (PointerHandler* handler = AsHandler(*component, gesture))
             component->Invoke([&] { (handler->*call)(pointer); });
-}
-
-template <class Value>
-bool Holds(const std::vector<Value>& values, const Value& value) {
-    return std::find(values.begin(), values.end(), value) != values.end();
 }
 
 }  // namespace
@@ -69,16 +63,16 @@ void PhysicsRaycaster::Raycast(const PointerData& eventData, std::vector<Raycast
 }
 
 void PhysicsRaycaster::OnEnable() {
-    base::Static<EnabledRaycasters>().push_back(this);
+    Enabled<PhysicsRaycaster>::Add(*this);
 }
 
 void PhysicsRaycaster::OnDisable() {
-    std::erase(base::Static<EnabledRaycasters>(), this);
+    Enabled<PhysicsRaycaster>::Remove(*this);
 }
 
 Handle<EventSystem> EventSystem::Current() {
-    const EnabledEventSystems& enabled = base::Static<EnabledEventSystems>();
-    return enabled.empty() ? nullptr : enabled.front();
+    const auto& enabled = Enabled<EventSystem>::All();
+    return enabled.empty() ? nullptr : *enabled.begin();
 }
 
 void EventSystem::Describe(Fields& fields) {
@@ -88,7 +82,7 @@ void EventSystem::Describe(Fields& fields) {
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) const {
     std::vector<RaycastResult> results;
     RaycastCanvases(screenPoint, results);
-    for (PhysicsRaycaster* raycaster : base::Static<EnabledRaycasters>())
+    for (PhysicsRaycaster* raycaster : Enabled<PhysicsRaycaster>::All())
         raycaster->Raycast({.position = screenPoint}, results);
     return results;
 }
@@ -103,11 +97,11 @@ void EventSystem::SetSelected(const Handle<SceneObject>& object) {
 }
 
 void EventSystem::OnEnable() {
-    base::Static<EnabledEventSystems>().push_back(this);
+    Enabled<EventSystem>::Add(*this);
 }
 
 void EventSystem::OnDisable() {
-    std::erase(base::Static<EnabledEventSystems>(), this);
+    Enabled<EventSystem>::Remove(*this);
     for (const auto& [id, pointer] : std::exchange(m_Pointers, {})) {
         Release(*pointer, true);
         Hover(*pointer, nullptr);
@@ -115,7 +109,7 @@ void EventSystem::OnDisable() {
 }
 
 void EventSystem::OnFrame() {
-    if (base::Static<EnabledEventSystems>().front() != this) return;
+    if (Current().Get() != this) return;
 
     // Shared, because a handler may disable the event system, which then drops its pointers.
     const auto pointerOf = [this](int id) {
@@ -179,9 +173,10 @@ void EventSystem::Hover(Pointer& pointer, const Handle<SceneObject>& object) {
 
     const std::vector<Handle<SceneObject>> before = std::exchange(pointer.hovered, now);
     for (const Handle<SceneObject>& left : before)
-        if (!Holds(now, left)) Send(left, Gesture::Hover, &PointerHandler::OnPointerExit, pointer.data);
+        if (!base::Contains(now, left)) Send(left, Gesture::Hover, &PointerHandler::OnPointerExit, pointer.data);
     for (const Handle<SceneObject>& entered : now)
-        if (!Holds(before, entered)) Send(entered, Gesture::Hover, &PointerHandler::OnPointerEnter, pointer.data);
+        if (!base::Contains(before, entered))
+            Send(entered, Gesture::Hover, &PointerHandler::OnPointerEnter, pointer.data);
 }
 
 void EventSystem::Press(Pointer& pointer) {

@@ -25,7 +25,7 @@ protected:
 /// Turns the mouse and the touches into the calls of PointerHandler. Without one, nothing can be clicked.
 class EventSystem final : public Component {
 public:
-    /// Of those that are enabled, the one that has been for the longest. The others wait.
+    /// The oldest of those that are enabled. The others wait.
     static Handle<EventSystem> Current();
 
     void Describe(Fields& fields) override;

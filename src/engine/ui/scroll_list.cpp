@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/fields.h"
+#include "engine/number_guards.h"
 #include "engine/time.h"
 #include "engine/ui/layout.h"
 
@@ -14,11 +15,6 @@ constexpr float kSpringSeconds = 0.08f;
 constexpr float kVelocitySmoothingSeconds = 0.05f;
 constexpr float kRestingSpeed = 1;
 constexpr float kRestingDistance = 0.1f;
-
-/// What is not a number gives the minimum.
-float Limited(float value, float min, float max) {
-    return std::fmin(std::fmax(value, min), max);
-}
 
 /// The further the content is pulled past its end, the less it follows.
 float Resisted(float overshoot, float viewSize) {
@@ -97,7 +93,7 @@ void ScrollList::OnDrag(const PointerData& pointer) {
     for (const Axis axis : {kAxisX, kAxisY}) {
         if (!Moves(axis)) continue;
         const float wanted = (m_Drag->content + *point - m_Drag->pointer)[axis];
-        position[axis] = Limited(wanted, range->min[axis], range->max[axis]);
+        position[axis] = Within(wanted, range->min[axis], range->max[axis]);
         if (elastic) position[axis] += Resisted(wanted - position[axis], GetRect().Size()[axis]);
     }
     content->SetAnchoredPosition(position);
@@ -118,7 +114,7 @@ void ScrollList::OnScroll(const PointerData& pointer) {
     for (const Axis axis : {kAxisX, kAxisY})
         if (Moves(axis))
             position[axis] =
-                Limited(position[axis] + step[axis] * scrollSensitivity, range->min[axis], range->max[axis]);
+                Within(position[axis] + step[axis] * scrollSensitivity, range->min[axis], range->max[axis]);
     StopMovement();
     content->SetAnchoredPosition(position);
 }
@@ -155,7 +151,7 @@ float ScrollList::Coast(Axis axis, float position, const Range& range, float sec
     if (std::abs(speed) < kRestingSpeed) speed = 0;
     position += speed * seconds;
 
-    const float inside = Limited(position, range.min[axis], range.max[axis]);
+    const float inside = Within(position, range.min[axis], range.max[axis]);
     if (inside == position) return position;
     const float remaining = elastic ? std::exp(-seconds / kSpringSeconds) : 0;
     const float overshoot = (position - inside) * remaining;

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include <utf8proc.h>
-
+#include "base/utf8.h"
 #include "engine/ui/font.h"
 
 namespace adit::engine {
@@ -32,21 +31,16 @@ bool MayBreakBetween(char32_t before, char32_t after) {
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string characters;
     while (!text.empty()) {
-        utf8proc_int32_t character = 0;
-        const utf8proc_ssize_t length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
-                                                         static_cast<utf8proc_ssize_t>(text.size()), &character);
-        characters += length > 0 ? static_cast<char32_t>(character) : U'\uFFFD';
-        text.remove_prefix(length > 0 ? static_cast<size_t>(length) : 1);
+        const auto [code, size] = base::FirstCharacter(text);
+        characters += static_cast<char32_t>(code < 0 ? base::kReplacementCharacter : code);
+        text.remove_prefix(size);
     }
     return characters;
 }
 
 std::string EncodeUtf8(std::u32string_view characters) {
     std::string text;
-    for (const char32_t character : characters) {
-        utf8proc_uint8_t bytes[4];
-        text.append(bytes, bytes + utf8proc_encode_char(static_cast<utf8proc_int32_t>(character), bytes));
-    }
+    for (const char32_t character : characters) base::AppendUtf8(text, static_cast<int32_t>(character));
     return text;
 }
 

@@ -1,12 +1,11 @@
 #include "game/events/event_base.h"
 
-#include <algorithm>
+#include "base/lookup.h"
 
 namespace adit::game {
 
 void EventBase::AddEvent(HandlerEvent handler) {
-    if (handler && std::find(m_HandlerStore.begin(), m_HandlerStore.end(), handler) == m_HandlerStore.end())
-        m_HandlerStore.push_back(std::move(handler));
+    if (handler && !base::Contains(m_HandlerStore, handler)) m_HandlerStore.push_back(std::move(handler));
 }
 
 void EventBase::DelEvent(const HandlerEvent& handler) {

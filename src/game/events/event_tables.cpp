@@ -1,17 +1,12 @@
 #include "game/events/event_tables.h"
 
 #include "base/log.h"
+#include "base/lookup.h"
 
 namespace adit::game {
 namespace {
 
 using base::Log;
-
-template <class Key>
-EventEntry Find(const std::map<Key, EventEntry>& table, const Key& key) {
-    const auto found = table.find(key);
-    return found == table.end() ? nullptr : found->second;
-}
 
 }  // namespace
 
@@ -30,7 +25,7 @@ void GameEventMgr::ExecuteEvent(const std::string& event, const std::any& param)
 }
 
 EventEntry GameEventMgr::GetEvent(const std::string& event) const {
-    return Find(m_UIEventDic, event);
+    return base::ValueOrEmpty(m_UIEventDic, event);
 }
 
 LogicEventMgr::LogicEventMgr() {
@@ -53,7 +48,7 @@ void LogicEventMgr::ExecuteLogicEvent(ELoigc_Event event, const std::any& param)
 }
 
 EventEntry LogicEventMgr::GetLogicEvent(ELoigc_Event event) const {
-    return Find(m_LogicEventDic, event);
+    return base::ValueOrEmpty(m_LogicEventDic, event);
 }
 
 void MessageEventMgr::RegisterMsgEvent(int msgId, HandlerEvent handler) {
@@ -72,7 +67,7 @@ void MessageEventMgr::ExecuteMsgEvent(int msgId, const Record& message) {
 }
 
 EventEntry MessageEventMgr::GetMsgEvent(int msgId) const {
-    return Find(m_MsgEventDic, msgId);
+    return base::ValueOrEmpty(m_MsgEventDic, msgId);
 }
 
 }  // namespace adit::game

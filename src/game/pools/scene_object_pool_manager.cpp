@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "base/lookup.h"
 #include "core/singleton_component.h"
 
 namespace adit::game {
@@ -36,7 +37,8 @@ void SceneObjectPoolManager::OnCreate() {
 void SceneObjectPoolManager::InstantiatePool(const std::string& templatePath, int count, int size,
                                              const Handle<engine::Transform>& root) {
     if (Refuses("")) return;
-    if (FindPool(templatePath)) return Log::Error("[对象池异常] 无法创建 --> < {}:Pool > 已存在", templatePath);
+    if (base::ValueOrEmpty(m_Pools, templatePath))
+        return Log::Error("[对象池异常] 无法创建 --> < {}:Pool > 已存在", templatePath);
     if (count > kMaxFill) throw base::Error("a pool starts with at most {} copies, not {}", kMaxFill, count);
 
     const auto pool = m_Pools[templatePath] = std::make_shared<Pool>(size, root ? root : DefaultRoot);
@@ -59,7 +61,7 @@ void SceneObjectPoolManager::DestroyPool(const std::string& templatePath) {
 Handle<SceneObject> SceneObjectPoolManager::Request(const std::string& templatePath) {
     if (Refuses("无法获取 --> ")) return nullptr;
 
-    std::shared_ptr<Pool> pool = FindPool(templatePath);
+    std::shared_ptr<Pool> pool = base::ValueOrEmpty(m_Pools, templatePath);
     if (!pool) {
         Log::Error("[对象池异常] 无法获取 --> < {}:Pool > 对象池不存在, 尝试同步创建", templatePath);
         pool = std::make_shared<Pool>(0, DefaultRoot);
@@ -91,7 +93,7 @@ void SceneObjectPoolManager::Return(const Handle<SceneObject>& object, bool rele
     }
 
     const std::string templatePath = m_HandedOut.at(id);
-    const std::shared_ptr<Pool> pool = FindPool(templatePath);
+    const std::shared_ptr<Pool> pool = base::ValueOrEmpty(m_Pools, templatePath);
     if (pool && !pool->Ready()) return Log::Error("[对象池异常] 无法归还 --> < {}:Pool > 对象池不可用", templatePath);
 
     m_HandedOut.erase(id);
@@ -115,11 +117,6 @@ bool SceneObjectPoolManager::Loading() const {
 bool SceneObjectPoolManager::Refuses(std::string_view what) const {
     if (!m_Valid) Log::Error("[对象池异常] {}对象池已释放", what);
     return !m_Valid;
-}
-
-std::shared_ptr<SceneObjectPoolManager::Pool> SceneObjectPoolManager::FindPool(const std::string& templatePath) const {
-    const auto found = m_Pools.find(templatePath);
-    return found == m_Pools.end() ? nullptr : found->second;
 }
 
 void SceneObjectPoolManager::Dispose(const std::string& templatePath, Pool& pool) {

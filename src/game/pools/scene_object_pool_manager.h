@@ -59,7 +59,6 @@ private:
     /// Logs the refusal when the manager has been cleared.
     bool Refuses(std::string_view what) const;
 
-    std::shared_ptr<Pool> FindPool(const std::string& templatePath) const;
     void Dispose(const std::string& templatePath, Pool& pool);
 
     assets::AssetTerminal m_Terminal;

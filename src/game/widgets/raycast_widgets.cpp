@@ -1,5 +1,6 @@
 #include "game/widgets/raycast_widgets.h"
 
+#include "base/lookup.h"
 #include "engine/fields.h"
 #include "engine/render/camera.h"
 #include "engine/render/input.h"
@@ -23,7 +24,7 @@ bool IsInOverlay(const SceneObject& object) {
 
 template <class T>
 bool Holds(const std::vector<Handle<T>>& handles, T* object) {
-    return object && std::find(handles.begin(), handles.end(), Handle<T>(object)) != handles.end();
+    return object && base::Contains(handles, Handle<T>(object));
 }
 
 }  // namespace
