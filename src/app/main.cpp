@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -78,11 +79,13 @@ Ending Run(const CommandLine& line) {
     }
     const ExitStatus status = RunFrames(*application, line);
     if (!line.screenshot.empty() && !SaveScreenshot(line.screenshot)) return {kCannotStart};
-    return {status, !line.headless && !g_Signalled && device::IsRestartRequested()};
+    return {status, !line.headless && device::IsRestartRequested()};
 }
 
 /// Puts a new run of the program in the place of this one, and so returns only when it cannot.
 ExitStatus StartAgain(char** arguments) {
+    // Unlike an exit, this would drop what the scripts have written and is still in a buffer.
+    std::fflush(nullptr);
     std::error_code ignored;
     execv(std::filesystem::read_symlink("/proc/self/exe", ignored).c_str(), arguments);
     base::Log::Error("cannot start again: {}", std::strerror(errno));
@@ -98,5 +101,6 @@ int main(int count, char** arguments) {
     if (const auto* status = std::get_if<ExitStatus>(&parsed)) return *status;
     HandleSignals();
     const Ending ending = Run(std::get<CommandLine>(parsed));
-    return ending.restart ? StartAgain(arguments) : ending.status;
+    // Asked only now, so that a signal that came while the application was closing still ends the program.
+    return ending.restart && !g_Signalled ? StartAgain(arguments) : ending.status;
 }

@@ -1,5 +1,6 @@
 #include "platform/google_pay_manager.h"
 
+#include "base/composite_format.h"
 #include "base/date_format.h"
 #include "core/singleton_component.h"
 #include "platform/account/platform_variants.h"
@@ -26,10 +27,6 @@ lua::ScriptTable NewTable(Members members = {}) {
     lua::ScriptTable table = core::Base::LuaManager().NewTable();
     for (const auto& [key, value] : members) table.Set(key, value);
     return table;
-}
-
-std::string_view TrueOrFalse(bool flag) {
-    return flag ? "True" : "False";
 }
 
 device::ProductDefinition ReadDefinition(const lua::ScriptTable& entry) {
@@ -101,8 +98,8 @@ void GooglePayManager::buy(const std::string& productId, const std::string& deve
 }
 
 device::PurchaseProcessing GooglePayManager::ProcessPurchase(const Product& product) {
-    Log::Info("purchaseEvent.purchasedProduct.hasReceipt:{}", TrueOrFalse(!product.receipt.empty()));
-    Log::Info("purchaseEvent.purchasedProduct.availableToPurchase:{}", TrueOrFalse(product.availableToPurchase));
+    Log::Info("purchaseEvent.purchasedProduct.hasReceipt:{}", base::ToText(!product.receipt.empty()));
+    Log::Info("purchaseEvent.purchasedProduct.availableToPurchase:{}", base::ToText(product.availableToPurchase));
     Log::Info("purchaseEvent.purchasedProduct.transactionID:{}", product.transactionId);
     Log::Info("purchaseEvent.purchasedProduct.definition:{}", product.definition.id);
 

@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 
 #include "base/file.h"
+#include "device/desktop/desktop_account_sdk.h"
 #include "device/desktop/desktop_ad_mediation.h"
 #include "device/desktop/desktop_push_messaging.h"
 #include "device/desktop/desktop_social_sdk.h"
 #include "device/desktop/desktop_store.h"
+#include "device/desktop/desktop_system_info.h"
 #include "device/lifecycle.h"
 #include "device/message_receiver.h"
 #include "device/notifications.h"
@@ -122,10 +124,15 @@ TEST(Store, APurchaseIsReportedUntilItIsConfirmedEvenAfterAKill) {
     const auto buyAndDie = [&] {
         Game game({.dataFolder = data.Path()});
         game.Heard(kOpenStore);
+        // The earliest moment: the script has only just been told, and its call has not returned.
+        game.Run("function SDKManager.PayCallBackIAP(_, paid) print(paid.orderId) end");
+        base::LogHub::Instance().Received.Add([&](const base::LogLine& line) {
+            if (!line.message.starts_with("ORDER-")) return;
+            data.Write("order", line.message);
+            std::filesystem::remove_all(game.Folder().Path());
+            std::raise(SIGKILL);
+        });
         game.Heard(kBuyGems);
-        data.Write("order", game.Run("return last.PayCallBackIAP[2].orderId"));
-        std::filesystem::remove_all(game.Folder().Path());
-        std::raise(SIGKILL);
     };
     EXPECT_EXIT(buyAndDie(), testing::KilledBySignal(SIGKILL), "");
     {
@@ -233,8 +240,13 @@ TEST(Banner, EachEventArrivesOnceHoweverOftenItIsInitialised) {
 }
 
 TEST(Analytics, TheLaunchReportsItselfAndFetchesTheDevicesIdentities) {
-    Game game;
-    EXPECT_EQ(TrackedEvents().at(0), R"(CustomEvent {"id":"StartStep_Awake","name":"StartStep_Awake"} {})");
+    Game game({.build = engine::BuildKind::Release});
+    std::vector<std::string> steps;
+    for (const char* step : {"StartStep_Awake", "ConnectSelectServer", "ConnectSelectServer_Success",
+                             "StartStep_RequestLatestVersion", "StartStep_NoUpdate"})
+        steps.push_back(fmt::format(R"(CustomEvent {{"id":"{0}","name":"{0}"}} {{}})", step));
+    EXPECT_EQ(TrackedEvents(), steps);
+    EXPECT_THAT(JournalLines("social.jsonl"), Contains(R"({"event": "StartStep_NoUpdate"})"));
     game.RunUntilLua("host:GetBISetID() ~= '' and host:GetAttributionJson() ~= ''");
 
     game.App().SetPaused(true);
@@ -297,6 +309,42 @@ TEST(Analytics, OnlyErrorLinesAreReportedAndAKitThatCannotStartEndsTheChain) {
     game.Run("host:BIEvent('n', nil, nil)");
     EXPECT_EQ(TrackedEvents().size(), before + 2);
     EXPECT_THAT(game.TakeErrors(), testing::Each(HasSubstr("BISdk not init")));
+}
+
+TEST(Secrets, ReachNeitherTheLogNorAnyFileEvenWhenTheScriptsFailOverThem) {
+    // In the editor the kit also logs every event that it tracks.
+    Game game({.settings = {{"accountLoginOutcome", "succeed"}}, .build = engine::BuildKind::Editor});
+    game.RunUntil([&] { return game.CountLogged("registration token") == 1; });
+    game.Heard(kOpenStore);
+    game.Run(R"lua(
+for _, name in ipairs { "LoginCallBack", "LoginFBCallBack", "PayCallBackIAP" } do
+  SDKManager[name] = function(...)
+    last[name] = { ... }
+    host:InitStoreIAP((select(2, ...)), "an argument too many")
+  end
+end
+host:LoginFB()
+host:PayGoogle { id = "gems" })lua");
+    device::DesktopAccountSdk::Instance().AnswerLogin(Outcome::Succeed);
+    game.Step(3);
+
+    // The failure of a web callback is logged as an error line, and so becomes an event.
+    game.Run("host:SendHttpForGet(host:GetSelectServerUrl(), function() host:LoginFB() end)");
+    game.RunUntil([&] { return game.CountLogged("[AppMain Update]") > 0; });
+    ASSERT_EQ(game.TakeErrors().size(), 4);
+    ASSERT_THAT(TrackedEvents().back(), HasSubstr("InitStoreIAP"));
+
+    std::string written;
+    for (const base::LogLine& line : game.Lines()) written += line.message + line.trace;
+    for (const auto& file : std::filesystem::directory_iterator(game.Folder() / "data/device"))
+        written += base::ReadFile(file);
+    for (const std::string& secret :
+         {game.Run("return require('cjson').decode(last.LoginCallBack[2]).token"),
+          game.Run("return require('cjson').decode(last.LoginFBCallBack[2]).token"),
+          game.Run("return last.PayCallBackIAP[2].purchaseToken"), device::MachineId("push token")}) {
+        EXPECT_EQ(secret.size(), 32);
+        EXPECT_THAT(written, testing::Not(HasSubstr(secret)));
+    }
 }
 
 TEST(PushMessaging, AppEventsWaitForASuccessfulCheck) {

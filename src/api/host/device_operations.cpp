@@ -1,7 +1,7 @@
 #include "api/exports.h"
 #include "api/lua_to_game_interface.h"
 #include "base/log.h"
-#include "core/url_config_base.h"
+#include "core/global_variable.h"
 #include "device/android.h"
 #include "device/system_info.h"
 #include "engine/application.h"
@@ -19,10 +19,6 @@ using Text = const std::optional<std::string>&;
 
 device::SystemInfo& System() {
     return device::SystemInfo::Instance();
-}
-
-device::AndroidObject MainActivity() {
-    return device::AndroidObject::Class(script::GameToLuaInterface::MainActivityName);
 }
 
 std::string Logged(std::string_view label, std::string answer) {
@@ -45,20 +41,12 @@ std::string GetNetStatus() {
 }
 
 std::string GetVersion() {
-    return Logged("GetVersionName", MainActivity().Call<std::string>("GetVersionName"));
+    const auto activity = device::AndroidObject::Class(script::GameToLuaInterface::MainActivityName);
+    return Logged("GetVersionName", activity.Call<std::string>("GetVersionName"));
 }
 
 void Quit() {
     engine::Application::Instance().Quit();
-}
-
-void OpenUrl(const std::string& url) {
-    MainActivity().Call("FoceUpdateApk", url);
-}
-
-void ForceUpdateApk() {
-    Log::Info("ForceUpdateApk");
-    OpenUrl(core::UrlConfigBase::GetInstance().GetForceUpdateApkUrl());
 }
 
 // Every argument of a mail is encoded, since a "&" or a "?" in one would add a header.
@@ -106,8 +94,6 @@ void ExportDeviceOperations() {
         .Forward<&Quit>("Quit")
         .Forward<&Quit>("ClientUpdate")
         .Forward<&platform::RestartApplication>("RestartAndroid")
-        .Forward<&OpenUrl>("OpenUrl")
-        .Forward<&ForceUpdateApk>("ForceUpdateApk")
         .Forward<&OpenEmail>("OpenEmail")
         .Forward<&OpenEmailAndUser>("OpenEmailAndUser")
         .Method<&SendNotificationsMessage>("SendNotificationsMessage")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/composite_format.h"
 #include "base/statics.h"
 #include "engine/resources.h"
 #include "engine/scene_object.h"
@@ -19,10 +20,6 @@ enum class InitState { NotStarted, Starting, Ready };
 
 InitState& State() {
     return base::Static<InitState>();
-}
-
-std::string_view TrueOrFalse(bool flag) {
-    return flag ? "True" : "False";
 }
 
 void InitSceneObject() {
@@ -143,13 +140,13 @@ Text BISdk::GetAttributeData() {
 }
 
 void BISdk::SetUserIsAgreePrivatePolicy(bool isAgree) {
-    SDKLogger::Log({"SetUserIsAgreePrivatePolicy: ", TrueOrFalse(isAgree)});
+    SDKLogger::Log({"SetUserIsAgreePrivatePolicy: ", base::ToText(isAgree)});
     PlatformApi().SetUserIsAgreePrivatePolicy(isAgree);
 }
 
 bool BISdk::IsUserAgreePrivatePolicy() {
     const bool isAgree = PlatformApi().IsUserAgreePrivatePolicy();
-    SDKLogger::Log({"IsUserAgreePrivatePolicy: ", TrueOrFalse(isAgree)});
+    SDKLogger::Log({"IsUserAgreePrivatePolicy: ", base::ToText(isAgree)});
     return isAgree;
 }
 

@@ -18,6 +18,7 @@ public:
 
     /// The fields that are set, in their order, and then "params".
     std::string ToJson() const;
+    static std::string ToJson(const QMEvent& event) { return event.ToJson(); }
 
     void TrackEvent(const ChannelSwitch& channels = {}) const;
 

@@ -4,6 +4,25 @@
 #include "engine/fields.h"
 
 namespace adit::kits {
+namespace {
+
+constexpr std::pair<std::string_view, const char*> kCaptions[] = {
+    {"AppID", "App ID"},
+    {"AppKey", "App Secret Key"},
+    {"SignWay", "Sign Way"},
+    {"AF_enable", "是否使用内置AppsFlyer"},
+    {"AF_devKey", "AppsFlyer Dev Key"},
+    {"BI_track", "默认向BI转发事件"},
+    {"AF_track", "默认向AppsFlyer转发事件"},
+    {"Sensors_track", "默认向神策转发事件"},
+    {"Sensors_disableAndroidID", "是否禁止SensorsData使用Android ID"},
+    {"AF_appId", "Apple App ID"},
+    {"AF_disableSKAdNetwork", "禁用AppsFlyer SKAdNetwork"},
+    {"SKAdNetworkDayCauseCallbackEnable", "开启SKAdNetwork归因信息回传"},
+    {"NSAdvertisingAttributionReportEndpoint", "SKAdNetwork归因信息回传地址"},
+};
+
+}  // namespace
 
 void MacData::Describe(engine::Fields& fields) {
     fields("AppID", AppID)("AppKey", AppKey)("SignWay", SignWay);
@@ -27,6 +46,12 @@ void IosData::Describe(engine::Fields& fields) {
     fields("AF_appId", AF_appId)("AF_disableSKAdNetwork", AF_disableSKAdNetwork);
     fields("SKAdNetworkDayCauseCallbackEnable", SKAdNetworkDayCauseCallbackEnable);
     fields("NSAdvertisingAttributionReportEndpoint", NSAdvertisingAttributionReportEndpoint);
+}
+
+std::optional<LabelAttribute> QMDSetting::LabelOf(std::string_view field) {
+    for (const auto& [name, caption] : kCaptions)
+        if (name == field) return LabelAttribute{.name = caption};
+    return std::nullopt;
 }
 
 void QMDSetting::Describe(engine::Fields& fields) {

@@ -47,6 +47,9 @@ class QMDSetting final : public BaseSetting {
 public:
     static constexpr std::string_view AssetName = "QMDSettings";
 
+    /// How a settings editor presents the field of that name, in any of the three records.
+    static std::optional<LabelAttribute> LabelOf(std::string_view field);
+
     AndroidData androidData;
     IosData iosData;
     MacData macData;
