@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "base/text.h"
+#include "support/process.h"
+#include "support/update_rig.h"
+
+namespace adit::faults {
+namespace {
+
+// Each pass leaves panels open, and timers, requests, loads, tweens and waits pending; then it launches again.
+constexpr const char* kRestless = R"lua(
+local host = LuaToGameInterface.Instance
+local function ignore() end
+GameManager = { UIManager = { OnPanelOpenSuccess = ignore, OnPanelOpenFailure = error, OnPanelDestroy = ignore } }
+Busy = { ballast = ("x"):rep(100000) }
+
+function Busy.OnCreate(object)
+  local panel = object:GetComponent(ScriptHost.PanelBehaviour)
+  panel:TimedInvoke(error, 1000)
+  panel:ReigsterUpdate(ignore)
+  object:GetComponent(Engine.UI.Button).onClick:AddListener(error)
+  Engine.Tweening.Tweens.Scale(object.transform, 2, 1000)
+end
+
+local function report()
+  local status = io.open("/proc/self/status")
+  local text = status:read("*a")
+  status:close()
+  local probe = require("socket.core").tcp()
+  probe:bind("127.0.0.1", 0)
+  print(("state %s %s %d ."):format(text:match("RssAnon:%s*(%d+)"), text:match("Threads:%s*(%d+)"), probe:getfd()))
+  probe:close()
+end
+
+function Game.OnEntered()
+  local pass = host:GetRestartTimes() + 1
+  host:SetRestartTime(pass)
+  if pass == passes / 2 or pass == passes then report() end
+  if pass == passes then return host:Quit() end
+
+  for _ = 1, 20 do ScriptHost.UIManager.OpenPanel("Busy") end
+  host:SendHttpForGet(GlobalVariable.ExtranetUpdateUrl .. "stalls", error)
+  Scheduler.SceneScheduler.SceneStateChanged:AddListener(error)
+  Routine.Start(Routine.WaitSeconds, 1000)
+  Beats.Update:AddListener(function() Scheduler.AssetScheduler.AssetTerminal():RequestAssetAsync("Heavy", "", ignore) end)
+  Scheduler.SceneScheduler.Instance:LoadScene("LaunchScene", Engine.LoadSceneMode.Single)
+end
+)lua";
+
+struct State {
+    int kilobytes, threads, firstFreeDescriptor;
+};
+
+TEST(Relaunch, AgainAndAgainLeavesMemoryThreadsAndDescriptorsFlat) {
+    const int passes = test::IsLongRun() ? 200 : 40;
+    test::UpdateRig rig(fmt::format("passes = {}{}{}", passes, test::kUnattended, kRestless) +
+                            "function Game.Decide() Answer() end",
+                        {{"bundles/busy/Busy_uipkg.template.json",
+                          R"({"components": [{"type": "UIRect"}, {"type": "Image"}, {"type": "Button"}]})"},
+                         {"bundles/heavy/Heavy.bytes", std::string(500'000, 'x')}});
+    rig.server.Inject("/stalls", test::Fault::Stall);
+    std::vector<std::string> command = rig.Command();
+    command.push_back("--uncapped");
+
+    test::Process adit(command);
+
+    ASSERT_EQ(adit.Wait(170), 0);
+    std::vector<State> states;
+    for (const std::string& line : base::Split(adit.Output(), '\n')) {
+        EXPECT_EQ(line.find("[error]"), std::string::npos) << line;
+        State state{};
+        if (std::sscanf(line.c_str(), "%*s [info] state %d %d %d", &state.kilobytes, &state.threads,
+                        &state.firstFreeDescriptor) == 3)
+            states.push_back(state);
+    }
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_LE(states[1].threads, states[0].threads + 1);
+    EXPECT_LE(states[1].firstFreeDescriptor, states[0].firstFreeDescriptor + 4);
+    RecordProperty("grewKilobytes", states[1].kilobytes - states[0].kilobytes);
+
+    // A sanitizer holds on to what is freed, and looks for leaks itself.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    EXPECT_LT(states[1].kilobytes - states[0].kilobytes, 4096);
+#endif
+}
+
+}  // namespace
+}  // namespace adit::faults
