@@ -1,16 +1,20 @@
 #include <algorithm>
 #include <map>
 
-#include "api/exports.h"
-#include "base/statics.h"
+#include "app/wiring.h"
+#include "engine/application.h"
+#include "engine/fields.h"
+#include "engine/type_registry.h"
 #include "base/text.h"
 #include "lua/surface.h"
 
-// Prints the list of all that the scripts can call, from the export tables.
+// Prints one of the two reference pages, from the export tables or from the type registry.
 namespace adit::reference {
 namespace {
 
 using Kind = lua::Member::Kind;
+
+constexpr std::string_view kOrigin = "Made from the code by `cmake --build --preset release --target reference`; do not edit.";
 
 bool HasSetter(const lua::Member& getter) {
     const Kind setter = getter.kind == Kind::Getter ? Kind::Setter : Kind::StaticSetter;
@@ -49,23 +53,47 @@ void Print(const lua::ClassInfo& info) {
             if (const std::string line = Line(member, overload); !line.empty()) fmt::print("    {}\n", line);
 }
 
-}  // namespace
-}  // namespace adit::reference
-
-int main() {
-    using namespace adit;
-    const base::StaticStore statics;
-    api::ExportAll();
-
+void PrintScripting() {
     std::map<std::pair<bool, std::string>, const lua::ClassInfo*> classes;
     for (const lua::ClassInfo& info : lua::Surface::Instance().Classes())
         classes[{info.fullName.starts_with("Engine."), info.fullName}] = &info;
 
     fmt::print(
-        "# What the scripts can call\n\n"
-        "Made from the export tables in `src/api/` by `cmake --build --preset release --target reference`; do not "
-        "edit.\n"
+        "# What the scripts can call\n\n{}\n"
         "[scripting.md](scripting.md) explains it. A line that starts with `:` or `.` is a member of an instance, and\n"
-        "`?` marks what may be nil or left out.\n");
-    for (const auto& entry : classes) reference::Print(*entry.second);
+        "`?` marks what may be nil or left out.\n",
+        kOrigin);
+    for (const auto& entry : classes) Print(*entry.second);
+}
+
+void PrintContent() {
+    std::map<std::string, std::string> rows;
+    for (const engine::TypeInfo& type : engine::TypeRegistry::Instance().All()) {
+        if (!type.create) continue;
+        const std::unique_ptr<engine::Object> object = type.create();
+        const engine::Fields fields(*object);
+        std::string names;
+        for (const engine::Fields::Field& field : fields.All()) names += fmt::format("`{}` ", field.name);
+        rows[type.fullName] = fmt::format("{} | {}", type.isComponent ? "component" : "asset", names);
+    }
+
+    fmt::print(
+        "# What files can name\n\n{}\n"
+        "[content.md](content.md) explains it, and each type's header says what its fields mean.\n\n"
+        "| type | kind | fields |\n|---|---|---|\n",
+        kOrigin);
+    for (const auto& [name, row] : rows) fmt::print("| `{}` | {}|\n", name, row);
+}
+
+}  // namespace
+}  // namespace adit::reference
+
+int main(int count, char** arguments) {
+    using namespace adit;
+    const engine::Application application({.package = "package", .dataFolder = "data"});
+    app::Wire();
+    if (count > 1 && std::string_view(arguments[1]) == "content")
+        reference::PrintContent();
+    else
+        reference::PrintScripting();
 }

@@ -14,6 +14,7 @@ function Shop.Open(account)
   host:InitADSDK(account:Get("user_id"))
   host:LoadAD(VIDEO)
   host:InitializeBannerAds(BANNER, BOTTOM_CENTER)
+  host:LoadBanner(BANNER)
 end
 
 local function earn(amount, text)
