@@ -26,6 +26,8 @@ using Rows = std::vector<Row>;
 std::pair<double, double> Race(int rounds, const std::function<void()>& subject, const std::function<void()>& baseline);
 
 Rows MethodCall();
+Rows LaunchTime();
+Rows IdleFrame();
 Rows Panels();
 Rows Update();
 Rows Require();

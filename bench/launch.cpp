@@ -13,7 +13,7 @@ void RunToItsEnd(const std::vector<std::string>& command) {
 
 }  // namespace
 
-Rows Launch() {
+Rows LaunchTime() {
     const test::UpdateRig quitting(test::kUnattended + "Game.OnEntered = Engine.Application.Quit");
     std::vector<std::string> command = quitting.Command();
     command.push_back("--uncapped");

@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::pair<std::string_view, Rows (*)()> kBenchmarks[] = {
     {"call", MethodCall}, {"panels", Panels}, {"update", Update}, {"require", Require}, {"messages", Messages},
+{"launch", LaunchTime}, {"idle", IdleFrame},
 };
 
 double SecondsOf(const std::function<void()>& work) {

@@ -8,6 +8,7 @@
 #include "engine/application.h"
 #include "engine/bundle_file.h"
 #include "engine/scenes.h"
+#include "engine/time.h"
 #include "engine/workers.h"
 
 namespace adit::engine {
@@ -27,7 +28,8 @@ public:
 
     explicit BundleJob(std::function<Result()> work) : m_Work(std::move(work)) {}
 
-    bool IsDone() const { return m_Done; }
+    /// Never in the frame that asked for it, so that the order of events does not depend on the worker's speed.
+    bool IsDone() const { return m_Done && Time::FrameCount() != m_StartFrame; }
 
     Result Take() {
         Run();
@@ -47,6 +49,7 @@ private:
         m_Done = true;
     }
 
+    const int64_t m_StartFrame = Time::FrameCount();
     std::function<Result()> m_Work;
     std::mutex m_Lock;
     std::atomic<bool> m_Done = false;

@@ -78,8 +78,6 @@ protected:
     /// Holds the subscription until the component is destroyed.
     void Keep(base::Subscription subscription) { m_Subscriptions.push_back(std::move(subscription)); }
 
-    void Dismantle() override;
-
 private:
     friend class RoutineRunner;
     friend class SceneObject;
@@ -92,6 +90,9 @@ private:
     virtual void OnFrame() { Decline(kFrameTick); }
     virtual void OnLateFrame() { Decline(kLateTick); }
     virtual void OnFixedStep() { Decline(kFixedTick); }
+
+    // A component cleans up in OnDestroy, which also runs when it goes with its object.
+    void Dismantle() final;
 
     void Decline(Tick tick);
     void Start();

@@ -94,8 +94,10 @@ struct Convert<bool> {
 template <class T>
 requires(std::is_integral_v<T>) struct Convert<T> {
     static bool Fits(double number) {
+        // The largest value of a 64-bit type is no double, but the one after it is.
         using Limits = std::numeric_limits<T>;
-        return number >= static_cast<double>(Limits::min()) && number < 2 * static_cast<double>(Limits::max() / 2 + 1);
+        constexpr double kBeyond = 2 * static_cast<double>(uint64_t{1} << (Limits::digits - 1));
+        return number >= static_cast<double>(Limits::min()) && number < kBeyond;
     }
     static bool Accepts(lua_State* stack, int index, bool exact) {
         const double number = lua_tonumber(stack, index);

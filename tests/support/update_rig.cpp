@@ -59,7 +59,7 @@ function Game.Decide(step)
 end
 )lua";
 
-UpdateRig::UpdateRig(std::string script) : m_Script(std::move(script)) {
+UpdateRig::UpdateRig(std::string script, Sources extra) : m_Script(std::move(script)), m_Extra(std::move(extra)) {
     m_Package = WithLaunchDefaults(
         Packed(SourcesOf("1.0.0"),
                {.settings = server.Settings(), .build = engine::BuildKind::Release, .dataFolder = m_Folder / "data"}));
@@ -78,6 +78,7 @@ Sources UpdateRig::SourcesOf(const std::string& edition) const {
     Sources sources = WithLaunchSources(
         {{"scripts/Game.lua", fmt::format("edition = '{}'{}{}{}", edition, DefaultGameScript(), kScript, m_Script)}});
     for (const char* variant : {"main", "other"}) sources[fmt::format("config/{}/Variant.lua", variant)] = "return 1";
+    sources.insert(m_Extra.begin(), m_Extra.end());
     return sources;
 }
 

@@ -23,8 +23,8 @@ struct Release {
 /// A release build with version 1.0.0 built in, its data folder, and the content server that it updates from.
 class UpdateRig {
 public:
-    /// `script` is appended to the module "Game" of every release.
-    explicit UpdateRig(std::string script = {});
+    /// `script` is appended to the module "Game" of every release, and each has the `extra` sources.
+    explicit UpdateRig(std::string script = {}, std::map<std::string, std::string> extra = {});
 
     assets::AssetCacheManifest Publish(const Release& release);
 
@@ -53,6 +53,7 @@ private:
     std::map<std::string, std::string> SourcesOf(const std::string& edition) const;
 
     std::string m_Script;
+    std::map<std::string, std::string> m_Extra;
     TempFolder m_Folder;
     Content m_Package;
 };
