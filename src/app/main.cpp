@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "app/boot.h"
@@ -32,6 +33,14 @@ void HandleSignals() {
 
     // A peer that has gone, or a file-size limit, is an error of the one write and not the end of the process.
     for (const int number : {SIGPIPE, SIGXFSZ}) std::signal(number, SIG_IGN);
+}
+
+/// Every loaded bundle keeps its file open, and a large game has more of them than the usual soft limit allows.
+void AllowManyOpenFiles() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 /// Sleeps until the frame after the one that was due at `due`, and answers when that is. A late frame is not made up
@@ -100,6 +109,7 @@ int main(int count, char** arguments) {
     const auto parsed = CommandLine::Parse(count, arguments);
     if (const auto* status = std::get_if<ExitStatus>(&parsed)) return *status;
     HandleSignals();
+    AllowManyOpenFiles();
     const Ending ending = Run(std::get<CommandLine>(parsed));
     // Asked only now, so that a signal that came while the application was closing still ends the program.
     return ending.restart && !g_Signalled ? StartAgain(arguments) : ending.status;

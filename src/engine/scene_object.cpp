@@ -19,20 +19,23 @@ bool AnyActive(const std::vector<Transform*>& transforms, const Visit& visit) {
     return false;
 }
 
+/// The first active object at the end of a path that starts with the name of `start`.
+Handle<SceneObject> FollowActive(const Transform& start, std::string_view path) {
+    const size_t slash = path.find('/');
+    if (!start.Owner().IsActiveInHierarchy() || start.Name() != path.substr(0, slash)) return nullptr;
+    if (slash == std::string_view::npos) return start.Owner();
+    for (const Transform* child : start.Children())
+        if (Handle<SceneObject> found = FollowActive(*child, path.substr(slash + 1))) return found;
+    return nullptr;
+}
+
 }  // namespace
 
 Handle<SceneObject> SceneObject::Find(std::string_view path) {
     const bool fromRoot = path.starts_with('/');
-    if (fromRoot) path.remove_prefix(1);
-    const size_t slash = path.find('/');
-    const std::string_view first = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
-
     Handle<SceneObject> found;
-    AnyActive(Scenes::Instance().AllRoots(), [&](Transform& start) {
-        if (start.Name() != first || (fromRoot && start.Parent())) return false;
-        const Handle<Transform> end = start.Find(rest);
-        if (end && end->Owner().IsActiveInHierarchy()) found = end->Owner();
+    AnyActive(Scenes::Instance().AllRoots(), [&](const Transform& start) {
+        if (!fromRoot || !start.Parent()) found = FollowActive(start, path.substr(fromRoot ? 1 : 0));
         return static_cast<bool>(found);
     });
     return found;

@@ -48,6 +48,14 @@ TEST(CommandLine, WhatKeepsTheGameFromStartingIsOneLineThatNamesIt) {
     };
     for (const auto& [key, value] : settings) expectRefused({"--set", key + '=' + value}, "settings.json", key);
 
+    Words windowed = With({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER"}, rig.Command());
+    std::erase(windowed, "--headless");
+    EXPECT_EQ(Process(windowed).Wait(), kCannotStart);
+
+    base::WriteFileAtomically(package / "scenes/Main.scene.json", R"({"objects": []})");
+    expectRefused({}, "Main.scene.json", "AppMain");
+    remove(package / "scenes/LaunchScene.scene.json");
+    expectRefused({}, "LaunchScene.scene.json", "missing");
     base::WriteFileAtomically(package / "scenes/Cave.scene.json",
                               R"({"objects": [{"components": [{"type": "Bat"}]}]})");
     expectRefused({}, "Cave.scene.json", "Bat");
@@ -55,6 +63,15 @@ TEST(CommandLine, WhatKeepsTheGameFromStartingIsOneLineThatNamesIt) {
     expectRefused({}, "settings.json", "selectServerUrl");
     remove_all(package);
     expectRefused({}, package, "no such package");
+}
+
+TEST(CommandLine, TheFrameLimitIsStatusThreeAndLeavesAScreenshot) {
+    const test::UpdateRig rig;
+    const std::filesystem::path picture = rig.Data() / "last.png";
+
+    EXPECT_EQ(Process(With(rig.Command(), {"--max-frames", "2", "--screenshot", picture})).Wait(), kMaxFramesReached);
+
+    EXPECT_THAT(base::ReadFile(picture), testing::StartsWith("\x89PNG"));
 }
 
 TEST(CommandLine, ASignalQuitsAndSavesThePreferences) {

@@ -136,6 +136,12 @@ TEST(SceneObject, ACopysInnerReferencesPointIntoTheCopy) {
     EXPECT_EQ(witnesses.at(0)->m_Object, outside);
 }
 
+TEST(SceneObject, FindPassesOverAnInactiveNamesake) {
+    test::TestEngine engine;
+    engine.Spawn(R"({"name": "a", "children": [{"name": "b", "active": false}, {"name": "b", "tag": "Wanted"}]})");
+    EXPECT_EQ(SceneObject::Find("a/b")->Tag(), "Wanted");
+}
+
 TEST(Transform, KeepsItsWorldPlaceUnderANewParentAndRefusesACycle) {
     test::TestEngine engine;
     Transform& parent =
