@@ -8,7 +8,6 @@
 #include "base/composite_format.h"
 #include "base/date_format.h"
 #include "base/encrypt_tool.h"
-#include "base/file.h"
 #include "base/gzip.h"
 #include "engine/bundle_file.h"
 #include "engine/object_builder.h"
@@ -89,22 +88,25 @@ void ConfigTable(BytesView input) {
         test::FailureOf([&] { read(input); });
 }
 
+lua::ScriptFunction WithPb(lua::Vm& vm, std::string_view function) {
+    vm.OpenModule(lua::kPb);
+    return vm.DoString(fmt::format("local pb = require 'pb' return {}", function)).at(0).AsFunction();
+}
+
 /// As a message body, which must survive a round trip, and as a descriptor set.
 void Protobuf(BytesView input) {
-    lua::Vm vm({});
-    vm.OpenModule(lua::kPb);
-    static const base::Bytes schema = base::ReadFile(test::SchemaFile());
-    const lua::ScriptValues results = vm.DoString(R"lua(
-        local pb = require "pb"
-        return function(schema, bytes)
-          pb.load(schema)
-          for _, name in ipairs { "Proto.LootItem", "Proto.Status", "Proto.ReplayData" } do
+    static lua::Vm& withSchema = *new lua::Vm({});
+    static const lua::ScriptFunction roundTrip = WithPb(withSchema, fmt::format(R"lua(
+        pb.loadfile "{}" and function(bytes)
+          for _, name in ipairs {{ "Proto.LootItem", "Proto.Status", "Proto.ReplayData" }} do
             local ok, record = pcall(pb.decode, name, bytes)
             if ok then pb.decode(name, pb.encode(name, record)) end
           end
-          pcall(pb.load, bytes)
-        end)lua");
-    Require(test::FailureOf([&] { results.at(0).AsFunction().Call(schema, input); }).empty());
+        end)lua", test::SchemaFile()));
+    Require(test::FailureOf([&] { roundTrip.Call(input); }).empty());
+
+    lua::Vm fresh({});
+    WithPb(fresh, "function(bytes) pb.load(bytes) pb.encode('M', pb.decode('M', bytes)) end").Call(input);
 }
 
 /// Whatever it holds, a file that is refused leaves no object behind, and neither does one that is dropped.
