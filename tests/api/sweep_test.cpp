@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/display.h"
+#include "device/ad_mediation.h"
+#include "engine/physics/physics.h"
+#include "engine/render/input.h"
 #include "lua/export.h"
+#include "support/sounds.h"
 #include "script/lua_manager.h"
 #include "support/test_game.h"
 
@@ -36,6 +40,28 @@ return nil, false, 0, -1, 0.5, 2^31 - 1, -2^31, 2^53, -2^63, 1e308, huge, -huge,
        Engine.Vector2(nan, huge), Engine.Vector3(nan, huge, -huge), Engine.Vector3(1e38, -1e38, 1e38), Engine.Vector3(),
        Engine.Quaternion(nan, 0, 0, 0), Engine.Color(nan, huge, -1e38), Engine.Rect(nan, -huge, huge, -1)
 )lua";
+
+// What no constructor gives, by the name of its class.
+constexpr std::pair<std::string_view, std::string_view> kRareValues[] = {
+    {"Engine.AudioClip", "Engine.Resources.Load 'clip'"},
+    {"Engine.TextAsset", "Engine.Resources.Load 'text'"},
+    {"Engine.AnimationState", "Engine.Resources.Load('animated'):Instantiate():GetComponent('Animation'):GetAnimationState 'a'"},
+    {"Engine.AssetBundle", "Scheduler.AssetScheduler.AssetTerminal():RequestAssetAsync('bundles/lua/code').Asset"},
+    {"Engine.Tweening.Tween", "Engine.Tweening.Tweens.Scale(Engine.SceneObject().transform, 2, 1)"},
+    {"Event<number, number>", "Beats.Update"},
+};
+
+test::Content WithRareAssets() {
+    return {.files = {{"resources/clip.wav", test::SteadyWav(0.1)},
+                      {"resources/text.txt", "text"},
+                      {"resources/animated.template.json",
+                       R"({"components": [{"type": "Animation", "clips": [{"type": "AnimationClip", "name": "a"}]}]})"}}};
+}
+
+template <class... Records>
+ScriptValues NewRecords() {
+    return {ScriptValue::Copy(Records())...};
+}
 
 class Sweep {
 public:
@@ -95,6 +121,10 @@ private:
 
         std::string name = type.name();
         if (name.ends_with('?')) name.pop_back();
+        for (const ScriptValue& record : m_Records)
+            if (Accepts(type, record)) return record;
+        for (const auto& [rare, expression] : kRareValues)
+            if (rare == name) return Vm().DoString(fmt::format("return {}", expression)).at(0);
         if (const auto value = ResultNamed(name, type, depth, true)) return value;
         if (const ScriptValue object = NewEngineObject(name); Accepts(type, object)) return object;
         if (const auto value = ResultNamed(name, type, depth, false)) return value;
@@ -165,7 +195,9 @@ private:
     }
 
     const std::filesystem::path m_WorkingFolder = std::filesystem::current_path();
-    test::TestGame m_Game;
+    test::TestGame m_Game{WithRareAssets()};
+    const ScriptValues m_Records = NewRecords<base::LogLine, device::AdError, device::AdInfo, device::AdReward,
+                                              engine::RaycastHit, engine::Touch>();
     ScriptValues m_Hostile;
     std::vector<engine::Handle<engine::Object>> m_Made;
 };

@@ -39,10 +39,14 @@ function Game.OnEntered()
   if pass == passes then return host:Quit() end
 
   for _ = 1, 20 do ScriptHost.UIManager.OpenPanel("Busy") end
-  host:SendHttpForGet(GlobalVariable.ExtranetUpdateUrl .. "stalls", error)
+  silent = require("socket.core").tcp()
+  silent:bind("127.0.0.1", 0)
+  silent:listen()
+  host:SendHttpForGet("http://127.0.0.1:" .. select(2, silent:getsockname()), error)
   Scheduler.SceneScheduler.SceneStateChanged:AddListener(error)
   Routine.Start(Routine.WaitSeconds, 1000)
-  Beats.Update:AddListener(function() Scheduler.AssetScheduler.AssetTerminal():RequestAssetAsync("Heavy", "", ignore) end)
+  Beats.Update:AddListener(ignore)
+  Scheduler.AssetScheduler.AssetTerminal():RequestAssetAsync("Heavy", "", ignore)
   Scheduler.SceneScheduler.Instance:LoadScene("LaunchScene", Engine.LoadSceneMode.Single)
 end
 )lua";
@@ -58,7 +62,6 @@ TEST(Relaunch, AgainAndAgainLeavesMemoryThreadsAndDescriptorsFlat) {
                         {{"bundles/busy/Busy_uipkg.template.json",
                           R"({"components": [{"type": "UIRect"}, {"type": "Image"}, {"type": "Button"}]})"},
                          {"bundles/heavy/Heavy.bytes", std::string(500'000, 'x')}});
-    rig.server.Inject("/stalls", test::Fault::Stall);
     std::vector<std::string> command = rig.Command();
     command.push_back("--uncapped");
 

@@ -21,6 +21,7 @@ local function showStatus()
 end
 
 local function flyNugget()
+  if pools.Loading then return showGold() end
   local nugget = pools:Request("Nugget")
   local from, to = parts:Get("Safe/Rock").position, parts:Get("Safe/Purse/Icon").position
   nugget.transform.localScale = Engine.Vector3.one
