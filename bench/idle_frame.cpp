@@ -42,9 +42,11 @@ Rows IdleFrame() {
         {"name": "Root", "components": [{"type": "UIRect"}, {"type": "Canvas"}, {"type": "EventSystem"},
                                         {"type": "PanelRoot", "m_TypeE": "UI"}],
          "children": [{"name": "Floor_0", "components": [{"type": "UIRect"}]}]}]})";
-    test::TestGame game(test::Packed(test::WithLaunchSources({{"bundles/idle/Idle_uipkg.template.json", R"({"components": [
+    test::TestGame game(
+        test::Packed(test::WithLaunchSources({{"bundles/idle/Idle_uipkg.template.json", R"({"components": [
         {"type": "UIRect"}, {"type": "Image"}, {"type": "Button"}, {"type": "VerticalLayout"}],
-        "children": [{"components": [{"type": "UIRect"}, {"type": "Text", "text": "idle"}]}]})"}}), content));
+        "children": [{"components": [{"type": "UIRect"}, {"type": "Text", "text": "idle"}]}]})"}}),
+                     content));
     game.Run(R"(
         local function ignore() end
         GameManager = { UIManager = { OnPanelOpenSuccess = ignore, OnPanelDestroy = ignore } }

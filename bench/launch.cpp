@@ -17,7 +17,8 @@ Rows LaunchTime() {
     const test::UpdateRig quitting(test::kUnattended + "Game.OnEntered = Engine.Application.Quit");
     std::vector<std::string> command = quitting.Command();
     command.push_back("--uncapped");
-    const auto [subject, baseline] = Race(30, [&] { RunToItsEnd(command); }, [] { RunToItsEnd({ADIT_EMPTY_PROGRAM}); });
+    const auto [subject, baseline] = Race(
+        30, [&] { RunToItsEnd(command); }, [] { RunToItsEnd({ADIT_EMPTY_PROGRAM}); });
 
     const test::UpdateRig staying(test::kUnattended);
     test::Process adit(staying.Command());

@@ -11,8 +11,8 @@ namespace adit::bench {
 namespace {
 
 constexpr std::pair<std::string_view, Rows (*)()> kBenchmarks[] = {
-    {"call", MethodCall}, {"panels", Panels}, {"update", Update}, {"require", Require}, {"messages", Messages},
-{"launch", LaunchTime}, {"idle", IdleFrame},
+    {"call", MethodCall},   {"panels", Panels},     {"update", Update},  {"require", Require},
+    {"messages", Messages}, {"launch", LaunchTime}, {"idle", IdleFrame},
 };
 
 double SecondsOf(const std::function<void()>& work) {

@@ -102,7 +102,8 @@ void Protobuf(BytesView input) {
             local ok, record = pcall(pb.decode, name, bytes)
             if ok then pb.decode(name, pb.encode(name, record)) end
           end
-        end)lua", test::SchemaFile()));
+        end)lua",
+                                                                                test::SchemaFile()));
     Require(test::FailureOf([&] { roundTrip.Call(input); }).empty());
 
     lua::Vm fresh({});

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/display.h"
 #include "device/ad_mediation.h"
 #include "engine/physics/physics.h"
+#include "engine/render/display.h"
 #include "engine/render/input.h"
 #include "lua/export.h"
-#include "support/sounds.h"
 #include "script/lua_manager.h"
+#include "support/sounds.h"
 #include "support/test_game.h"
 
 // Calls every exported member with what a script should never pass. Each call must return or raise a Lua error, and the
@@ -45,17 +45,19 @@ return nil, false, 0, -1, 0.5, 2^31 - 1, -2^31, 2^53, -2^63, 1e308, huge, -huge,
 constexpr std::pair<std::string_view, std::string_view> kRareValues[] = {
     {"Engine.AudioClip", "Engine.Resources.Load 'clip'"},
     {"Engine.TextAsset", "Engine.Resources.Load 'text'"},
-    {"Engine.AnimationState", "Engine.Resources.Load('animated'):Instantiate():GetComponent('Animation'):GetAnimationState 'a'"},
+    {"Engine.AnimationState",
+     "Engine.Resources.Load('animated'):Instantiate():GetComponent('Animation'):GetAnimationState 'a'"},
     {"Engine.AssetBundle", "Scheduler.AssetScheduler.AssetTerminal():RequestAssetAsync('bundles/lua/code').Asset"},
     {"Engine.Tweening.Tween", "Engine.Tweening.Tweens.Scale(Engine.SceneObject().transform, 2, 1)"},
     {"Event<number, number>", "Beats.Update"},
 };
 
 test::Content WithRareAssets() {
-    return {.files = {{"resources/clip.wav", test::SteadyWav(0.1)},
-                      {"resources/text.txt", "text"},
-                      {"resources/animated.template.json",
-                       R"({"components": [{"type": "Animation", "clips": [{"type": "AnimationClip", "name": "a"}]}]})"}}};
+    return {
+        .files = {{"resources/clip.wav", test::SteadyWav(0.1)},
+                  {"resources/text.txt", "text"},
+                  {"resources/animated.template.json",
+                   R"({"components": [{"type": "Animation", "clips": [{"type": "AnimationClip", "name": "a"}]}]})"}}};
 }
 
 template <class... Records>
@@ -131,14 +133,17 @@ private:
         return Accepts(type, nullptr, true) ? std::optional<ScriptValue>(nullptr) : std::nullopt;
     }
 
-    std::optional<ScriptValue> ResultNamed(const std::string& name, const lua::ValueType& type, int depth, bool onlyInstance) {
+    std::optional<ScriptValue> ResultNamed(const std::string& name, const lua::ValueType& type, int depth,
+                                           bool onlyInstance) {
         const std::deque<ClassInfo>& classes = lua::Surface::Instance().Classes();
         for (size_t i = 0; depth < 3 && i < classes.size(); ++i) {
             for (const Member& member : classes[i].members) {
                 if (onlyInstance && member.name != "Instance") continue;
                 for (const lua::Overload& overload : member.overloads) {
                     const std::string result = overload.result();
-                    if (result != name && result != name + '?' && !(member.name == "Instance" && classes[i].fullName == name)) continue;
+                    if (result != name && result != name + '?' &&
+                        !(member.name == "Instance" && classes[i].fullName == name))
+                        continue;
                     const std::optional<ScriptValues> arguments = SoundArguments(overload, depth + 1);
                     const std::optional<ScriptValues> results = arguments ? Call(member, *arguments) : std::nullopt;
                     if (results && !results->empty() && Accepts(type, results->front())) return results->front();

@@ -57,11 +57,11 @@ struct State {
 
 TEST(Relaunch, AgainAndAgainLeavesMemoryThreadsAndDescriptorsFlat) {
     const int passes = test::IsLongRun() ? 200 : 40;
-    test::UpdateRig rig(fmt::format("passes = {}{}{}", passes, test::kUnattended, kRestless) +
-                            "function Game.Decide() Answer() end",
-                        {{"bundles/busy/Busy_uipkg.template.json",
-                          R"({"components": [{"type": "UIRect"}, {"type": "Image"}, {"type": "Button"}]})"},
-                         {"bundles/heavy/Heavy.bytes", std::string(500'000, 'x')}});
+    test::UpdateRig rig(
+        fmt::format("passes = {}{}{}", passes, test::kUnattended, kRestless) + "function Game.Decide() Answer() end",
+        {{"bundles/busy/Busy_uipkg.template.json",
+          R"({"components": [{"type": "UIRect"}, {"type": "Image"}, {"type": "Button"}]})"},
+         {"bundles/heavy/Heavy.bytes", std::string(500'000, 'x')}});
     std::vector<std::string> command = rig.Command();
     command.push_back("--uncapped");
 

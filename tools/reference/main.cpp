@@ -2,10 +2,10 @@
 #include <map>
 
 #include "app/wiring.h"
+#include "base/text.h"
 #include "engine/application.h"
 #include "engine/fields.h"
 #include "engine/type_registry.h"
-#include "base/text.h"
 #include "lua/surface.h"
 
 // Prints one of the two reference pages, from the export tables or from the type registry.
@@ -14,7 +14,8 @@ namespace {
 
 using Kind = lua::Member::Kind;
 
-constexpr std::string_view kOrigin = "Made from the code by `cmake --build --preset release --target reference`; do not edit.";
+constexpr std::string_view kOrigin =
+    "Made from the code by `cmake --build --preset release --target reference`; do not edit.";
 
 bool HasSetter(const lua::Member& getter) {
     const Kind setter = getter.kind == Kind::Getter ? Kind::Setter : Kind::StaticSetter;
