@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "base/text.h"
@@ -35,7 +37,9 @@ end
 function Game.OnEntered()
   local pass = host:GetRestartTimes() + 1
   host:SetRestartTime(pass)
-  if pass == passes / 2 or pass == passes then report() end
+  -- The allocator settles over the first few dozen passes. Five readings at the middle and five at the end; the
+  -- least of each is what stays.
+  if (pass > passes / 2 - 5 and pass <= passes / 2) or pass > passes - 5 then report() end
   if pass == passes then return host:Quit() end
 
   for _ = 1, 20 do ScriptHost.UIManager.OpenPanel("Busy") end
@@ -56,7 +60,7 @@ struct State {
 };
 
 TEST(Relaunch, AgainAndAgainLeavesMemoryThreadsAndDescriptorsFlat) {
-    const int passes = test::IsLongRun() ? 200 : 40;
+    const int passes = test::IsLongRun() ? 400 : 160;
     test::UpdateRig rig(
         fmt::format("passes = {}{}{}", passes, test::kUnattended, kRestless) + "function Game.Decide() Answer() end",
         {{"bundles/busy/Busy_uipkg.template.json",
@@ -76,14 +80,21 @@ TEST(Relaunch, AgainAndAgainLeavesMemoryThreadsAndDescriptorsFlat) {
                         &state.firstFreeDescriptor) == 3)
             states.push_back(state);
     }
-    ASSERT_EQ(states.size(), 2u);
-    EXPECT_LE(states[1].threads, states[0].threads + 1);
-    EXPECT_LE(states[1].firstFreeDescriptor, states[0].firstFreeDescriptor + 4);
-    RecordProperty("grewKilobytes", states[1].kilobytes - states[0].kilobytes);
+    ASSERT_EQ(states.size(), 10u);
+    const State& middle = states[4];
+    const State& end = states[9];
+    EXPECT_LE(end.threads, middle.threads + 1);
+    EXPECT_LE(end.firstFreeDescriptor, middle.firstFreeDescriptor + 4);
+    auto least = [](auto first, auto last) {
+        return std::min_element(first, last, [](const State& a, const State& b) { return a.kilobytes < b.kilobytes; })
+            ->kilobytes;
+    };
+    const int grew = least(states.begin() + 5, states.end()) - least(states.begin(), states.begin() + 5);
+    RecordProperty("grewKilobytes", grew);
 
     // A sanitizer holds on to what is freed, and looks for leaks itself.
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    EXPECT_LT(states[1].kilobytes - states[0].kilobytes, 4096);
+    EXPECT_LT(grew, 4096);
 #endif
 }
 
