@@ -81,7 +81,7 @@ std::string DecodeText(base::BytesView bytes) {
     if (!bigEndian && !bytes.starts_with("\xFF\xFE")) return std::string(bytes);
     std::u16string units;
     for (size_t at = 2; at + 1 < bytes.size(); at += 2)
-        units += std::rotl(base::ReadLittleEndian<uint16_t>(&bytes[at]), bigEndian ? 8 : 0);
+        units += static_cast<char16_t>(std::rotl(base::ReadLittleEndian<uint16_t>(&bytes[at]), bigEndian ? 8 : 0));
     return base::FromUtf16(units);
 }
 
