@@ -3,6 +3,7 @@
 #include "app/app_main.h"
 #include "app/boot.h"
 #include "assets/asset_scheduler.h"
+#include "assets/scene_scheduler.h"
 #include "core/scheduler_manager.h"
 #include "engine/screen.h"
 #include "engine/time.h"
@@ -72,6 +73,18 @@ TEST(Launch, ThePassesRunByOrderAndRepeatAtOnceWhileTheAssetsAreDirty) {
 
     const std::string pass = " beginA beginZ | recoverZ | recoverA | launchA | launchZ | endA endZ";
     EXPECT_EQ(calls, " createX createA createZ |" + pass + pass + " entered");
+}
+
+TEST(Launch, EveryStepButTheSceneServiceJoinsTheListInItsOrder) {
+    const TestGame game({}, TestGame::kBeforeFirstFrame);
+    std::vector<std::string> members;
+    for (const engine::Handle<engine::Component>& member : SchedulerManager::SchedulerLaunchList())
+        members.push_back(base::TypeName(typeid(*member)));
+
+    EXPECT_THAT(members, ElementsAre("RuntimeSchedulerAndroid", "AssetSchedulerBundleAndroid", "ConfigSchedulerBundle",
+                                     "UIScheduler", "LuaScheduler", "ReqServerScheduler", "HotfixScheduler",
+                                     "AccountScheduler"));
+    EXPECT_EQ(base::TypeName(typeid(assets::SceneScheduler::Instance())), "SceneSchedulerBundle");
 }
 
 TEST(Launch, AStepThatFailsEndsTheLoopBeforeTheGameIsEntered) {
