@@ -136,6 +136,16 @@ TEST(AppMain, AppliesItsFieldsAndRefusesASecondOne) {
     EXPECT_FALSE(first->GetTransform().Find("Console")->Owner().IsActiveSelf());
 }
 
+TEST(AppMain, TicksNothingBeforeItHasStarted) {
+    TestGame game({}, TestGame::kBeforeFirstFrame);
+    const game::TimerManager& timers = game::TimerManager::Instance();
+    // The start routine's frame wait ends after the second frame's tick.
+    game.Step(2, 0.5);
+    EXPECT_EQ(timers.TimePass, 0);
+    game.Step(1, 0.5);
+    EXPECT_EQ(timers.TimePass, 0.5);
+}
+
 TEST(AppMain, ItsSwitchesCountOnlyInADevelopmentBuild) {
     const std::tuple<BuildKind, const char*, const char*> cases[] = {
         {BuildKind::Release, R"("m_LuaBundle": false)", "true true false"},
