@@ -92,6 +92,22 @@ TEST(CommandLine, ADevelopmentBuildRunsThePlainScriptsIntoTheGame) {
     EXPECT_THAT(adit.Output(), HasSubstr("plain entered"));
 }
 
+TEST(CommandLine, WithoutDataTheWritableFolderIsTheUsersOwn) {
+    const test::UpdateRig rig;
+    const test::TempFolder home;
+    const std::pair<Words, std::filesystem::path> cases[] = {
+        {{"XDG_DATA_HOME=" + (home / "data").string()}, home / "data/adit/package"},
+        {{"-u", "XDG_DATA_HOME", "HOME=" + home.Path().string()}, home / ".local/share/adit/package"},
+    };
+    for (const auto& [environment, folder] : cases) {
+        Process adit(With(With({"env"}, environment),
+                          {test::ProgramPath("adit"), rig.Command()[1], "--headless", "--max-frames", "2"}));
+        EXPECT_EQ(adit.Wait(), kMaxFramesReached) << adit.Output();
+        EXPECT_TRUE(is_directory(folder / "files")) << folder;
+    }
+    EXPECT_FALSE(exists(rig.Data() / "files"));
+}
+
 TEST(CommandLine, TheFrameLimitIsStatusThreeAndLeavesAScreenshot) {
     const test::UpdateRig rig;
     const std::filesystem::path picture = rig.Data() / "last.png";
