@@ -64,7 +64,7 @@ engine::Routine AppMain::StartUp() {
         overlay->SetEnabled(core::GlobalVariable::IsDebug());
     if (m_debugConsole) m_debugConsole->SetActive(core::GlobalVariable::IsDebug());
     if (m_DriveSessions)
-        for (net::ServerSession* session : Sessions()) session->Initialize();
+        for (net::ServerSession* session : Sessions()) base::Guarded([session] { session->Initialize(); });
     platform::StartPushMessaging();
     co_await engine::NextFrame();
 
@@ -93,7 +93,7 @@ void AppMain::OnPause(bool paused) {
 void AppMain::OnQuit() {
     net::HttpManager::Instance().DisposeAll();
     if (m_DriveSessions)
-        for (net::ServerSession* session : Sessions()) session->Close();
+        for (net::ServerSession* session : Sessions()) base::Guarded([session] { session->Close(); });
 }
 
 }  // namespace adit::app

@@ -36,6 +36,10 @@ void SchedulerManager::Construct(engine::SceneObject& applicationObject) {
     }
 }
 
+const std::vector<engine::Handle<engine::Component>>& SchedulerManager::SchedulerLaunchList() {
+    return base::Static<Lists>().launchList;
+}
+
 void SchedulerManager::LaunchBegin() {
     for (size_t i = 0; i < MemberCount(); ++i) EventsOf(Member(i)).LaunchBegin();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "core/scheduler.h"
 
@@ -17,6 +18,9 @@ struct SchedulerManager {
 
     static void Register(Factory factory, int32_t order);
     static void Construct(engine::SceneObject& applicationObject);
+
+    /// The launch members, ascending by order. Empty until Construct().
+    static const std::vector<engine::Handle<engine::Component>>& SchedulerLaunchList();
 
     // In ascending order, but for the recovery.
     static void LaunchBegin();

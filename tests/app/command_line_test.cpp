@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 
 #include "base/file.h"
+#include "base/json.h"
 #include "support/process.h"
+#include "support/test_game.h"
 #include "support/update_rig.h"
 
 // These run the real program.
@@ -63,6 +65,47 @@ TEST(CommandLine, WhatKeepsTheGameFromStartingIsOneLineThatNamesIt) {
     expectRefused({}, "settings.json", "selectServerUrl");
     remove_all(package);
     expectRefused({}, package, "no such package");
+}
+
+TEST(CommandLine, ADevelopmentBuildRunsThePlainScriptsIntoTheGame) {
+    test::QuietServers servers;
+    const test::Content content = servers.WithAddresses(test::WithLaunchDefaults(
+        {.files = {
+             {test::ScriptPath("Game"),
+              test::DefaultGameScript() +
+                  "function Game.OnEntered() print('plain entered') Engine.Application.Quit() end"},
+         }}));
+    const test::TempFolder folder;
+    for (const auto& [path, bytes] : content.files) folder.Write("package/" + path, bytes);
+    std::map<std::string, std::string> settings = content.settings;
+    settings.try_emplace("scriptKey", test::TestEngine::kScriptKey);
+    settings.try_emplace("bundleSalt", test::TestEngine::kBundleSalt);
+    std::string json;
+    for (const auto& [key, value] : settings)
+        json += (json.empty() ? "{" : ", ") + base::JsonQuote(key) + ": " + base::JsonQuote(value);
+    folder.Write("package/settings.json", json + "}");
+
+    // A release build would read the bundled scripts, which never quit.
+    Process adit({test::ProgramPath("adit"), folder / "package", "--data", folder / "data", "--headless", "--uncapped",
+                  "--development"});
+    EXPECT_EQ(adit.Wait(30), kQuit);
+    EXPECT_THAT(adit.Output(), HasSubstr("plain entered"));
+}
+
+TEST(CommandLine, WithoutDataTheWritableFolderIsTheUsersOwn) {
+    const test::UpdateRig rig;
+    const test::TempFolder home;
+    const std::pair<Words, std::filesystem::path> cases[] = {
+        {{"XDG_DATA_HOME=" + (home / "data").string()}, home / "data/adit/package"},
+        {{"-u", "XDG_DATA_HOME", "HOME=" + home.Path().string()}, home / ".local/share/adit/package"},
+    };
+    for (const auto& [environment, folder] : cases) {
+        Process adit(With(With({"env"}, environment),
+                          {test::ProgramPath("adit"), rig.Command()[1], "--headless", "--max-frames", "2"}));
+        EXPECT_EQ(adit.Wait(), kMaxFramesReached) << adit.Output();
+        EXPECT_TRUE(is_directory(folder / "files")) << folder;
+    }
+    EXPECT_FALSE(exists(rig.Data() / "files"));
 }
 
 TEST(CommandLine, TheFrameLimitIsStatusThreeAndLeavesAScreenshot) {

@@ -3,6 +3,7 @@
 #include "app/app_main.h"
 #include "app/boot.h"
 #include "assets/asset_scheduler.h"
+#include "assets/scene_scheduler.h"
 #include "core/scheduler_manager.h"
 #include "engine/screen.h"
 #include "engine/time.h"
@@ -74,6 +75,18 @@ TEST(Launch, ThePassesRunByOrderAndRepeatAtOnceWhileTheAssetsAreDirty) {
     EXPECT_EQ(calls, " createX createA createZ |" + pass + pass + " entered");
 }
 
+TEST(Launch, EveryStepButTheSceneServiceJoinsTheListInItsOrder) {
+    const TestGame game({}, TestGame::kBeforeFirstFrame);
+    std::vector<std::string> members;
+    for (const engine::Handle<engine::Component>& member : SchedulerManager::SchedulerLaunchList())
+        members.push_back(base::TypeName(typeid(*member)));
+
+    EXPECT_THAT(members, ElementsAre("RuntimeSchedulerAndroid", "AssetSchedulerBundleAndroid", "ConfigSchedulerBundle",
+                                     "UIScheduler", "LuaScheduler", "ReqServerScheduler", "HotfixScheduler",
+                                     "AccountScheduler"));
+    EXPECT_EQ(base::TypeName(typeid(assets::SceneScheduler::Instance())), "SceneSchedulerBundle");
+}
+
 TEST(Launch, AStepThatFailsEndsTheLoopBeforeTheGameIsEntered) {
     TestGame game(WithScript("function Game.OnLaunchEnd() ended = true error('no luck') end"),
                   TestGame::kBeforeFirstFrame);
@@ -121,6 +134,16 @@ TEST(AppMain, AppliesItsFieldsAndRefusesASecondOne) {
     EXPECT_EQ(game.App().targetFrameRate, 500);
     EXPECT_TRUE(engine::Screen::Instance().neverSleep);
     EXPECT_FALSE(first->GetTransform().Find("Console")->Owner().IsActiveSelf());
+}
+
+TEST(AppMain, TicksNothingBeforeItHasStarted) {
+    TestGame game({}, TestGame::kBeforeFirstFrame);
+    const game::TimerManager& timers = game::TimerManager::Instance();
+    // The start routine's frame wait ends after the second frame's tick.
+    game.Step(2, 0.5);
+    EXPECT_EQ(timers.TimePass, 0);
+    game.Step(1, 0.5);
+    EXPECT_EQ(timers.TimePass, 0.5);
 }
 
 TEST(AppMain, ItsSwitchesCountOnlyInADevelopmentBuild) {

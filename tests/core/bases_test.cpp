@@ -4,6 +4,8 @@
 #include "core/pools.h"
 #include "core/singleton.h"
 #include "core/singleton_component.h"
+#include "core/url_config_base.h"
+#include "engine/preferences.h"
 #include "support/test_game.h"
 
 namespace adit::core {
@@ -94,6 +96,16 @@ TEST(GlobalVariable, EndpointsComeFromTheSettingsAndFollowTheScripts) {
         return G.TestNoticeUrl, Scheduler.RuntimeScheduler.Instance.UpdateServerUrl, G.ConvertClientVersion(1210099),
                G.IsDebug(), G.bindPointMap.hand)"),
               "http://t:5003/Notice?gameArea=, https://cdn/Res/1.21.0/, 1.21.0, false, wLeft");
+}
+
+TEST(UrlConfigBase, TheLiveServersAreAskedWithTheClientVersion) {
+    const test::TestEngine engine;
+    engine::Preferences::Instance().SetString("LoginServerId", "neiwang");
+    UrlConfigBase& urls = UrlConfigBase::GetInstance();
+    urls.SetUpdateUrl("https://cdn/Formal/Res/");
+
+    EXPECT_EQ(urls.GetLoginId(), "1.21.0");
+    EXPECT_EQ(urls.GetUpdateUrl(), "https://cdn/Formal/Res/1.21.0/");
 }
 
 }  // namespace
