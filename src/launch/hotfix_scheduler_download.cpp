@@ -41,7 +41,8 @@ engine::Task<Commit> StartCommit(ManifestPtr manifest, ManifestPtr builtIn) {
     return engine::Workers::Instance().Run([cache = Cache(), manifest, builtIn] {
         Commit commit;
         base::Guarded([&] {
-            commit.removedBundles = cache.RemoveOverrides(*manifest, *builtIn);
+            // Without a built-in manifest no bundle is served from the package, so none is hidden.
+            if (builtIn) commit.removedBundles = cache.RemoveOverrides(*manifest, *builtIn);
             commit.saved = cache.Save(*manifest);
         });
         return commit;

@@ -1,6 +1,13 @@
 #include "engine/web_request.h"
 
+#include <thread>
+
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "base/file.h"
 #include "engine/workers.h"
@@ -12,6 +19,59 @@ namespace {
 
 using test::Fault;
 using testing::HasSubstr;
+
+/// Shakes hands on one connection, with a certificate that it signed itself.
+class SelfSignedServer {
+public:
+    SelfSignedServer() {
+        const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_EC_gen("P-256"), EVP_PKEY_free);
+        const std::unique_ptr<X509, decltype(&X509_free)> certificate(X509_new(), X509_free);
+        X509_set_version(certificate.get(), 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(certificate.get()), 1);
+        X509_gmtime_adj(X509_getm_notBefore(certificate.get()), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 3600);
+        X509_set_pubkey(certificate.get(), key.get());
+        X509_NAME* name = X509_get_subject_name(certificate.get());
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
+        X509_set_issuer_name(certificate.get(), name);
+        X509_sign(certificate.get(), key.get(), EVP_sha256());
+        SSL_CTX_use_certificate(m_Context.get(), certificate.get());
+        SSL_CTX_use_PrivateKey(m_Context.get(), key.get());
+
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+        socklen_t size = sizeof address;
+        bind(m_Listener, reinterpret_cast<sockaddr*>(&address), size);
+        listen(m_Listener, 1);
+        getsockname(m_Listener, reinterpret_cast<sockaddr*>(&address), &size);
+        m_Port = ntohs(address.sin_port);
+        m_Thread = std::thread([this] { ShakeHands(); });
+    }
+    SelfSignedServer(const SelfSignedServer&) = delete;
+
+    ~SelfSignedServer() {
+        shutdown(m_Listener, SHUT_RDWR);
+        m_Thread.join();
+        close(m_Listener);
+    }
+
+    std::string Url() const { return fmt::format("https://127.0.0.1:{}/file", m_Port); }
+
+private:
+    void ShakeHands() {
+        const int connection = accept(m_Listener, nullptr, nullptr);
+        if (connection < 0) return;
+        const std::unique_ptr<SSL, decltype(&SSL_free)> session(SSL_new(m_Context.get()), SSL_free);
+        SSL_set_fd(session.get(), connection);
+        SSL_accept(session.get());
+        close(connection);
+    }
+
+    const std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> m_Context{SSL_CTX_new(TLS_server_method()), SSL_CTX_free};
+    const int m_Listener = socket(AF_INET, SOCK_STREAM, 0);
+    int m_Port = 0;
+    std::thread m_Thread;
+};
 
 struct WebRequests : testing::Test {
     WebRequests() { server.Tree().Write("file", content); }
@@ -88,6 +148,13 @@ TEST_F(WebRequests, OnlyThePackagedFormReadsLocalFilesAndOnlyStreamingAssets) {
 
     EXPECT_EQ(Finished(WebRequest::Send({.url = server.Url("file"), .file = folder / "a.txt/below"})).Result(),
               WebResult::FileError);
+}
+
+TEST_F(WebRequests, AServerThatNoAuthorityVouchesForIsRefused) {
+    const SelfSignedServer server;
+    const WebRequest request = Finished(WebRequest::Get(server.Url()));
+    EXPECT_EQ(request.Result(), WebResult::NetworkError);
+    EXPECT_THAT(request.Error(), HasSubstr("certificate"));
 }
 
 TEST_F(WebRequests, AStalledRequestShowsItsProgressAndEndsByTimeLimitOrByBeingDropped) {

@@ -110,6 +110,19 @@ TEST_F(Packing, ABadSourceStopsItWithTheFilesNameBeforeAnythingIsWritten) {
         EXPECT_THAT(test::FailureOf([&] { m_Packer.WritePackage(m_Package); }), HasSubstr(message));
         EXPECT_FALSE(fs::exists(m_Package));
     }
+
+    // Without a version of its own it takes the source's.
+    fs::remove_all(m_Packer.source);
+    m_Packer.version = "";
+    for (const auto& [text, message] : {std::pair("1.x\n", "version.txt: \"1.x\" is no content version"),
+                                        std::pair("", "version.txt: \"\" is no content version")}) {
+        Write({{"version.txt", text}});
+        EXPECT_THAT(test::FailureOf([&] { m_Packer.WritePackage(m_Package); }), HasSubstr(message));
+        EXPECT_FALSE(fs::exists(m_Package));
+    }
+    Write({{"version.txt", "1.0.2\n"}});
+    EXPECT_EQ(m_Packer.WriteServerTree(m_Folder / "tree").Version.Value, "1.0.2");
+    EXPECT_EQ(base::ReadFile(m_Folder / "tree/1.21.0/Android/version"), "1.0.2");
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
 
-#include "base/file.h"
 #include "core/settings.h"
 #include "pack/packer.h"
 
@@ -51,15 +50,14 @@ void Pack(const Options& options) {
     core::ValidateSettings(settings);
 
     pack::Packer packer{options.source, options.version, settings.Text("scriptKey"), settings.Text("bundleSalt")};
-    if (packer.version.empty()) packer.version = base::Trim(base::ReadFile(options.source / "version.txt"));
     if (!options.quiet) packer.progress = [](const std::string& line) { fmt::print(stderr, "{}\n", line); };
 
     const assets::AssetCacheManifest manifest =
         options.kind == "package" ? packer.WritePackage(options.output) : packer.WriteServerTree(options.output);
     int64_t size = 0;
     for (const assets::BundleManifest& bundle : manifest.BundleManifests) size += bundle.Length;
-    packer.progress(fmt::format("version {} is in {}: {} bundles, {} bytes", packer.version, options.output.string(),
-                                manifest.BundleManifests.size(), size));
+    packer.progress(fmt::format("version {} is in {}: {} bundles, {} bytes", manifest.Version.Value,
+                                options.output.string(), manifest.BundleManifests.size(), size));
 }
 
 }  // namespace

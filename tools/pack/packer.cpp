@@ -16,15 +16,27 @@ using assets::Utilities;
 constexpr std::string_view kCache = assets::AssetManifestDatabase::CACHE_SUBPATH;
 constexpr std::string_view kCopiedAsTheyAre[] = {"settings.json", "scenes", "resources"};
 
-ContentPlan Plan(const Packer& packer) {
-    if (!assets::AssetVersion(packer.version).Valid)
-        throw base::Error("\"{}\" is no content version: that is three numbers up to 99, as in 1.2.3", packer.version);
-    return ReadSourceFolder(packer.source, base::EncryptTool(packer.scriptKey), packer.progress);
+struct Content {
+    std::string version;
+    ContentPlan plan;
+};
+
+Content Plan(const Packer& packer) {
+    const bool given = !packer.version.empty();
+    const fs::path file = packer.source / "version.txt";
+    Content content{given ? packer.version : std::string(base::Trim(base::ReadFile(file)))};
+    if (!assets::AssetVersion(content.version).Valid) {
+        throw base::Error("{}: \"{}\" is no content version: that is three numbers up to 99, as in 1.2.3",
+                          given ? "--content-version" : file.string(), content.version);
+    }
+    content.plan = ReadSourceFolder(packer.source, base::EncryptTool(packer.scriptKey), packer.progress);
+    return content;
 }
 
-AssetCacheManifest WriteCache(const Packer& packer, const ContentPlan& plan, const fs::path& cache,
+AssetCacheManifest WriteCache(const Packer& packer, const Content& content, const fs::path& cache,
                               const std::string& manifestName) {
-    AssetCacheManifest manifest{assets::AssetVersion(packer.version), plan.addressables};
+    const ContentPlan& plan = content.plan;
+    AssetCacheManifest manifest{assets::AssetVersion(content.version), plan.addressables};
     for (const BundlePlan& bundle : plan.bundles) {
         assets::BundleManifest& record = manifest.BundleManifests.emplace_back(bundle.record);
         packer.progress(fmt::format("[{}/{}] {}", manifest.BundleManifests.size(), plan.bundles.size(), record.Path));
@@ -41,7 +53,7 @@ AssetCacheManifest WriteCache(const Packer& packer, const ContentPlan& plan, con
 }  // namespace
 
 AssetCacheManifest Packer::WritePackage(const fs::path& package) const {
-    const ContentPlan plan = Plan(*this);
+    const Content content = Plan(*this);
     const fs::path cache = package / "StreamingAssets" / kCache;
     if (fs::exists(package) && (fs::equivalent(package, source) || !(fs::is_empty(package) || fs::exists(cache))))
         throw base::Error("{}: it is neither empty nor a package", package.string());
@@ -52,14 +64,15 @@ AssetCacheManifest Packer::WritePackage(const fs::path& package) const {
         fs::remove_all(package / name);
         if (fs::exists(source / name)) fs::copy(source / name, package / name, fs::copy_options::recursive);
     }
-    return WriteCache(*this, plan, cache, Utilities::LocalManifestFileName());
+    return WriteCache(*this, content, cache, Utilities::LocalManifestFileName());
 }
 
 AssetCacheManifest Packer::WriteServerTree(const fs::path& tree) const {
+    const Content content = Plan(*this);
     const fs::path platform = tree / core::GlobalVariable::ClientVersion() / "Android";
     AssetCacheManifest manifest =
-        WriteCache(*this, Plan(*this), platform / kCache, Utilities::ManifestFileName(version));
-    base::WriteFileAtomically(platform / "version", version);
+        WriteCache(*this, content, platform / kCache, Utilities::ManifestFileName(content.version));
+    base::WriteFileAtomically(platform / "version", content.version);
     return manifest;
 }
 

@@ -15,6 +15,8 @@ struct Packer {
     assets::AssetCacheManifest WriteServerTree(const std::filesystem::path& tree) const;
 
     std::filesystem::path source;
+
+    /// Empty for the one in SOURCE/version.txt.
     std::string version;
     std::string scriptKey;
     std::string bundleSalt;
