@@ -1,5 +1,7 @@
 #include "device/desktop/desktop_android.h"
 
+#include <cmath>
+
 #include <unistd.h>
 
 #include "base/file.h"
@@ -53,13 +55,31 @@ std::string ProcessorName() {
     return "";
 }
 
+/// In kHz, as the Android class answers. Where the kernel keeps no frequency files, as in many virtual machines, the
+/// speeds in /proc/cpuinfo stand in: the highest for the maximum, the first for the current one.
+std::string ProcessorKilohertz(const char* path, bool highest) {
+    if (std::string kilohertz = ReadSystemLine(path); !kilohertz.empty()) return kilohertz;
+    double megahertz = 0;
+    std::ifstream file("/proc/cpuinfo");
+    for (std::string line; std::getline(file, line);) {
+        if (!line.starts_with("cpu MHz")) continue;
+        const auto speed = base::ParseNumber<double>(base::Trim(line.substr(line.find(':') + 1)));
+        if (!speed) continue;
+        megahertz = std::max(megahertz, *speed);
+        if (!highest) break;
+    }
+    return megahertz > 0 ? std::to_string(std::llround(megahertz * 1000)) : "";
+}
+
 AndroidObject MakeCpuInfo(std::string_view className) {
-    const auto kilohertz = [](const char* path) { return [path] { return AndroidString(ReadSystemLine(path)); }; };
+    const auto kilohertz = [](const char* path, bool highest) {
+        return [path, highest] { return AndroidString(ProcessorKilohertz(path, highest)); };
+    };
     return AndroidObject(className)
         .Define("getCpuName", [] { return AndroidString(ProcessorName()); })
         .Define("getNumCores", [] { return SystemInfo::Instance().ProcessorCount(); })
-        .Define("getMaxCpuFreq", kilohertz("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq"))
-        .Define("getCurCpuFreq", kilohertz("/sys/devices/system/cpu/cpu0/cpufreq/scaling_cur_freq"));
+        .Define("getMaxCpuFreq", kilohertz("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", true))
+        .Define("getCurCpuFreq", kilohertz("/sys/devices/system/cpu/cpu0/cpufreq/scaling_cur_freq", false));
 }
 
 AndroidObject MakeMemoryInfo(std::string_view className) {
