@@ -409,6 +409,17 @@ TEST(DeviceOperations, RestartQuitsAndAsksForANewStartExceptInTheEditor) {
         EXPECT_EQ(game.App().IsQuitRequested(), build != engine::BuildKind::Editor);
         EXPECT_EQ(device::IsRestartRequested(), build != engine::BuildKind::Editor);
     }
+
+    // Without clearing its task, the activity only comes to the front.
+    test::TestEngine engine;
+    const auto activity = device::AndroidObject::CurrentActivity();
+    const auto intent =
+        activity.Call<device::AndroidObject>("getPackageManager")
+            .Call<device::AndroidObject>("getLaunchIntentForPackage", activity.Call<std::string>("getPackageName"));
+    intent.Call("setFlags", 0x1000'0000);
+    activity.Call("startActivity", intent);
+    EXPECT_FALSE(device::IsRestartRequested());
+    EXPECT_NE(test::FailureOf([&] { activity.Call("startActivity", device::AndroidObject()); }), "");
 }
 
 TEST(ScriptOperations, TheFixedAndTheEmptyOnesTakeTheirArgumentsAndAnswerAsStated) {

@@ -103,7 +103,19 @@ AndroidObject MakeJsonObject(Text text) {
 /// Null for any other package, since no other is installed.
 AndroidObject MakeLaunchIntent(Text package) {
     if (package != SystemInfo::Instance().PackageName()) return {};
-    return AndroidObject("android.content.Intent").Define("setFlags", [](int32_t) {});
+    const auto flags = std::make_shared<int32_t>(0);
+    return AndroidObject("android.content.Intent")
+        .Define("setFlags", [flags](int32_t value) { *flags = value; })
+        .Define("getFlags", [flags] { return *flags; });
+}
+
+/// Only an activity that starts in a new task, in place of the old one, starts the application afresh; otherwise the
+/// running one just comes to the front.
+bool StartsAfresh(const AndroidObject& intent) {
+    constexpr int32_t kNewTask = 0x1000'0000;
+    constexpr int32_t kClearTask = 0x8000;
+    if (!intent) throw base::Error("startActivity was given no intent");
+    return (intent.Call<int32_t>("getFlags") & (kNewTask | kClearTask)) == (kNewTask | kClearTask);
 }
 
 void KillProcess(int32_t id) {
@@ -165,7 +177,8 @@ AndroidObject DesktopAndroid::MakeActivity() {
         .Define("getPackageName", [] { return SystemInfo::Instance().PackageName(); })
         .Define("getPackageManager", [packages] { return packages; })
         .Define("getPreferences", [preferences](int32_t) { return preferences; })
-        .Define("startActivity", [this](const AndroidObject& intent) { restartRequested = static_cast<bool>(intent); })
+        .Define("startActivity",
+                [this](const AndroidObject& intent) { restartRequested = restartRequested || StartsAfresh(intent); })
         .Define("finish", [] { App().Quit(); });
 }
 
