@@ -133,10 +133,18 @@ TEST(BISdk, DeviceInformationArrivesOnTheMainThreadAndAnEmptyOneAsNone) {
         });
         engine.RunUntil([&] { return answer.has_value(); });
 
-        if (outcome == "fail")
+        if (outcome == "fail") {
             EXPECT_EQ(*answer, std::nullopt);
-        else
-            EXPECT_EQ(DeviceInfo::FromJson(*answer).value().BISdkVersion, "5.6.0");
+            continue;
+        }
+        using device::AndroidObject;
+        const DeviceInfo info = DeviceInfo::FromJson(*answer).value();
+        EXPECT_EQ(info.BISdkVersion, "5.6.0");
+        // The machine's identities are the same, whoever asks for them.
+        EXPECT_EQ(info.AndroidID, AndroidObject::Class(device::kGameUtilClass).Call<std::string>("GetAndroidID"));
+        EXPECT_EQ(info.GAID, AndroidObject::Class("AdvertisingIdClient")
+                                 .Call<AndroidObject>("getAdvertisingIdInfo", AndroidObject::CurrentActivity())
+                                 .Call<std::string>("getId"));
     }
 }
 

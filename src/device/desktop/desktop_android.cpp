@@ -25,16 +25,6 @@ engine::Application& App() {
     return engine::Application::Instance();
 }
 
-std::string AndroidId() {
-    return MachineId("android").substr(0, 16);
-}
-
-std::string AdvertisingId() {
-    std::string id = MachineId("advertising");
-    for (const size_t dash : {8, 13, 18, 23}) id.insert(dash, 1, '-');
-    return id;
-}
-
 fs::path PackagedPath(Text path) {
     if (!path.empty() && !base::StaysInside(path)) throw base::Error("{} is outside the package", path);
     return App().StreamingAssetsPath() / path;

@@ -68,6 +68,16 @@ std::string MachineId(std::string_view purpose) {
     return base::Md5Hex(fmt::format("adit/{}/{}", purpose, base::Static<Seed>().text));
 }
 
+std::string AndroidId() {
+    return MachineId("android").substr(0, 16);
+}
+
+std::string AdvertisingId() {
+    std::string id = MachineId("advertising");
+    for (const size_t dash : {8, 13, 18, 23}) id.insert(dash, 1, '-');
+    return id;
+}
+
 std::optional<Reachability> FindReachability(const base::Settings& settings) {
     if (!settings.Has("networkReachability")) return std::nullopt;
     const auto named = base::EnumByName<Reachability>(settings.Text("networkReachability"));
