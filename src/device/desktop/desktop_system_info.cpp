@@ -10,6 +10,7 @@
 #include <netdb.h>
 #include <netpacket/packet.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include "base/digest.h"
 #include "base/log.h"
@@ -135,8 +136,13 @@ std::string DesktopSystemInfo::GraphicsDeviceName() const {
     return Settings().Text("graphicsDeviceName", "Software renderer");
 }
 
+// The renderer draws with the processor, into main memory, which is therefore all the graphics memory that it has.
 int32_t DesktopSystemInfo::GraphicsMemorySize() const {
-    return Settings().Int("graphicsMemorySize", 0);
+    if (Settings().Has("graphicsMemorySize")) return Settings().Int("graphicsMemorySize");
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return 0;
+    return static_cast<int32_t>(std::min<int64_t>(int64_t{pages} * pageSize >> 20, INT32_MAX));
 }
 
 int32_t DesktopSystemInfo::PixelFillRate() const {
