@@ -8,6 +8,7 @@
 #include "kits/analytics/events.h"
 #include "kits/analytics/other_bridges.h"
 #include "kits/analytics/qmd_sdk.h"
+#include "kits/analytics/sdk_logger.h"
 #include "support/device_journal.h"
 #include "support/test_engine.h"
 
@@ -133,11 +134,45 @@ TEST(BISdk, DeviceInformationArrivesOnTheMainThreadAndAnEmptyOneAsNone) {
         });
         engine.RunUntil([&] { return answer.has_value(); });
 
-        if (outcome == "fail")
+        if (outcome == "fail") {
             EXPECT_EQ(*answer, std::nullopt);
-        else
-            EXPECT_EQ(DeviceInfo::FromJson(*answer).value().BISdkVersion, "5.6.0");
+            continue;
+        }
+        using device::AndroidObject;
+        const DeviceInfo info = DeviceInfo::FromJson(*answer).value();
+        EXPECT_EQ(info.BISdkVersion, "5.6.0");
+        // The machine's identities are the same, whoever asks for them.
+        EXPECT_EQ(info.AndroidID, AndroidObject::Class(device::kGameUtilClass).Call<std::string>("GetAndroidID"));
+        EXPECT_EQ(info.GAID, AndroidObject::Class("AdvertisingIdClient")
+                                 .Call<AndroidObject>("getAdvertisingIdInfo", AndroidObject::CurrentActivity())
+                                 .Call<std::string>("getId"));
     }
+}
+
+TEST(OtherBridges, TheOffDeviceBridgeKeepsWhatItIsGivenAndSendsNothing) {
+    TestEngine engine;
+    DefaultPlatformAPI bridge;
+    bridge.SetUserTag({"a", "b"});
+    bridge.SetUserTag({"b", "c"});
+    Text information;
+    bridge.GetDeviceInfo([&](const Text& json) { information = json; });
+    const DeviceInfo info = DeviceInfo::FromJson(information).value();
+    EXPECT_EQ(info.UserTags, R"(["a","b","c"])");
+    EXPECT_EQ(info.BISdkVersion, "5.6.0");
+    EXPECT_EQ(info.NetStatus, "1");
+
+    std::string attribution;
+    bridge.SetOnAttributeListener([&](const std::string& json) { attribution = json; });
+    EXPECT_THAT(attribution, HasSubstr(R"("af_status":"Organic")"));
+    bridge.SendAttributeData(R"({"a":1})");
+    EXPECT_EQ(bridge.GetAttributeData(), R"({"a":1})");
+    bridge.SetUserIsAgreePrivatePolicy(true);
+    EXPECT_TRUE(bridge.IsUserAgreePrivatePolicy());
+
+    SDKLogger::SetLogEnable(true);
+    bridge.TrackEvent("TrackAd", "{}", {});
+    EXPECT_EQ(engine.CountLogged("[BI SDK] 非Android或iOS设备环境，不会执行事件上报"), 1);
+    EXPECT_THAT(test::TrackedEvents(), ElementsAre());
 }
 
 TEST(OtherBridges, TheIosListenerHearsTheMessagesSentToTheKitsSceneObject) {

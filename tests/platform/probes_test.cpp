@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include <gmock/gmock.h>
 
 #include "device/lifecycle.h"
@@ -45,6 +47,21 @@ TEST(Performance, AddsUpClampedScoresAndHardwareFiguresAreFetchedOnce) {
     EXPECT_EQ(HWInfo::getCpuCurFre(), 100);
     EXPECT_GT(HWInfo::getCpuCoreNumber(), 0);
     EXPECT_GT(HWInfo::getSDTotleMemSize(), 0);
+}
+
+TEST(HWInfo, TheFiguresComeFromTheMachineEvenWithoutFrequencyFiles) {
+    TestEngine engine;
+    // The renderer draws into main memory.
+    EXPECT_GT(device::SystemInfo::Instance().GraphicsMemorySize(), 64);
+
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    const std::string listing((std::istreambuf_iterator<char>(cpuinfo)), std::istreambuf_iterator<char>());
+    if (listing.find("cpu MHz") == std::string::npos &&
+        !std::filesystem::exists("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq"))
+        GTEST_SKIP() << "this machine tells no processor speed";
+    // In kHz: any processor of today runs faster than 100 MHz, where 100 kHz stands for a speed that is not known.
+    EXPECT_GT(HWInfo::getCpuCurFre(), 100'000);
+    EXPECT_GE(HWInfo::getCpuMaxFre(), HWInfo::getCpuCurFre());
 }
 
 TEST(AndroidUtil, AnswersFromThePackageAndTurnsFailuresIntoDefaults) {

@@ -82,6 +82,11 @@ TEST(Account, TheSdksAnswersReachTheScriptsWithTheirStatus) {
         device::SendMessageTo("SDKListener", "SDKCallBack", message);
     EXPECT_EQ(game.Heard(), "LoginCallBack:2");
     EXPECT_EQ(game.Run("return last.LoginCallBack[2]"), "T");
+    const auto named = std::find_if(game.Lines().begin(), game.Lines().end(), [](const base::LogLine& line) {
+        return line.message == "SDKCallBack:LoginFBCallBack";
+    });
+    ASSERT_NE(named, game.Lines().end());
+    EXPECT_EQ(std::next(named)->message, "2") << "the status follows the name, and the data is not logged";
     EXPECT_THAT(game.TakeErrors(), ElementsAre("the account SDK's message: malformed JSON in line 1"));
 }
 
@@ -404,6 +409,42 @@ TEST(DeviceOperations, RestartQuitsAndAsksForANewStartExceptInTheEditor) {
         EXPECT_EQ(game.App().IsQuitRequested(), build != engine::BuildKind::Editor);
         EXPECT_EQ(device::IsRestartRequested(), build != engine::BuildKind::Editor);
     }
+
+    // Without clearing its task, the activity only comes to the front.
+    test::TestEngine engine;
+    const auto activity = device::AndroidObject::CurrentActivity();
+    const auto intent =
+        activity.Call<device::AndroidObject>("getPackageManager")
+            .Call<device::AndroidObject>("getLaunchIntentForPackage", activity.Call<std::string>("getPackageName"));
+    intent.Call("setFlags", 0x1000'0000);
+    activity.Call("startActivity", intent);
+    EXPECT_FALSE(device::IsRestartRequested());
+    EXPECT_NE(test::FailureOf([&] { activity.Call("startActivity", device::AndroidObject()); }), "");
+}
+
+TEST(ScriptOperations, TheFixedAndTheEmptyOnesTakeTheirArgumentsAndAnswerAsStated) {
+    Game game;
+    EXPECT_EQ(game.Run("return host:GetPlatformType(), host:GetPurchasePlatform(), host:GetPlatforID(), "
+                       "host:GetPublisherID(), host:GetProductPrice('gems'), host:GetProductPriceCurrencyCode('gems')"),
+              "1, 2, 1, 1, , ");
+
+    const size_t tracked = TrackedEvents().size();
+    EXPECT_EQ(game.Heard(R"lua(
+host:Pay('Gems', 'gems', 'o1')
+host:BindPlatformAccount(2) host:ChangeAccount(3) host:SetIosKeyChainGuestID('g') host:PlayAd('p', 1)
+host:InitPayProducts(true, 'a', 'b', false) host:CheckNoComplateOrder() host:FinishProductItem('a')
+host:GetRechargeList {}
+host:AFBIEvent('n', { k = 'v' }) host:AFBIEvent('n', nil) host:SendTAEvent('n') host:SendTAEvent('n', {})
+host:TALogin('u') host:TALogout() host:UpdateGameBIInfo('u', 'o', 'd', 'v', 'c', 'n', 'de')
+host:SendBIMsgC('n', 1, 2) host:SendEventToPlatform(1, {}) host:SendEventToFacebook(2, {})
+host:showElva('p', 1, 2, 'f', 'de') host:showFaq('p', 1, 2, 'f', 'de', 'h', 'a;b')
+host:ReportGameData {} host:SwitchAccount() host:Login() host:LoginGuest() host:Exit())lua"),
+              "");
+    EXPECT_EQ(TrackedEvents().size(), tracked);
+    for (const char* line : {"SDK ================pay MetaId = gems", "SDK ==========GetProductPrice Id = gems",
+                             "SDK ==========GetProductPriceCurrencyCode Id = gems", "SwitchAccount", "LoginGuest"})
+        EXPECT_EQ(game.CountLogged(line), 1) << line;
+    EXPECT_NE(game.ErrorOf("host:showFaq('p', 1, 2, 'f', 'de', 'h', nil)"), "");
 }
 
 TEST(DesktopSdks, AMalformedOutcomeStopsTheStartAndADamagedFileIsSetAside) {

@@ -59,6 +59,7 @@ void DesktopAnalyticsPlugin::NoteChange(std::string_view change, const std::stri
 std::string DesktopAnalyticsPlugin::DeviceInformation() const {
     const SystemInfo& system = SystemInfo::Instance();
     return TextsToJson({
+        {"androidid", AndroidId()},
         {"app_set_id", MachineId("app set")},
         {"appid", m_AppId},
         {"appname", system.ProductName()},
@@ -66,6 +67,7 @@ std::string DesktopAnalyticsPlugin::DeviceInformation() const {
         {"devicecountry", system.Country()},
         {"devicemodel", system.DeviceModel()},
         {"enginever", m_EngineVersion},
+        {"gps_adid", AdvertisingId()},
         {"packagename", system.PackageName()},
         {"sdkver", m_SdkVersion},
         {"syslanguage", system.Language()},

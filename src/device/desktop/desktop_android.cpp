@@ -1,5 +1,7 @@
 #include "device/desktop/desktop_android.h"
 
+#include <cmath>
+
 #include <unistd.h>
 
 #include "base/file.h"
@@ -23,16 +25,6 @@ engine::Application& App() {
     return engine::Application::Instance();
 }
 
-std::string AndroidId() {
-    return MachineId("android").substr(0, 16);
-}
-
-std::string AdvertisingId() {
-    std::string id = MachineId("advertising");
-    for (const size_t dash : {8, 13, 18, 23}) id.insert(dash, 1, '-');
-    return id;
-}
-
 fs::path PackagedPath(Text path) {
     if (!path.empty() && !base::StaysInside(path)) throw base::Error("{} is outside the package", path);
     return App().StreamingAssetsPath() / path;
@@ -53,13 +45,31 @@ std::string ProcessorName() {
     return "";
 }
 
+/// In kHz, as the Android class answers. Where the kernel keeps no frequency files, as in many virtual machines, the
+/// speeds in /proc/cpuinfo stand in: the highest for the maximum, the first for the current one.
+std::string ProcessorKilohertz(const char* path, bool highest) {
+    if (std::string kilohertz = ReadSystemLine(path); !kilohertz.empty()) return kilohertz;
+    double megahertz = 0;
+    std::ifstream file("/proc/cpuinfo");
+    for (std::string line; std::getline(file, line);) {
+        if (!line.starts_with("cpu MHz")) continue;
+        const auto speed = base::ParseNumber<double>(base::Trim(line.substr(line.find(':') + 1)));
+        if (!speed) continue;
+        megahertz = std::max(megahertz, *speed);
+        if (!highest) break;
+    }
+    return megahertz > 0 ? std::to_string(std::llround(megahertz * 1000)) : "";
+}
+
 AndroidObject MakeCpuInfo(std::string_view className) {
-    const auto kilohertz = [](const char* path) { return [path] { return AndroidString(ReadSystemLine(path)); }; };
+    const auto kilohertz = [](const char* path, bool highest) {
+        return [path, highest] { return AndroidString(ProcessorKilohertz(path, highest)); };
+    };
     return AndroidObject(className)
         .Define("getCpuName", [] { return AndroidString(ProcessorName()); })
         .Define("getNumCores", [] { return SystemInfo::Instance().ProcessorCount(); })
-        .Define("getMaxCpuFreq", kilohertz("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq"))
-        .Define("getCurCpuFreq", kilohertz("/sys/devices/system/cpu/cpu0/cpufreq/scaling_cur_freq"));
+        .Define("getMaxCpuFreq", kilohertz("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", true))
+        .Define("getCurCpuFreq", kilohertz("/sys/devices/system/cpu/cpu0/cpufreq/scaling_cur_freq", false));
 }
 
 AndroidObject MakeMemoryInfo(std::string_view className) {
@@ -83,7 +93,19 @@ AndroidObject MakeJsonObject(Text text) {
 /// Null for any other package, since no other is installed.
 AndroidObject MakeLaunchIntent(Text package) {
     if (package != SystemInfo::Instance().PackageName()) return {};
-    return AndroidObject("android.content.Intent").Define("setFlags", [](int32_t) {});
+    const auto flags = std::make_shared<int32_t>(0);
+    return AndroidObject("android.content.Intent")
+        .Define("setFlags", [flags](int32_t value) { *flags = value; })
+        .Define("getFlags", [flags] { return *flags; });
+}
+
+/// Only an activity that starts in a new task, in place of the old one, starts the application afresh; otherwise the
+/// running one just comes to the front.
+bool StartsAfresh(const AndroidObject& intent) {
+    constexpr int32_t kNewTask = 0x1000'0000;
+    constexpr int32_t kClearTask = 0x8000;
+    if (!intent) throw base::Error("startActivity was given no intent");
+    return (intent.Call<int32_t>("getFlags") & (kNewTask | kClearTask)) == (kNewTask | kClearTask);
 }
 
 void KillProcess(int32_t id) {
@@ -145,7 +167,8 @@ AndroidObject DesktopAndroid::MakeActivity() {
         .Define("getPackageName", [] { return SystemInfo::Instance().PackageName(); })
         .Define("getPackageManager", [packages] { return packages; })
         .Define("getPreferences", [preferences](int32_t) { return preferences; })
-        .Define("startActivity", [this](const AndroidObject& intent) { restartRequested = static_cast<bool>(intent); })
+        .Define("startActivity",
+                [this](const AndroidObject& intent) { restartRequested = restartRequested || StartsAfresh(intent); })
         .Define("finish", [] { App().Quit(); });
 }
 

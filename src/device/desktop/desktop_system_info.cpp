@@ -10,6 +10,7 @@
 #include <netdb.h>
 #include <netpacket/packet.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include "base/digest.h"
 #include "base/log.h"
@@ -66,6 +67,16 @@ std::string MachineId(std::string_view purpose) {
                                                         : ReadSystemLine("/etc/machine-id") + SystemNames().nodename;
     };
     return base::Md5Hex(fmt::format("adit/{}/{}", purpose, base::Static<Seed>().text));
+}
+
+std::string AndroidId() {
+    return MachineId("android").substr(0, 16);
+}
+
+std::string AdvertisingId() {
+    std::string id = MachineId("advertising");
+    for (const size_t dash : {8, 13, 18, 23}) id.insert(dash, 1, '-');
+    return id;
 }
 
 std::optional<Reachability> FindReachability(const base::Settings& settings) {
@@ -125,8 +136,13 @@ std::string DesktopSystemInfo::GraphicsDeviceName() const {
     return Settings().Text("graphicsDeviceName", "Software renderer");
 }
 
+// The renderer draws with the processor, into main memory, which is therefore all the graphics memory that it has.
 int32_t DesktopSystemInfo::GraphicsMemorySize() const {
-    return Settings().Int("graphicsMemorySize", 0);
+    if (Settings().Has("graphicsMemorySize")) return Settings().Int("graphicsMemorySize");
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return 0;
+    return static_cast<int32_t>(std::min<int64_t>(int64_t{pages} * pageSize >> 20, INT32_MAX));
 }
 
 int32_t DesktopSystemInfo::PixelFillRate() const {

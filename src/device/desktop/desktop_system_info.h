@@ -36,6 +36,10 @@ std::optional<Reachability> FindReachability(const base::Settings& settings);
 /// 32 hexadecimal digits that stay the same on this machine, and differ for each purpose.
 std::string MachineId(std::string_view purpose);
 
+/// The machine's Android id, of 16 hexadecimal digits, and its advertising id, in the form of a UUID.
+std::string AndroidId();
+std::string AdvertisingId();
+
 /// The first line of a file of the system; empty when it cannot be read.
 std::string ReadSystemLine(const char* path);
 

@@ -9,7 +9,6 @@ namespace adit::game {
 namespace {
 
 constexpr std::string_view kDigits = "0123456789";
-constexpr std::string_view kNumerals[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
 
 size_t EndOfDigits(std::string_view text, size_t start) {
     return std::min(text.find_first_not_of(kDigits, start), text.size());
@@ -60,7 +59,7 @@ std::string PUtil::replaceii(std::string_view source, std::string_view flag, std
 }
 
 std::string PUtil::num2string(int32_t number) {
-    return number >= 0 && number < std::ssize(kNumerals) ? std::string(kNumerals[number]) : std::to_string(number);
+    return number >= 0 && number < std::ssize(ns) ? std::string(ns[number]) : std::to_string(number);
 }
 
 bool PUtil::WorldToScreenPoint(const engine::Vector3& position, engine::Vector3& screenPoint) {

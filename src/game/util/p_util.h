@@ -11,6 +11,11 @@ namespace adit::game {
 
 /// Digit runs, placeholders and other small conversions.
 struct PUtil {
+    static constexpr char blankChar[] = {' '};
+
+    /// The Chinese numerals from 0 to 10.
+    static constexpr std::string_view ns[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+
     /// The first run of digits at or after the index, which is left just behind it; 0 when there is none. A run that
     /// does not fit is an error.
     static int32_t transferString2IntFrom(std::string_view text, size_t& searchIndex);

@@ -13,7 +13,7 @@ void SDKListener::SDKCallBack(const std::string& json) {
     if (const auto name = message.Find("functionName")) answer.functionName = name->Text();
     if (const auto data = message.Find("jsonDataStr")) answer.jsonDataStr = data->Text();
     base::Log::Info("SDKCallBack:{0}", answer.functionName);
-    base::Log::Info("SDKCallBack:{0}", answer.status);
+    base::Log::Info("{}", answer.status);
 
     if (answer.functionName == "InitCallBack")
         InitCallBack(answer.status, answer.jsonDataStr);

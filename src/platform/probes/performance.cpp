@@ -14,19 +14,6 @@ namespace {
 
 using Row = Performance::DrawPerformance;
 
-// The closest row is the first that is not above the version, so the order matters where it does not descend.
-constexpr Row kPowerVr[] = {{6430, 6400, 30}, {6230, 6000, 30}, {554, 2000, 100}, {544, 1300, 55},
-                            {543, 1200, 55},  {545, 500, 40},   {540, 400, 30},   {535, 200, 20},
-                            {531, 150, 15},   {530, 120, 12},   {520, 100, 10}};
-constexpr Row kNvidia[] = {{4, 6400, 0}, {3, 1600, 0}, {2, 1200, 0}};
-constexpr Row kAdreno[] = {{420, 10000, 0}, {330, 6000, 0},   {320, 3200, 0},   {305, 800, 80},
-                           {302, 600, 80},  {230, 2500, 125}, {225, 2400, 125}, {220, 1600, 88},
-                           {205, 540, 57},  {203, 600, 50},   {200, 245, 42}};
-constexpr Row kMali[] = {{760, 10000, 0}, {720, 10000, 0}, {678, 8000, 0}, {658, 8000, 0},
-                         {628, 6000, 0},  {624, 6000, 0},  {622, 5000, 0}, {604, 5000, 0},
-                         {450, 1100, 50}, {400, 400, 30},  {300, 300, 30}, {200, 275, 16}};
-constexpr Row kVivante[] = {{4000, 2500, 200}, {2000, 1250, 100}, {1000, 650, 50}, {800, 325, 35}, {400, 150, 15}};
-
 int32_t Truncate(double score) {
     return static_cast<int32_t>(std::clamp<double>(score, INT32_MIN, INT32_MAX));
 }
@@ -120,7 +107,7 @@ std::optional<Row> Performance::getDrawPerformance(int32_t version, Table table)
 }
 
 std::optional<Row> Performance::getDrawPerformanceForPowerVRVersion(int32_t version) {
-    return getDrawPerformance(version, kPowerVr);
+    return getDrawPerformance(version, powervrInfo);
 }
 
 std::optional<Row> Performance::getClosedDrawPerformance(int32_t version, Table table) {
@@ -130,29 +117,29 @@ std::optional<Row> Performance::getClosedDrawPerformance(int32_t version, Table 
 }
 
 int32_t Performance::rankForPowerVRSeries(std::string_view renderer) {
-    return RankWithCores(renderer, "vr", kPowerVr);
+    return RankWithCores(renderer, "vr", powervrInfo);
 }
 
 int32_t Performance::rankForAdrenoSeries(std::string_view renderer) {
-    return RankOf(RowFor(NumberAfter(renderer, "adreno"), kAdreno)) * 3 / 5;
+    return RankOf(RowFor(NumberAfter(renderer, "adreno"), adrenoInfo)) * 3 / 5;
 }
 
 int32_t Performance::rankForGeforceSeries(std::string_view renderer) {
     if (Contains(renderer, "tegra")) {
         const int32_t version = NumberAfter(renderer, "tegra");
-        return version == 0 ? 5000 : RankOf(RowFor(version, kNvidia));
+        return version == 0 ? 5000 : RankOf(RowFor(version, nvidiaInfo));
     }
     const int32_t version = NumberAfter(renderer, "geforce");
     return version > 15 ? rankWith(1, 1600, 120) : version <= 12 ? rankWith(1, 1200, 71) : 0;
 }
 
 int32_t Performance::rankForMaliSeries(std::string_view renderer) {
-    return RankWithCores(renderer, "mali", kMali);
+    return RankWithCores(renderer, "mali", maliInfo);
 }
 
 int32_t Performance::rankForVivanteGCSeries(std::string_view renderer) {
     const int32_t version = NumberAfter(renderer, "gc");
-    const Row row = RowFor(version, kVivante);
+    const Row row = RowFor(version, gcInfo);
     if (version == 800 && renderer.ends_with("g+")) return rankWith(1, row.fill + 250, row.triangles + 25);
     if (version == 800 && renderer.ends_with("lp")) return rankWith(1, row.fill - 10, row.triangles - 30);
     if (version == 1000 && renderer.ends_with('t')) return rankWith(1, 2800, 200);
