@@ -167,9 +167,12 @@ TEST_F(RenderComponents, BillboardsAndFixedRotationsIgnoreHowTheirParentTurns) {
         {"components": [{"type": "FixedRotation"}]}]})");
     engine.Step();
     rig->GetTransform().SetRotation(FromEuler({0, 90, 0}));
-    rig->GetTransform().Child(0).SetPosition({4, 0, 5});
+    Transform& eye = rig->GetTransform().Child(0);
+    eye.SetPosition({4, 0, 5});
+    eye.SetRotation(FromEuler({0, 0, 90}));
     engine.Step();
     for (const int child : {1, 2}) EXPECT_NEAR(rig->GetTransform().Child(child).Forward().z, -1, 1e-5) << child;
+    EXPECT_NEAR(glm::dot(rig->GetTransform().Child(1).Up(), eye.Up()), 1, 1e-5) << "it rolls with its camera";
 }
 
 TEST_F(RenderComponents, TheFreeLookCameraCirclesOnlyWhileTheButtonIsHeld) {
