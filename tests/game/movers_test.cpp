@@ -225,6 +225,11 @@ TEST(NavMeshAgentAction, NamesWhatItLacksAndACopyHasItsOwnWaypoints) {
     action->m_AnimPos[0]->MoveAnim = "crawl";
     EXPECT_EQ(copy->m_AnimPos[0]->MoveAnim, "walk");
 
+    engine.Step();
+    action->m_Agent->SetEnabled(false);
+    engine.Step();
+    EXPECT_TRUE(action->m_Agent->IsEnabled()) << "a walker does not stay switched off";
+
     action->m_AnimPos.clear();
     engine.Step();
     engine::DestroyImmediate(action->m_Animator);
