@@ -197,10 +197,14 @@ TEST_F(RenderComponents, TheFreeLookCameraCirclesOnlyWhileTheButtonIsHeld) {
 TEST_F(RenderComponents, ASceneInstallsItsRenderSettingsAndLightmaps) {
     const Handle<SceneObject> map = engine.Spawn(R"({"components": [{"type": "MeshRenderer"},
         {"type": "MapSetting", "Fog": true, "Fogmode": "Linear", "LinearFogEnd": 40},
-        {"type": "MonoLightSetting", "lightFars": [{"type": "RenderTexture"}, null], "lightNear": {"type": "RenderTexture"}},
+        {"type": "MonoLightSetting", "lightFars": [{"type": "RenderTexture"}, null], "lightNear": {"type": "RenderTexture"},
+         "lightProbes": {"type": "LightProbes"}},
         {"type": "SceneLightMapInfo", "m_LightMapInfo": [{}, {"TheRenderer": ".", "lightMapIndex": 1, "LightMapScaleOffset": [1, 2, 3, 4]}]}]})");
     ASSERT_EQ(Lightmaps::Instance().entries.size(), 2);
     EXPECT_EQ(Lightmaps::Instance().entries[1].direction, map->GetComponent<MonoLightSetting>()->lightNear);
+    EXPECT_EQ(Lightmaps::Instance().mode, Lightmaps::Mode::NonDirectional);
+    EXPECT_EQ(Lightmaps::Instance().probes, map->GetComponent<MonoLightSetting>()->lightProbes);
+    EXPECT_TRUE(Lightmaps::Instance().probes);
     EXPECT_EQ(map->GetComponent<Renderer>()->lightmapScaleOffset, Vector4(1, 2, 3, 4));
 
     engine.Step();
