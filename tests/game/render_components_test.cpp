@@ -144,7 +144,8 @@ TEST_F(RenderComponents, TheOffscreenPassDrawsEffectsOverTheBlendedScene) {
 
 TEST_F(RenderComponents, TheCameraSwitchesHoldTheirState) {
     const Handle<SceneObject> main = engine.Spawn(
-        R"({"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "RenderDepthMap"}, {"type": "CameraDepthBuffer"}]})");
+        R"({"name": "Main Camera", "scale": [2, 3, 4], "components": [{"type": "Camera"}, {"type": "RenderDepthMap"},
+            {"type": "CameraDepthBuffer"}, {"type": "ScaleByDistanceBattleCamera"}]})");
     const Handle<SceneObject> ui =
         engine.Spawn(R"({"name": "UIRoot_uipkg", "children": [{"name": "Camera"}]})")->GetTransform().Child(0).Owner();
     engine.Spawn(R"({"components": [{"type": "ControlCamera", "displayCamera": true}]})");
@@ -156,8 +157,15 @@ TEST_F(RenderComponents, TheCameraSwitchesHoldTheirState) {
     EXPECT_FALSE(ui->IsActiveSelf());
 
     EXPECT_EQ(main->GetComponent<Camera>()->depthTextureMode, DepthTextureMode::Depth);
-    main->GetComponent<CameraDepthBuffer>()->SetDepthTextureMode();
+    const Handle<CameraDepthBuffer> depth = main->GetComponent<CameraDepthBuffer>();
+    depth->SetDepthTextureMode();
     EXPECT_EQ(main->GetComponent<Camera>()->depthTextureMode, DepthTextureMode::None);
+    depth->isDepth = true;
+    depth->SetDepthTextureMode();
+    EXPECT_EQ(main->GetComponent<Camera>()->depthTextureMode, DepthTextureMode::Depth);
+
+    main->GetTransform().SetLocalScale(Vector3(1));
+    EXPECT_EQ(main->GetComponent<ScaleByDistanceBattleCamera>()->defaultScale, Vector3(2, 3, 4));
 }
 
 TEST_F(RenderComponents, BillboardsAndFixedRotationsIgnoreHowTheirParentTurns) {
