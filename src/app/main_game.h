@@ -9,6 +9,8 @@ namespace adit::app {
 /// work.
 class MainGame : public core::Singleton<MainGame> {
 public:
+    using CallbackApplicationQuit = base::Action;
+
     virtual ~MainGame() = default;
 
     void OnStart(engine::Handle<engine::SceneObject> mainObject, engine::Handle<AppMain> main);
@@ -27,7 +29,7 @@ public:
     virtual void FixedExceptionProcessor(const std::exception& failure);
     virtual void GUIExceptionProcessor(const std::exception& failure);
 
-    base::Action CallbackOnQuit;
+    CallbackApplicationQuit CallbackOnQuit;
     engine::Handle<engine::SceneObject> MainObject;
     engine::Handle<AppMain> MainScript;
 };

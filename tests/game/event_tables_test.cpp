@@ -38,7 +38,9 @@ TEST_F(EventTables, AHandlerIsListedOnceAndMayChangeItsTableDuringAPass) {
 
 TEST_F(EventTables, TheFixedTablesKnowOnlyTheirOwnKeys) {
     LogicEventMgr& logic = LogicEventMgr::Instance();
-    for (const ELoigc_Event event : {ELoigc_Event::Camera_Double, static_cast<ELoigc_Event>(9)}) {
+    using enum ELoigc_Event;
+    for (const ELoigc_Event event : {Camera_HitClick, Camera_HitTarget, Camera_HitTrigger, Camera_HitMove,
+                                     Camera_Double, static_cast<ELoigc_Event>(9)}) {
         logic.RegisterLogicEvent(event, Ear());
         logic.ExecuteLogicEvent(event, 'a');
         logic.UnRegisterLogicEvent(event, Ear());
@@ -46,7 +48,7 @@ TEST_F(EventTables, TheFixedTablesKnowOnlyTheirOwnKeys) {
     }
     MessageEventMgr::Instance().RegisterMsgEvent(7, Ear());
 
-    EXPECT_EQ(heard, "a");
+    EXPECT_EQ(heard, "aaaaa");
     EXPECT_EQ(engine.CountLogged("ExecuteLogicEvent failed! Evnet: [9] "), 2);
     EXPECT_THAT(engine.TakeErrors(),
                 ElementsAre("RegisterLogicEvent failed! Event: [9] ", "RegisterMsgEvent failed! ID: [7] "));

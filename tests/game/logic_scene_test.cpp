@@ -16,7 +16,7 @@ TEST(LogicScene, AChangeTakesLeaveOfTheOldSceneAndLoadsTheNewOneFromItsBundle) {
     game.Run(R"(
         told = {}
         for name in ("OnLevelLoaded BeforeLevelUnloaded OnLevelWillUnload OnLevelWasUnloaded"):gmatch("%S+") do
-          Game[name] = function(id, scene) if id == 7 then told[#told + 1] = name .. ":" .. scene end end
+          Game[name] = function(id, scene) if id ~= 0 then told[#told + 1] = name .. ":" .. scene end end
         end)");
     GameManager& manager = GameManager::Instance();
     EXPECT_EQ(manager.CurScene(), nullptr);

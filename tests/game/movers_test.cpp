@@ -53,9 +53,11 @@ TEST_F(BezierMoverTest, FliesTheCurveAndTellsEachListenerOnce) {
     EXPECT_EQ(coin->GetTransform().Position(), Vector3(8, 4, 0));
     EXPECT_TRUE(mover->m_Particle->IsPlaying());
     engine.Step(14);
-    EXPECT_THAT(calls, IsEmpty());
-    engine.Step(2);
-    EXPECT_THAT(calls, ElementsAre("gold"));
+    EXPECT_THAT(calls, IsEmpty()) << "1.4 units from the end";
+    engine.Step();
+    EXPECT_THAT(calls, ElementsAre("gold")) << "0.7 units from the end";
+    engine.Step();
+    EXPECT_THAT(calls, ElementsAre("gold")) << "at the end";
     engine.Step();
     EXPECT_THAT(calls, ElementsAre("gold", "coin"));
 
@@ -142,6 +144,40 @@ TEST_F(DebutTest, AWalkOfNoLengthAtNoSpeedArrivesAtOnce) {
     EXPECT_EQ(animator->StateName(), "Halt");
 }
 
+TEST(ActivityDebutController, EachCallTakesEffectAtOnceAndItsDestructionSilencesOnlyTheCustomEvents) {
+    test::TestEngine engine;
+    const auto root = engine.Spawn(R"({"children": [{"components": [{"type": "ActivityDebutController"},
+        {"type": "Animator", "controller": {"type": "AnimatorController",
+         "parameters": [{"name": "Show"}, {"name": "Idle"}, {"name": "UnderAttack"}],
+         "states": [{"name": "Start"}, {"name": "Rest"}, {"name": "Hit"},
+                    {"name": "Entrance", "clip": {"type": "AnimationClip", "events": [
+                        {"time": 0.1, "functionName": "OnCustomEvent", "stringParameter": "wave"}]}}],
+         "anyState": [{"to": "Entrance", "conditions": [{"parameter": "Show"}]},
+                      {"to": "Rest", "conditions": [{"parameter": "Idle"}]},
+                      {"to": "Hit", "conditions": [{"parameter": "UnderAttack"}]}]}}]}]})");
+    const auto debut = root->GetComponentInChildren<ActivityDebutController>();
+    const auto animator = root->GetComponentInChildren<Animator>();
+    const auto customEvents = debut->m_OnCustomEvent;
+    const auto soundEvents = debut->m_OnSoundEvent;
+    std::vector<std::string> waves;
+    customEvents->Add([&](const engine::AnimationEvent& event) { waves.push_back(event.stringParameter); });
+    soundEvents->Add([](const engine::AnimationEvent&) {});
+
+    debut->PlayShow({0, 0, 1}, false);
+    EXPECT_EQ(animator->StateName(), "Entrance");
+    EXPECT_FALSE(debut->m_Idling);
+    engine.Step(8);
+    EXPECT_THAT(waves, ElementsAre("wave"));
+    debut->PlayUnderAttack();
+    EXPECT_EQ(animator->StateName(), "Hit");
+    debut->PlayIdle();
+    EXPECT_EQ(animator->StateName(), "Rest");
+
+    engine::DestroyImmediate(debut);
+    EXPECT_EQ(customEvents->Count(), 0u);
+    EXPECT_EQ(soundEvents->Count(), 1u);
+}
+
 TEST_F(DebutTest, NeedsAParent) {
     engine.Spawn(R"({"components": [{"type": "ActivityDebutController"}]})");
     EXPECT_THAT(engine.TakeErrors(), ElementsAre(HasSubstr("[ActivityDebutController] 必须有一个父节点")));
@@ -188,6 +224,11 @@ TEST(NavMeshAgentAction, NamesWhatItLacksAndACopyHasItsOwnWaypoints) {
     const auto copy = miner->Instantiate()->GetComponent<NavMeshAgentAction>();
     action->m_AnimPos[0]->MoveAnim = "crawl";
     EXPECT_EQ(copy->m_AnimPos[0]->MoveAnim, "walk");
+
+    engine.Step();
+    action->m_Agent->SetEnabled(false);
+    engine.Step();
+    EXPECT_TRUE(action->m_Agent->IsEnabled()) << "a walker does not stay switched off";
 
     action->m_AnimPos.clear();
     engine.Step();

@@ -144,7 +144,8 @@ TEST_F(RenderComponents, TheOffscreenPassDrawsEffectsOverTheBlendedScene) {
 
 TEST_F(RenderComponents, TheCameraSwitchesHoldTheirState) {
     const Handle<SceneObject> main = engine.Spawn(
-        R"({"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "RenderDepthMap"}, {"type": "CameraDepthBuffer"}]})");
+        R"({"name": "Main Camera", "scale": [2, 3, 4], "components": [{"type": "Camera"}, {"type": "RenderDepthMap"},
+            {"type": "CameraDepthBuffer"}, {"type": "ScaleByDistanceBattleCamera"}]})");
     const Handle<SceneObject> ui =
         engine.Spawn(R"({"name": "UIRoot_uipkg", "children": [{"name": "Camera"}]})")->GetTransform().Child(0).Owner();
     engine.Spawn(R"({"components": [{"type": "ControlCamera", "displayCamera": true}]})");
@@ -156,8 +157,15 @@ TEST_F(RenderComponents, TheCameraSwitchesHoldTheirState) {
     EXPECT_FALSE(ui->IsActiveSelf());
 
     EXPECT_EQ(main->GetComponent<Camera>()->depthTextureMode, DepthTextureMode::Depth);
-    main->GetComponent<CameraDepthBuffer>()->SetDepthTextureMode();
+    const Handle<CameraDepthBuffer> depth = main->GetComponent<CameraDepthBuffer>();
+    depth->SetDepthTextureMode();
     EXPECT_EQ(main->GetComponent<Camera>()->depthTextureMode, DepthTextureMode::None);
+    depth->isDepth = true;
+    depth->SetDepthTextureMode();
+    EXPECT_EQ(main->GetComponent<Camera>()->depthTextureMode, DepthTextureMode::Depth);
+
+    main->GetTransform().SetLocalScale(Vector3(1));
+    EXPECT_EQ(main->GetComponent<ScaleByDistanceBattleCamera>()->defaultScale, Vector3(2, 3, 4));
 }
 
 TEST_F(RenderComponents, BillboardsAndFixedRotationsIgnoreHowTheirParentTurns) {
@@ -167,9 +175,12 @@ TEST_F(RenderComponents, BillboardsAndFixedRotationsIgnoreHowTheirParentTurns) {
         {"components": [{"type": "FixedRotation"}]}]})");
     engine.Step();
     rig->GetTransform().SetRotation(FromEuler({0, 90, 0}));
-    rig->GetTransform().Child(0).SetPosition({4, 0, 5});
+    Transform& eye = rig->GetTransform().Child(0);
+    eye.SetPosition({4, 0, 5});
+    eye.SetRotation(FromEuler({0, 0, 90}));
     engine.Step();
     for (const int child : {1, 2}) EXPECT_NEAR(rig->GetTransform().Child(child).Forward().z, -1, 1e-5) << child;
+    EXPECT_NEAR(glm::dot(rig->GetTransform().Child(1).Up(), eye.Up()), 1, 1e-5) << "it rolls with its camera";
 }
 
 TEST_F(RenderComponents, TheFreeLookCameraCirclesOnlyWhileTheButtonIsHeld) {
@@ -194,10 +205,14 @@ TEST_F(RenderComponents, TheFreeLookCameraCirclesOnlyWhileTheButtonIsHeld) {
 TEST_F(RenderComponents, ASceneInstallsItsRenderSettingsAndLightmaps) {
     const Handle<SceneObject> map = engine.Spawn(R"({"components": [{"type": "MeshRenderer"},
         {"type": "MapSetting", "Fog": true, "Fogmode": "Linear", "LinearFogEnd": 40},
-        {"type": "MonoLightSetting", "lightFars": [{"type": "RenderTexture"}, null], "lightNear": {"type": "RenderTexture"}},
+        {"type": "MonoLightSetting", "lightFars": [{"type": "RenderTexture"}, null], "lightNear": {"type": "RenderTexture"},
+         "lightProbes": {"type": "LightProbes"}},
         {"type": "SceneLightMapInfo", "m_LightMapInfo": [{}, {"TheRenderer": ".", "lightMapIndex": 1, "LightMapScaleOffset": [1, 2, 3, 4]}]}]})");
     ASSERT_EQ(Lightmaps::Instance().entries.size(), 2);
     EXPECT_EQ(Lightmaps::Instance().entries[1].direction, map->GetComponent<MonoLightSetting>()->lightNear);
+    EXPECT_EQ(Lightmaps::Instance().mode, Lightmaps::Mode::NonDirectional);
+    EXPECT_EQ(Lightmaps::Instance().probes, map->GetComponent<MonoLightSetting>()->lightProbes);
+    EXPECT_TRUE(Lightmaps::Instance().probes);
     EXPECT_EQ(map->GetComponent<Renderer>()->lightmapScaleOffset, Vector4(1, 2, 3, 4));
 
     engine.Step();

@@ -226,8 +226,10 @@ TEST_F(Widgets, AGuidesBlockerLetsPressesThroughItsHoleOnly) {
 
 TEST_F(Widgets, AnEarlierLayerMaskWinsOverANearerHit) {
     Show("");
-    game.Spawn(
-        R"({"components": [{"type": "Camera"}, {"type": "Casual_PhysicsRaycaster", "EventMaskOrder": [[9], [8], [0]]}]})");
+    const auto raycaster =
+        game.Spawn(
+                R"({"components": [{"type": "Camera"}, {"type": "Casual_PhysicsRaycaster", "EventMaskOrder": [[9], [8], [0]]}]})")
+            ->GetComponent<Casual_PhysicsRaycaster>();
     game.Spawn(R"({"name": "rock", "position": [0, 0, 5], "components": [{"type": "BoxCollider"}]})");
     const auto ore =
         game.Spawn(R"({"name": "ore", "layer": 8, "position": [0, 0, 9], "components": [{"type": "BoxCollider"}]})");
@@ -238,8 +240,10 @@ TEST_F(Widgets, AnEarlierLayerMaskWinsOverANearerHit) {
         return names;
     };
     EXPECT_EQ(hits(), "ore");
+    EXPECT_EQ(raycaster->eventMask, engine::LayerMask{1 << 8});
     ore->SetActive(false);
     EXPECT_EQ(hits(), "rock");
+    EXPECT_EQ(raycaster->eventMask, engine::LayerMask{1}) << "the mask that hit stays set";
 }
 
 TEST_F(Widgets, AModesNameChoosesTheImagesMaterial) {

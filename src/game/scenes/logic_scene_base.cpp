@@ -15,14 +15,14 @@ void LogicSceneBase::InitSceneInfo(int configId, std::string name) {
 }
 
 void LogicSceneBase::OnInit() {
-    m_BuildIndex = engine::Scenes::Instance().Active()->BuildIndex();
+    m_buildIndex = engine::Scenes::Instance().Active()->BuildIndex();
     GameToLuaInterface::Instance().OnLevelWasLoaded(m_ConfigId, m_SceneName);
-    m_IsInit = true;
+    isInit = true;
 }
 
 void LogicSceneBase::OnRelease() {
-    CASceneManager::Instance().ReleaseScene(m_SceneId);
-    m_IsInit = false;
+    CASceneManager::Instance().ReleaseScene(m_nSceneId);
+    isInit = false;
 }
 
 void LogicSceneBase::Active() {
@@ -34,7 +34,7 @@ void LogicSceneBase::Active() {
 
 void LogicSceneBase::Deactive() {
     OnRelease();
-    m_IsInit = false;
+    isInit = false;
 }
 
 void LogicSceneBase::LoadScene(const std::string& name) {

@@ -2,6 +2,12 @@
 
 #include <string>
 
+#include "base/callback.h"
+
+namespace adit::engine {
+class Scene;
+}
+
 namespace adit::game {
 
 /// A scene as the game's rules know it: a config id and a name. It loads the scene, and tells the scripts about it.
@@ -13,10 +19,10 @@ public:
     int GetSceneConfigId() const { return m_ConfigId; }
     const std::string& GetSceneName() const { return m_SceneName; }
 
-    bool IsInit() const { return m_IsInit; }
+    bool IsInit() const { return isInit; }
 
     /// That of the scene that was active at OnInit().
-    int BuildIndex() const { return m_BuildIndex; }
+    int BuildIndex() const { return m_buildIndex; }
 
     /// Calls `Game.OnLevelLoaded`.
     virtual void OnInit();
@@ -41,10 +47,14 @@ public:
     void OnLevelUnloaded(int level) const;
     void OnLevelBeforeUnload(int level) const;
 
+    /// Nothing sets or calls it.
+    base::Callback<void(engine::Scene&)> sceneBeforeUnload;
+
 private:
-    int m_SceneId = -1;
-    int m_BuildIndex = -1;
-    bool m_IsInit = false;
+    /// Its place in CASceneManager's table. Nothing sets it.
+    int m_nSceneId = -1;
+    int m_buildIndex = -1;
+    bool isInit = false;
     int m_ConfigId = -1;
     std::string m_SceneName;
 };
