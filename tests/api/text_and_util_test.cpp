@@ -66,6 +66,65 @@ TEST(Util, ConvertsLikeTheScriptsExpect) {
     EXPECT_THAT(game.ErrorOf("Util.md5file('/no/such')"), HasSubstr("md5file() fail, error:"));
 }
 
+TEST(Util, ClearsHidesAndRelayersTheChildrenOfAnObject) {
+    test::TestGame game;
+    game.Spawn(R"({"name": "box", "children": [{"name": "a"}, {"name": "b", "children": [{"name": "c"}]}]})");
+    game.Run(R"(Util, box = ScriptHost.Util, Engine.SceneObject.Find("box")
+        c = Util.Child(box, "b/c")
+        Util.SetUILayer(box)
+        Util.HideChild(box.transform)
+        Util.ClearChild(box.transform)
+        Util.ClearChild(nil))");
+
+    EXPECT_EQ(game.Run("return box.layer, c.layer, Util.Child(box, 'a').activeSelf, box.transform.childCount"),
+              "5, 5, false, 2");
+    game.Step();
+    EXPECT_EQ(game.Run("return box.transform.childCount, c:IsNil()"), "0, true");
+
+    game.Run("Engine.SceneObject('d').transform.parent = box.transform Util.ClearChildNow(box.transform)");
+    EXPECT_EQ(game.Run("return box.transform.childCount"), "0");
+}
+
+TEST(Util, FindsTemplatesTypesAndPathsByName) {
+    test::TestGame game(
+        {.files = {{"resources/lamp.template.json", R"({"name": "lamp"})"}, {"resources/note.txt", "not a template"}}});
+    game.Run("Util, Helper, box = ScriptHost.Util, ScriptHost.LuaHelper, Engine.SceneObject('box')");
+
+    EXPECT_EQ(game.Run("return Util.LoadTemplate('lamp').name, Util.LoadTemplate('note'), Util.LoadTemplate('none')"),
+              "lamp, nil, nil");
+    EXPECT_EQ(game.Run(R"(
+        local added = Util.AddComponent(box, "Vuvoro.UI", "UIPropertyData")
+        local image = Util.AddComponent(box, "Engine.UI", "Image")
+        return added == box:GetComponent(Helper.GetType("Vuvoro.UI.UIPropertyData")), image ~= nil,
+               Helper.GetType("Vuvoro.UI.UIPropertyData").fullName, Helper.GetType("UIPropertyData"),
+               Helper.GetType("Engine.UI.Image"), Helper.GetType("Vuvoro.UI.None"))"),
+              "true, true, Vuvoro.UI.UIPropertyData, nil, nil, nil");
+    for (const char* lua :
+         {"Util.AddComponent(box, 'Vuvoro.UI', 'None')", "Util.AddComponent(box, 'Engine', 'TextAsset')",
+          "Util.AddComponent(box, '', 'UIPropertyData')"})
+        EXPECT_NE(game.ErrorOf(lua), "") << lua;
+
+    const std::string package = game.App().DataPath().string();
+    EXPECT_EQ(game.Run("return Util.AppContentPath(), Util.DataPath()"),
+              fmt::format("jar:file://{}!/assets/, {}/scripthost/", package, game.App().PersistentDataPath().string()));
+}
+
+TEST(LuaHelper, HandsOverTheSingletonsAndCallsBackWithTheData) {
+    test::TestGame game;
+    EXPECT_EQ(game.Run(R"(Helper = ScriptHost.LuaHelper
+        local count, got = 0
+        local action = Helper.Action(function(...) count = count + 1 + select("#", ...) end)
+        action()
+        Helper.OnCallLuaFunc("\0\1\2", function(bytes) got = #bytes end)
+        Helper.OnCallLuaFunc("", nil)
+        Helper.OnJsonCallFunc("矿😀", function(text) got = got .. text end)
+        return count, got, Helper.GetEventManager() == LuaEventManager.Instance, Helper.GetLuaGameInterface() == host)"),
+              "1, 3矿😀, true, true");
+    EXPECT_EQ(game.CountLogged("OnCallLuaFunc length:>>3"), 1);
+    EXPECT_EQ(game.CountLogged("OnCallLuaFunc length:>>0"), 1);
+    EXPECT_EQ(game.CountLogged("OnJsonCallback data:>>矿😀 lenght:>>3"), 1);
+}
+
 TEST(Shortcuts, WalkTheHierarchy) {
     test::TestGame game;
     game.Spawn(R"({"name": "top", "children": [
