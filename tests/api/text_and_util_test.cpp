@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "core/base.h"
+#include "script/lua_manager.h"
 #include "support/test_game.h"
 
 namespace adit::api {
@@ -37,6 +39,28 @@ TEST(TextOperations, AnswerAsTheScriptsExpect) {
     EXPECT_EQ(game.Run("return host:HashLuaNumberArray({ 'x' }), (pcall(host.AddListIntItem, host, nil, 1))"),
               ", false");
     EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("expected a number"), "AddListIntItem list=null"));
+}
+
+TEST(HostOperations, FieldsOutliveTheVmAndSmallOperationsAnswer) {
+    test::TestGame game;
+    game.Run(
+        "before, host.ChannelId, host.m_GameloadingTimes = 1, 7, 3 host:SetPlayerPrefs('k', 'v') "
+        "host:SetBoolDic('b', true)");
+    script::LuaManager& vm = core::Base::LuaManager();
+    vm.StartRoutine(vm.Reboot());
+    game.Step(2);
+
+    for (const auto& [lua, results] : Cases{
+             {"host.ChannelId, host:GetRestartTimes(), host:GetBoolDic('b'), host:GetEditorState()",
+              "7, 3, true, false"},
+             {"host:PlayerPrefsHasKey('k'), host:PlayerPrefsHasKey('none'), host:FinalIPAddress(' a.b ')",
+              "true, false,  a.b "},
+             {"unpack(host:StringListToLuaTabel({ 'x', '矿' }))", "x, 矿"},
+             {"host:GetSnowRandomID():match('^%d+$') ~= nil, host:GetSnowRandomID() ~= host:GetSnowRandomID()",
+              "true, true"},
+         })
+        EXPECT_EQ(game.Run(std::string("return ") + lua), results) << lua;
+    EXPECT_EQ(game.CountLogged(" a.b "), 1);
 }
 
 TEST(TextOperations, DecompressTrustsNeitherTheTrailerNorACutStream) {
