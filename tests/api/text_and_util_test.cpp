@@ -19,6 +19,7 @@ TEST(TextOperations, AnswerAsTheScriptsExpect) {
              {"host:StringTrim('\\u{3000} a b\\t'), host:LuaStringContents('abc', 'bc')", "a b, true"},
              {"host:Format('{1,3}|{0:D3}|{2}', 7, 'x', true), host:Format('{0}{1:f1}', { 'a', 2 })",
               "  x|007|True, a2.0"},
+             {"host:Format('{{{0:0.0}}} {1:X2} {2:N0} {3:f2}', 2.25, 255, 1234567, 0.5)", "{2.3} FF 1,234,567 0.50"},
              {"host:MathAnd(-1, 6), host:MathOR(1, 6), host:MathXOR(3, 6)", "6, 7, 5"},
              {"host:NewGuid():gsub('[0-9a-f]', 'x'), host:NewGuid() == host:NewGuid()",
               "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx, false"},
