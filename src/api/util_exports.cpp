@@ -31,9 +31,10 @@ void OnJsonCallFunc(std::string_view data, const lua::ScriptFunction& function) 
     if (function) function.Call(data);
 }
 
+/// Only the host's own classes: the engine's are in a library of their own.
 const engine::TypeInfo* GetType(std::string_view fullName) {
     const engine::TypeInfo* type = engine::TypeRegistry::Instance().Find(fullName);
-    return type && type->fullName == fullName ? type : nullptr;
+    return type && type->fullName == fullName && !fullName.starts_with("Engine.") ? type : nullptr;
 }
 
 lua::Rest CallMethod(std::string_view module, std::string_view function, const lua::Rest& args) {

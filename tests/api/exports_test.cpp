@@ -47,7 +47,12 @@ TEST(Exports, EachHostClassIsInItsScopeAndTheHostsOwnStayHidden) {
         return table.concat(names, " "))");
 
     EXPECT_THAT(base::Split(found, ' '), testing::UnorderedElementsAreArray(expected));
-    EXPECT_EQ(game.Run("return host.m_BoolMap, host.CreatePayData, ScriptHost.Util.CheckRuntimeFile"), "nil, nil, nil");
+    EXPECT_EQ(game.Run(R"(
+        local object = Engine.SceneObject()
+        return host.m_BoolMap, host.CompressPrefix, host.CreatePayData, host.OnLoginCallback,
+               ScriptHost.Util.CheckRuntimeFile, ScriptHost.Util.Add, ScriptHost.Util.Get, object.TryGetComponent,
+               GameToLuaInterface, UrlConfigBase, ContantVariable, Casual_LuaShortcut)"),
+              "nil, nil, nil, nil, nil, nil, nil, nil, nil, nil, nil, nil");
 }
 
 TEST(Exports, ASingletonIsNotConstructedASecondTime) {

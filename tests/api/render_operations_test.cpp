@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "engine/render/input.h"
+#include "engine/render/lighting.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "support/pictures.h"
 #include "support/test_game.h"
 
@@ -117,6 +119,25 @@ TEST_F(RenderOperations, CentresComeFromTheBoundsOfTheRenderers) {
     EXPECT_EQ(group->GetTransform().Position(), Vector3(12, 3, 0));
     EXPECT_EQ(group->GetTransform().Child(0).Position(), Vector3(11, 2, 0));
     EXPECT_EQ(SceneObject::Find("Bare")->GetTransform().Position(), Vector3());
+}
+
+TEST_F(RenderOperations, ScriptsSetTheLightmapsAndAimACamera) {
+    game.Run(R"(
+        local entry = Engine.Lightmaps.Entry()
+        entry.color = Engine.RenderTexture(4, 4)
+        Engine.Lightmaps.entries = { entry }
+        Engine.Lightmaps.mode = Engine.Lightmaps.Mode.NonDirectional
+        local look = Engine.SceneObject("Eye"):AddComponent(Engine.FreeLookCamera)
+        look.target, look.degreesPerPixel = Engine.SceneObject("Ore").transform, 2)");
+
+    const engine::Lightmaps& lightmaps = engine::Lightmaps::Instance();
+    ASSERT_EQ(lightmaps.entries.size(), 1u);
+    EXPECT_EQ(lightmaps.entries[0].color->Width(), 4);
+    EXPECT_FALSE(lightmaps.entries[0].direction);
+    EXPECT_EQ(lightmaps.mode, engine::Lightmaps::Mode::NonDirectional);
+    EXPECT_EQ(game.Run("local look = Find('Eye'):GetComponent(Engine.FreeLookCamera) "
+                       "return look.target.name, look.degreesPerPixel, Engine.Lightmaps.entries.Count"),
+              "Ore, 2, 1");
 }
 
 TEST_F(RenderOperations, TheClipboardWorksWithNoWindow) {

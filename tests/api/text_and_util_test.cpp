@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "core/base.h"
+#include "script/lua_manager.h"
 #include "support/test_game.h"
 
 namespace adit::api {
@@ -17,6 +19,7 @@ TEST(TextOperations, AnswerAsTheScriptsExpect) {
              {"host:StringTrim('\\u{3000} a b\\t'), host:LuaStringContents('abc', 'bc')", "a b, true"},
              {"host:Format('{1,3}|{0:D3}|{2}', 7, 'x', true), host:Format('{0}{1:f1}', { 'a', 2 })",
               "  x|007|True, a2.0"},
+             {"host:Format('{{{0:0.0}}} {1:X2} {2:N0} {3:f2}', 2.25, 255, 1234567, 0.5)", "{2.3} FF 1,234,567 0.50"},
              {"host:MathAnd(-1, 6), host:MathOR(1, 6), host:MathXOR(3, 6)", "6, 7, 5"},
              {"host:NewGuid():gsub('[0-9a-f]', 'x'), host:NewGuid() == host:NewGuid()",
               "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx, false"},
@@ -37,6 +40,28 @@ TEST(TextOperations, AnswerAsTheScriptsExpect) {
     EXPECT_EQ(game.Run("return host:HashLuaNumberArray({ 'x' }), (pcall(host.AddListIntItem, host, nil, 1))"),
               ", false");
     EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("expected a number"), "AddListIntItem list=null"));
+}
+
+TEST(HostOperations, FieldsOutliveTheVmAndSmallOperationsAnswer) {
+    test::TestGame game;
+    game.Run(
+        "before, host.ChannelId, host.m_GameloadingTimes = 1, 7, 3 host:SetPlayerPrefs('k', 'v') "
+        "host:SetBoolDic('b', true)");
+    script::LuaManager& vm = core::Base::LuaManager();
+    vm.StartRoutine(vm.Reboot());
+    game.Step(2);
+
+    for (const auto& [lua, results] : Cases{
+             {"host.ChannelId, host:GetRestartTimes(), host:GetBoolDic('b'), host:GetEditorState()",
+              "7, 3, true, false"},
+             {"host:PlayerPrefsHasKey('k'), host:PlayerPrefsHasKey('none'), host:FinalIPAddress(' a.b ')",
+              "true, false,  a.b "},
+             {"unpack(host:StringListToLuaTabel({ 'x', '矿' }))", "x, 矿"},
+             {"host:GetSnowRandomID():match('^%d+$') ~= nil, host:GetSnowRandomID() ~= host:GetSnowRandomID()",
+              "true, true"},
+         })
+        EXPECT_EQ(game.Run(std::string("return ") + lua), results) << lua;
+    EXPECT_EQ(game.CountLogged(" a.b "), 1);
 }
 
 TEST(TextOperations, DecompressTrustsNeitherTheTrailerNorACutStream) {
@@ -64,6 +89,65 @@ TEST(Util, ConvertsLikeTheScriptsExpect) {
     EXPECT_EQ(game.Run("return Util.CallMethod('math', 'modf', 1.5)"), "1, 0.5");
     EXPECT_THAT(game.ErrorOf("Util.Int(2^31)"), HasSubstr("out of range"));
     EXPECT_THAT(game.ErrorOf("Util.md5file('/no/such')"), HasSubstr("md5file() fail, error:"));
+}
+
+TEST(Util, ClearsHidesAndRelayersTheChildrenOfAnObject) {
+    test::TestGame game;
+    game.Spawn(R"({"name": "box", "children": [{"name": "a"}, {"name": "b", "children": [{"name": "c"}]}]})");
+    game.Run(R"(Util, box = ScriptHost.Util, Engine.SceneObject.Find("box")
+        c = Util.Child(box, "b/c")
+        Util.SetUILayer(box)
+        Util.HideChild(box.transform)
+        Util.ClearChild(box.transform)
+        Util.ClearChild(nil))");
+
+    EXPECT_EQ(game.Run("return box.layer, c.layer, Util.Child(box, 'a').activeSelf, box.transform.childCount"),
+              "5, 5, false, 2");
+    game.Step();
+    EXPECT_EQ(game.Run("return box.transform.childCount, c:IsNil()"), "0, true");
+
+    game.Run("Engine.SceneObject('d').transform.parent = box.transform Util.ClearChildNow(box.transform)");
+    EXPECT_EQ(game.Run("return box.transform.childCount"), "0");
+}
+
+TEST(Util, FindsTemplatesTypesAndPathsByName) {
+    test::TestGame game(
+        {.files = {{"resources/lamp.template.json", R"({"name": "lamp"})"}, {"resources/note.txt", "not a template"}}});
+    game.Run("Util, Helper, box = ScriptHost.Util, ScriptHost.LuaHelper, Engine.SceneObject('box')");
+
+    EXPECT_EQ(game.Run("return Util.LoadTemplate('lamp').name, Util.LoadTemplate('note'), Util.LoadTemplate('none')"),
+              "lamp, nil, nil");
+    EXPECT_EQ(game.Run(R"(
+        local added = Util.AddComponent(box, "Vuvoro.UI", "UIPropertyData")
+        local image = Util.AddComponent(box, "Engine.UI", "Image")
+        return added == box:GetComponent(Helper.GetType("Vuvoro.UI.UIPropertyData")), image ~= nil,
+               Helper.GetType("Vuvoro.UI.UIPropertyData").fullName, Helper.GetType("UIPropertyData"),
+               Helper.GetType("Engine.UI.Image"), Helper.GetType("Vuvoro.UI.None"))"),
+              "true, true, Vuvoro.UI.UIPropertyData, nil, nil, nil");
+    for (const char* lua :
+         {"Util.AddComponent(box, 'Vuvoro.UI', 'None')", "Util.AddComponent(box, 'Engine', 'TextAsset')",
+          "Util.AddComponent(box, '', 'UIPropertyData')"})
+        EXPECT_NE(game.ErrorOf(lua), "") << lua;
+
+    const std::string package = game.App().DataPath().string();
+    EXPECT_EQ(game.Run("return Util.AppContentPath(), Util.DataPath()"),
+              fmt::format("jar:file://{}!/assets/, {}/scripthost/", package, game.App().PersistentDataPath().string()));
+}
+
+TEST(LuaHelper, HandsOverTheSingletonsAndCallsBackWithTheData) {
+    test::TestGame game;
+    EXPECT_EQ(game.Run(R"(Helper = ScriptHost.LuaHelper
+        local count, got = 0
+        local action = Helper.Action(function(...) count = count + 1 + select("#", ...) end)
+        action()
+        Helper.OnCallLuaFunc("\0\1\2", function(bytes) got = #bytes end)
+        Helper.OnCallLuaFunc("", nil)
+        Helper.OnJsonCallFunc("矿😀", function(text) got = got .. text end)
+        return count, got, Helper.GetEventManager() == LuaEventManager.Instance, Helper.GetLuaGameInterface() == host)"),
+              "1, 3矿😀, true, true");
+    EXPECT_EQ(game.CountLogged("OnCallLuaFunc length:>>3"), 1);
+    EXPECT_EQ(game.CountLogged("OnCallLuaFunc length:>>0"), 1);
+    EXPECT_EQ(game.CountLogged("OnJsonCallback data:>>矿😀 lenght:>>3"), 1);
 }
 
 TEST(Shortcuts, WalkTheHierarchy) {

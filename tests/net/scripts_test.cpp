@@ -112,7 +112,7 @@ TEST(SessionOperations, NothingDrivesTheSessionsUnlessTheSceneSaysSo) {
     EXPECT_EQ(ClientSession::Instance().Status(), ESessionStatus::ESS_None);
     EXPECT_THAT(game.ErrorOf("host:ConnectServer('127.0.0.1:x', 'a', 'k', 3)"), HasSubstr("not a number"));
 
-    game.Run("host:ConnectServer_Chat('::1:7000', 'a', 'k', 3)");
+    game.Run("host:ConnectServer_Chat(' ::1 :7000', 'a', 'k', 3)");
     game.Step(3);
     EXPECT_EQ(game.CountLogged("IP = ::1, port = 7000"), 1);
     EXPECT_EQ(ClientSession_Chat::Instance().Status(), ESessionStatus::ESS_Connect);

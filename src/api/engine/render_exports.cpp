@@ -97,6 +97,18 @@ void ExportMaterials(const lua::Scope& scope) {
         .StaticField<&RenderSettings::haloStrength>("haloStrength")
         .StaticField<&RenderSettings::flareStrength>("flareStrength")
         .StaticField<&RenderSettings::flareFadeSpeed>("flareFadeSpeed");
+
+    scope.Class<LightProbes, Object>("LightProbes");
+    scope.Class<Lightmaps>("Lightmaps")
+        .StaticField<&Lightmaps::entries>("entries")
+        .StaticField<&Lightmaps::mode>("mode")
+        .StaticField<&Lightmaps::probes>("probes");
+    const lua::Scope lightmaps("Engine.Lightmaps");
+    lightmaps.Enum<Lightmaps::Mode>("Mode");
+    lightmaps.Class<Lightmaps::Entry>("Entry")
+        .Constructor<>()
+        .Field<&Lightmaps::Entry::color>("color")
+        .Field<&Lightmaps::Entry::direction>("direction");
 }
 
 void ExportMeshes(const lua::Scope& scope) {
@@ -190,6 +202,10 @@ void ExportCameras(const lua::Scope& scope) {
         .Method<&ScreenToWorldPointInPlane>("ScreenToWorldPointInPlane")
         .Method<&Camera::CopyFrom>("CopyFrom")
         .Method<&Camera::Render>("Render");
+
+    scope.Class<FreeLookCamera, Component>("FreeLookCamera")
+        .Field<&FreeLookCamera::target>("target")
+        .Field<&FreeLookCamera::degreesPerPixel>("degreesPerPixel");
 }
 
 }  // namespace

@@ -52,4 +52,9 @@ struct Lightmaps {
     Handle<LightProbes> probes;
 };
 
+constexpr auto EnumNames(Lightmaps::Mode) {
+    using enum Lightmaps::Mode;
+    return base::Names<Lightmaps::Mode>({{"NonDirectional", NonDirectional}, {"Directional", Directional}});
+}
+
 }  // namespace adit::engine
