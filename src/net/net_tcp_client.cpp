@@ -1,5 +1,6 @@
 #include "net/net_tcp_client.h"
 
+#include <algorithm>
 #include <deque>
 #include <thread>
 
@@ -16,6 +17,8 @@ namespace {
 
 using asio::ip::tcp;
 using Endpoints = std::deque<tcp::endpoint>;
+
+constexpr size_t kFirstReadSize = 4;
 
 Endpoints Resolve(asio::io_context& context, std::string host, int32_t port) {
     if (port < 1 || port > 65535) throw base::Error("the port is not between 1 and 65535");
@@ -125,9 +128,11 @@ private:
     }
 
     void Read() {
+        // The first read of a connection asks for a few bytes only, so no header ever arrives whole in it.
+        const size_t limit = std::exchange(m_FirstRead, false) ? kFirstReadSize : kMaxFrameSize;
         const std::span<char> space = m_Reader.Space();
         m_Socket.async_read_some(
-            asio::buffer(space.data(), space.size()),
+            asio::buffer(space.data(), std::min(space.size(), limit)),
             [self = shared_from_this()](std::error_code error, size_t count) { self->OnRead(error, count); });
     }
 
@@ -189,6 +194,7 @@ private:
     Endpoints m_Endpoints;
     tcp::socket m_Socket;
     FrameReader m_Reader;
+    bool m_FirstRead = true;
 
     State m_State = State::Connecting;
 
