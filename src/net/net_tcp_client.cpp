@@ -70,7 +70,7 @@ public:
     }
 
     bool Send(uint16_t id, base::BytesView body) {
-        if (!IsUp() || m_Waiting.size() + kFrameHeaderSize + body.size() > kMaxFrameSize) return false;
+        if (!IsUp() || m_Waiting.size() + kFrameHeaderSize + body.size() > sendBufferSize) return false;
         AppendFrame(m_Waiting, id, body);
         if (m_Writing.empty()) {
             m_Writing.swap(m_Waiting);
@@ -100,8 +100,8 @@ private:
 
     void Open(const tcp& family) {
         m_Socket.open(family);
-        m_Socket.set_option(tcp::socket::receive_buffer_size(kMaxFrameSize));
-        m_Socket.set_option(tcp::socket::send_buffer_size(kMaxFrameSize));
+        m_Socket.set_option(tcp::socket::receive_buffer_size(recvBufferSize));
+        m_Socket.set_option(tcp::socket::send_buffer_size(sendBufferSize));
         m_Socket.set_option(tcp::no_delay(true));
         m_Socket.set_option(tcp::socket::linger(true, 0));
     }
@@ -129,7 +129,7 @@ private:
 
     void Read() {
         // The first read of a connection asks for a few bytes only, so no header ever arrives whole in it.
-        const size_t limit = std::exchange(m_FirstRead, false) ? kFirstReadSize : kMaxFrameSize;
+        const size_t limit = std::exchange(m_FirstRead, false) ? kFirstReadSize : recvBufferSize;
         const std::span<char> space = m_Reader.Space();
         m_Socket.async_read_some(
             asio::buffer(space.data(), std::min(space.size(), limit)),
