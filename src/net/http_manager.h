@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -8,6 +9,20 @@
 #include "engine/web_request.h"
 
 namespace adit::net {
+
+/// A web request in the queue, and what answers it.
+class IHttpRequest {
+public:
+    virtual ~IHttpRequest() = default;
+
+    virtual bool IsDone() const = 0;
+
+    /// Calls the callback once, with what the request brought.
+    virtual void DoResponseHandler() = 0;
+
+    /// Aborts the request if it is still under way, and lets its buffers go. The callback is not called.
+    virtual void Dispose() = 0;
+};
 
 /// The queue of the scripts' web requests. Each starts at once, and is answered from a later Tick(), in queue order.
 /// A callback gets the HTTP status, or 0 when no answer came. For the main thread.
@@ -43,20 +58,11 @@ public:
     void Tick();
 
     /// Aborts every request, and none is answered. A callback may call this.
-    void DisposeAll() { m_Requests.clear(); }
+    void DisposeAll();
 
 private:
-    using Responder = std::function<void(const engine::WebRequest&)>;
-
-    struct Queued {
-        engine::WebRequest request;
-        Responder respond;
-    };
-
-    void Enqueue(engine::WebRequestOptions options, Responder respond);
-
     /// An answered request leaves a gap until the walk is over, so nothing moves while callbacks run.
-    std::vector<std::optional<Queued>> m_Requests;
+    std::vector<std::unique_ptr<IHttpRequest>> m_RequestList;
 };
 
 }  // namespace adit::net

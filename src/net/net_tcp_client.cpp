@@ -1,5 +1,6 @@
 #include "net/net_tcp_client.h"
 
+#include <algorithm>
 #include <deque>
 #include <thread>
 
@@ -16,6 +17,8 @@ namespace {
 
 using asio::ip::tcp;
 using Endpoints = std::deque<tcp::endpoint>;
+
+constexpr size_t kFirstReadSize = 4;
 
 Endpoints Resolve(asio::io_context& context, std::string host, int32_t port) {
     if (port < 1 || port > 65535) throw base::Error("the port is not between 1 and 65535");
@@ -67,7 +70,7 @@ public:
     }
 
     bool Send(uint16_t id, base::BytesView body) {
-        if (!IsUp() || m_Waiting.size() + kFrameHeaderSize + body.size() > kMaxFrameSize) return false;
+        if (!IsUp() || m_Waiting.size() + kFrameHeaderSize + body.size() > sendBufferSize) return false;
         AppendFrame(m_Waiting, id, body);
         if (m_Writing.empty()) {
             m_Writing.swap(m_Waiting);
@@ -97,8 +100,8 @@ private:
 
     void Open(const tcp& family) {
         m_Socket.open(family);
-        m_Socket.set_option(tcp::socket::receive_buffer_size(kMaxFrameSize));
-        m_Socket.set_option(tcp::socket::send_buffer_size(kMaxFrameSize));
+        m_Socket.set_option(tcp::socket::receive_buffer_size(recvBufferSize));
+        m_Socket.set_option(tcp::socket::send_buffer_size(sendBufferSize));
         m_Socket.set_option(tcp::no_delay(true));
         m_Socket.set_option(tcp::socket::linger(true, 0));
     }
@@ -125,9 +128,11 @@ private:
     }
 
     void Read() {
+        // The first read of a connection asks for a few bytes only, so no header ever arrives whole in it.
+        const size_t limit = std::exchange(m_FirstRead, false) ? kFirstReadSize : recvBufferSize;
         const std::span<char> space = m_Reader.Space();
         m_Socket.async_read_some(
-            asio::buffer(space.data(), space.size()),
+            asio::buffer(space.data(), std::min(space.size(), limit)),
             [self = shared_from_this()](std::error_code error, size_t count) { self->OnRead(error, count); });
     }
 
@@ -189,6 +194,7 @@ private:
     Endpoints m_Endpoints;
     tcp::socket m_Socket;
     FrameReader m_Reader;
+    bool m_FirstRead = true;
 
     State m_State = State::Connecting;
 

@@ -22,6 +22,10 @@ using ConnectionId = uint64_t;
 /// come in order, and all those of one connection before any of the next.
 class NetTcpClient {
 public:
+    /// The socket's own buffers, and what a connection's frames may fill: one frame, or the frames waiting to be sent.
+    static constexpr size_t recvBufferSize = kMaxFrameSize;
+    static constexpr size_t sendBufferSize = kMaxFrameSize;
+
     NetTcpClient();
     ~NetTcpClient();
 
@@ -41,7 +45,7 @@ public:
     /// Resets the connection, or gives the attempt up. What is not yet written is lost.
     void Close();
 
-    /// Queues a frame. False when no connection is up, or when it would make more than kMaxFrameSize bytes wait behind
+    /// Queues a frame. False when no connection is up, or when it would make more than sendBufferSize bytes wait behind
     /// the running write.
     bool Send(uint16_t id, base::BytesView body);
 

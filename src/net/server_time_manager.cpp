@@ -18,15 +18,16 @@ using engine::Time;
 constexpr std::string_view kTimeNotSet = "ServerTime 未初始化";
 constexpr double kSecondsToYear10000 = 315'537'897'600;
 
+using Clock = ServerTimeManager;
+
 double ToSeconds(int64_t ticks) {
     // In two steps, because a double cannot hold every count of ticks.
     const int64_t whole = ticks / DateTime::kTicksPerSecond;
-    return static_cast<double>(whole) +
-           static_cast<double>(ticks % DateTime::kTicksPerSecond) / DateTime::kTicksPerSecond;
+    return static_cast<double>(whole) + static_cast<double>(ticks % DateTime::kTicksPerSecond) / Clock::SECONDS_2_TICKS;
 }
 
 int64_t TicksSince1970(DateTime time) {
-    return time.ticks - DateTime::UnixEpoch().ticks;
+    return time.ticks - Clock::DATE_1970_UTC.ticks;
 }
 
 double DeviceSeconds() {
@@ -39,8 +40,8 @@ void RequireDate(double secondsSinceYear1) {
 }
 
 DateTime FromUnixSeconds(double seconds) {
-    RequireDate(seconds + ServerTimeManager::Get1970Ticks());
-    return {DateTime::UnixEpoch().ticks + std::llround(seconds * 1000) * DateTime::kTicksPerMillisecond};
+    RequireDate(seconds + Clock::Get1970Ticks());
+    return {Clock::DATE_1970_UTC.ticks + std::llround(seconds * 1000) * DateTime::kTicksPerMillisecond};
 }
 
 int64_t ParseTicksSince1970(std::string_view text) {
@@ -51,18 +52,28 @@ int64_t ParseTicksSince1970(std::string_view text) {
 
 }  // namespace
 
+void ServerTimeManager::Stopwatch::Restart() {
+    m_Started = Time::RealSinceStartup();
+}
+
+double ServerTimeManager::Stopwatch::ElapsedSeconds() const {
+    return Time::RealSinceStartup() - m_Started;
+}
+
 void ServerTimeManager::SetServerTime(int64_t serverTime, int64_t timeZone) {
-    m_Set = Setting{serverTime, timeZone, Time::RealSinceStartup()};
+    m_ServerTime = serverTime;
+    m_ServerZone = timeZone;
+    m_Stopwatch.Restart();
 }
 
 int64_t ServerTimeManager::ServerTime() const {
-    if (m_Set) return m_Set->serverTime;
+    if (m_ServerTime) return *m_ServerTime;
     base::Log::Error(kTimeNotSet);
     return std::numeric_limits<int64_t>::min();
 }
 
 int64_t ServerTimeManager::ServerZone() const {
-    if (m_Set) return m_Set->zone;
+    if (m_ServerZone) return *m_ServerZone;
     base::Log::Error("ServerZone 未初始化");
     return 0;
 }
@@ -79,7 +90,7 @@ void ServerTimeManager::SetGMTimeOffset(int32_t seconds) {
 }
 
 double ServerTimeManager::Current() const {
-    if (m_Set) return static_cast<double>(m_Set->serverTime) + (Time::RealSinceStartup() - m_Set->realTime);
+    if (m_ServerTime) return static_cast<double>(*m_ServerTime) + m_Stopwatch.ElapsedSeconds();
     base::Log::Error(kTimeNotSet);
     return DeviceSeconds();
 }
@@ -95,7 +106,7 @@ double ServerTimeManager::GetCurrentServerTimeTicks(bool gmOffset) {
 }
 
 bool ServerTimeManager::SecurityCheck() const {
-    return m_Set && std::abs(Current() - DeviceSeconds()) <= ALLOWABLE_ERROR_IN_SECONDS;
+    return m_ServerTime && std::abs(Current() - DeviceSeconds()) <= ALLOWABLE_ERROR_IN_SECONDS;
 }
 
 double ServerTimeManager::GetNowTicks() const {
@@ -103,13 +114,13 @@ double ServerTimeManager::GetNowTicks() const {
 }
 
 bool ServerTimeManager::UpgradeNowTicks2ServerTicks(double nowTicks, double& serverTicks) const {
-    if (!m_Set) {
+    if (!m_ServerTime) {
         serverTicks = DeviceSeconds();
         base::Log::Error("UpgradeNowTicks2ServerTicks异常, 无法获取服务器时间");
         return false;
     }
     RequireDate(nowTicks);
-    const DateTime local{static_cast<int64_t>(nowTicks * DateTime::kTicksPerSecond)};
+    const DateTime local{static_cast<int64_t>(nowTicks * SECONDS_2_TICKS)};
     serverTicks = std::min(Current(), ToSeconds(TicksSince1970(Time::GetClock().ToUtc(local))));
     return true;
 }
@@ -139,7 +150,7 @@ std::string ServerTimeManager::GetLocalDateTimeStringByUtcSeconds(double seconds
 }
 
 double ServerTimeManager::Get1970Ticks() {
-    return ToSeconds(DateTime::UnixEpoch().ticks);
+    return ToSeconds(DATE_1970_UTC.ticks);
 }
 
 }  // namespace adit::net

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/date_time.h"
 #include "core/singleton.h"
 
 namespace adit::net {
@@ -14,14 +15,17 @@ namespace adit::net {
 /// base/date_format.h.
 class ServerTimeManager : public core::Singleton<ServerTimeManager> {
 public:
+    static constexpr base::DateTime DATE_1970_UTC = base::DateTime::UnixEpoch();
     static constexpr std::string_view GM_TIME_OFFSET_TAG = "GM_TIME_OFFSET";
+    static constexpr double TICKS_2_SECONDS = 1e-7;
+    static constexpr double SECONDS_2_TICKS = 1e7;
     static constexpr double ALLOWABLE_ERROR_IN_SECONDS = 120;
 
     /// Seconds since 1970 UTC. The zone is only kept.
     void SetServerTime(int64_t serverTime, int64_t timeZone);
 
     /// True until the time is set. Until then the readings log an error, and the current time is the device's.
-    bool Invalid() const { return !m_Set; }
+    bool Invalid() const { return !m_ServerTime; }
 
     // As they were set.
     int64_t ServerTime() const;
@@ -57,16 +61,22 @@ public:
     static double Get1970Ticks();
 
 private:
-    struct Setting {
-        int64_t serverTime;
-        int64_t zone;
-        double realTime;
+    /// Measures real time, which the device's clock setting does not move. It runs from the last Restart().
+    class Stopwatch {
+    public:
+        void Restart();
+        double ElapsedSeconds() const;
+
+    private:
+        double m_Started = 0;
     };
 
     double Current() const;
 
-    std::optional<Setting> m_Set;
+    std::optional<int64_t> m_ServerTime;
+    std::optional<int64_t> m_ServerZone;
     std::optional<int32_t> m_GMTimeOffset;
+    Stopwatch m_Stopwatch;
 };
 
 }  // namespace adit::net

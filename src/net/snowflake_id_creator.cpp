@@ -9,13 +9,11 @@
 namespace adit::net {
 namespace {
 
-constexpr int64_t kEpochMilliseconds = 68'020;
-constexpr int kSequenceBits = 10;
-constexpr int kWorkerBits = 4;
-constexpr int64_t kSequenceMask = (1 << kSequenceBits) - 1;
+static_assert(SnowflakeIDcreator::maxWorkerId == 15 && SnowflakeIDcreator::sequenceMask == 1023 &&
+              SnowflakeIDcreator::timestampLeftShift == 14);
 
 struct SnowflakeState {
-    std::mutex lock;
+    std::mutex lockObj;
     int64_t workerId = 1;
     int64_t sequence = 0;
     int64_t lastTimestamp = -1;
@@ -29,23 +27,22 @@ int64_t Timestamp() {
 
 int64_t SnowflakeIDcreator::nextId() {
     auto& state = base::Static<SnowflakeState>();
-    const std::lock_guard lock(state.lock);
+    const std::lock_guard lock(state.lockObj);
 
     int64_t timestamp = Timestamp();
     if (timestamp < state.lastTimestamp)
         throw base::Error("Clock moved backwards.  Refusing to generate id for {} milliseconds",
                           state.lastTimestamp - timestamp);
 
-    state.sequence = timestamp == state.lastTimestamp ? (state.sequence + 1) & kSequenceMask : 0;
+    state.sequence = timestamp == state.lastTimestamp ? (state.sequence + 1) & sequenceMask : 0;
     while (state.sequence == 0 && timestamp <= state.lastTimestamp) timestamp = Timestamp();
     state.lastTimestamp = timestamp;
-    return (timestamp - kEpochMilliseconds) << (kWorkerBits + kSequenceBits) | state.workerId << kSequenceBits |
-           state.sequence;
+    return (timestamp - twepoch) << timestampLeftShift | state.workerId << workerIdShift | state.sequence;
 }
 
 void SnowflakeIDcreator::SetWorkerID(int64_t id) {
     auto& state = base::Static<SnowflakeState>();
-    const std::lock_guard lock(state.lock);
+    const std::lock_guard lock(state.lockObj);
     state.workerId = id;
 }
 

@@ -88,7 +88,8 @@ TEST_F(Pb, RecordsTravelInTheWireFormat) {
         local status = pb.decode("Proto.Status", "")
         assert(status.id == 0 and status.name == "" and #status.moneys == 0)
         assert(again("Proto.Order", { price = 0.1 }).price == 0.1)
-        assert(again("Proto.QZMutiplayCtrData", { angle = 1.5 }).angle == 1.5))");
+        assert(again("Proto.QZMutiplayCtrData", { angle = 1.5 }).angle == 1.5)
+        assert(again("Proto.QZMutiplayCtrData", { angle = -1/0 }).angle == -1/0))");
 }
 
 TEST_F(Pb, WideIntegersLoseNothing) {
@@ -124,6 +125,7 @@ TEST_F(Pb, EveryFailureIsALuaErrorThatNamesIt) {
         {"pb.encode('Proto.LootItem', { id = 0/0 })", "Proto.LootItem.id"},
         {"pb.encode('Proto.Status', { id = -1 })", "Proto.Status.id"},
         {"pb.encode('Proto.Status', { name = 1 })", "Proto.Status.name"},
+        {"pb.encode('Proto.QZMutiplayCtrData', { angle = 1e39 })", "Proto.QZMutiplayCtrData.angle: 1e+39 is too"},
         {"pb.encode('Proto.Status', { moneys = 1 })", "Proto.Status.moneys: expected a table"},
         {"pb.encode('Proto.Status', { moneys = { 2^63 } })", "Proto.Status.moneys"},
         {"pb.encode('Proto.Status', { moneys = { '9223372036854775808' } })", "Proto.Status.moneys"},

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "base/date_format.h"
 #include "net/client_session.h"
 #include "serve/game_servers.h"
 #include "support/schema_file.h"
@@ -129,6 +130,22 @@ TEST(TimeOperations, OnlyTheEditorShiftsTheServerClock) {
                   "true, 1000");
         EXPECT_THAT(game.ErrorOf("ServerTimeManager()"), HasSubstr("singleton"));
     }
+}
+
+TEST(TimeOperations, ScriptsReadTheDeviceClockIdsAndDatesThroughTheHost) {
+    test::TestGame game;
+    game.Clock().SetUtcNow(base::ParseDateTime("1970-01-01 00:01:08.020"));
+    game.Clock().SetLocalOffset(2 * base::DateTime::kTicksPerHour);
+    EXPECT_EQ(game.Run(R"(local sinceLocal1970 = host:GetNowTicks() - host:Get1970Ticks()
+                          return host:GetSnowRandomID(), host:Get1970Ticks(), math.floor(sinceLocal1970 * 1000 + 0.5))"),
+              "1024, 62135596800, 7268020");
+    EXPECT_EQ(game.Run(R"(return host:GetNowString("HH:mm:ss.fff"), host:GetUtcNowString("yyyy-MM-dd HH:mm"),
+                                 host:GetDateTimeStringBySeconds(1.5, "ss.fff"),
+                                 host:GetLocalDateTimeStringByUtcSeconds(0, "HH:mm"))"),
+              "02:01:08.020, 1970-01-01 00:01, 01.500, 02:00");
+    EXPECT_EQ(game.Run(R"(return host:ParseDataTime("1970-01-02 00:00:01.9"),
+                                 host:GetDataTimeTicks("1970-01-01 00:00:02.5"), host:GetGMServerTime())"),
+              "86401, 2.5, 0");
 }
 
 TEST(BattleFrames, AFramesInputsAreSharedWithTheScript) {

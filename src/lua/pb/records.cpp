@@ -76,7 +76,7 @@ private:
             case Field::CPPTYPE_UINT32: return Store(&R::SetUInt32, &R::AddUInt32, Integer<uint32_t>());
             case Field::CPPTYPE_INT64: return Store(&R::SetInt64, &R::AddInt64, Integer<int64_t>());
             case Field::CPPTYPE_UINT64: return Store(&R::SetUInt64, &R::AddUInt64, Integer<uint64_t>());
-            case Field::CPPTYPE_FLOAT: return Store(&R::SetFloat, &R::AddFloat, static_cast<float>(Number()));
+            case Field::CPPTYPE_FLOAT: return Store(&R::SetFloat, &R::AddFloat, Float());
             case Field::CPPTYPE_DOUBLE: return Store(&R::SetDouble, &R::AddDouble, Number());
             case Field::CPPTYPE_BOOL: return Store(&R::SetBool, &R::AddBool, Bool());
             case Field::CPPTYPE_STRING: return Store(&R::SetString, &R::AddString, Text());
@@ -120,6 +120,13 @@ private:
         const auto* value = type.FindValueByName(Text());
         if (!value) Fail(fmt::format("{} has no value {}", type.full_name(), Text()));
         return value->number();
+    }
+
+    float Float() const {
+        const double number = Number();
+        if (std::isfinite(number) && std::abs(number) > std::numeric_limits<float>::max())
+            Fail(fmt::format("{} is too large for a float", number));
+        return static_cast<float>(number);
     }
 
     double Number() const {
