@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "assets/asset_terminal.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/scenes.h"
@@ -42,6 +43,10 @@ test::Content PanelContent() {
             {"bundles/ui/panels/Model_uipkg.template.json", Template("", R"(, "layer": "moudleUI")")},
             {"bundles/ui/panels/Asleep_uipkg.template.json", Template("", R"(, "active": false)")},
             {"bundles/ui/panels/Broken_uipkg.template.json", Template(R"(, "flor": 1)")},
+            {"bundles/ui/panels/Torn_uipkg.template.json",
+             Template("",
+                      R"(, "children": [{"components": [{"type": "Image", "sprite": "assets/ui/panels/torn.png"}]}])")},
+            {"bundles/ui/panels/torn.png", engine::Bitmap(4, 4, kGold).ToPng().substr(0, 40)},
             {"bundles/ui/panels/itemrow_uipkg.template.json", Template("", R"(, "scale": [2, 2, 2])")},
             {"bundles/ui/icons/gold.png", engine::Bitmap(4, 4, kGold).ToPng()},
             {"bundles/ui/icons/VQ_Icon_atlaspkg.atlas.json",
@@ -153,6 +158,14 @@ TEST_F(Panels, AMissingOrBrokenTemplateIsReportedAndOpensNothing) {
     EXPECT_EQ(game.Run("return UIManager.OpenPanel('Nowhere'), UIManager.OpenPanel('Broken')"), "0, 0");
     EXPECT_EQ(Heard(), "UIManager.OnPanelOpenFailure UIManager.OnPanelOpenFailure");
     EXPECT_THAT(game.TakeErrors(), Contains(testing::AllOf(HasSubstr("broken_uipkg"), HasSubstr("flor"))));
+
+    assets::AssetTerminal terminal;
+    const assets::AssetHandlePtr torn = terminal.RequestAssetAsync("Torn_uipkg");
+    game.RunUntil([&] { return !torn->KeepWaiting(); });
+    EXPECT_TRUE(torn->IsFaulted());
+    EXPECT_THAT(game.TakeErrors(), Contains(testing::AllOf(HasSubstr("torn_uipkg"), HasSubstr("panels/torn.png: "))));
+    EXPECT_EQ(game.Run("return UIManager.OpenPanel('Torn'), UIManager.OpenPanel('Plain') > 0"), "0, true");
+    EXPECT_EQ(Heard(), "UIManager.OnPanelOpenFailure");
 }
 
 TEST_F(Panels, APanelMayCloseItselfAndOpenAnotherFromAnyCallback) {
