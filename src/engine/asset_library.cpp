@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/error.h"
 #include "base/log.h"
 #include "base/statics.h"
 #include "engine/object_builder.h"
@@ -87,6 +88,11 @@ Handle<Object> AssetLibrary::Import(const std::string& name, base::Bytes bytes) 
     Handle<Object> asset;
     try {
         asset = importer->import({*this, name, std::move(bytes)});
+    } catch (const std::exception& failure) {
+        m_Importing.erase(name);
+        // The error is logged under the asset that was asked for, which may be far from the file that is damaged.
+        if (!m_Importing.empty()) throw base::Error("{}: {}", name, failure.what());
+        throw;
     } catch (...) {
         m_Importing.erase(name);
         throw;

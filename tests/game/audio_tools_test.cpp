@@ -103,6 +103,13 @@ TEST_F(SoundService, AStoppedOrPausedSoundGoesOnFromWhereItWas) {
     EXPECT_EQ(Heard(), 3);
     game.Run("host:StopAllSound()");
     EXPECT_EQ(Heard(), 0);
+
+    game.Run("host:PlaySound('s1', false)");
+    game.Step(1, 2);
+    engine::AudioOutput::Instance().Render(2 * test::kSoundFrequency);
+    EXPECT_EQ(Heard(), 0);
+    game.Run("host:PauseAllSound() host:ResumeAllSound()");
+    EXPECT_EQ(Heard(), 2) << "s0, which was stopped, and s1, which was over";
 }
 
 TEST_F(SoundService, TheSettingsAreHeard) {

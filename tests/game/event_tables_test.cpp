@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "game/events/event_manager.h"
 #include "support/test_engine.h"
 
 namespace adit::game {
@@ -52,6 +53,22 @@ TEST_F(EventTables, TheFixedTablesKnowOnlyTheirOwnKeys) {
     EXPECT_EQ(engine.CountLogged("ExecuteLogicEvent failed! Evnet: [9] "), 2);
     EXPECT_THAT(engine.TakeErrors(),
                 ElementsAre("RegisterLogicEvent failed! Event: [9] ", "RegisterMsgEvent failed! ID: [7] "));
+}
+
+TEST_F(EventTables, NamedListenersAreCalledInTheirOrderUntilTheyStop) {
+    EventManager& events = EventManager::Instance();
+    const auto say = [&](char word) { return base::Action([&heard = heard, word] { heard += word; }); };
+    const base::Action first = say('a');
+    events.StartListening("BannerChange", first);
+    events.StartListening("BannerChange", say('b'));
+    events.StartListening("Elsewhere", say('x'));
+    events.TriggerEvent("BannerChange");
+    events.TriggerEvent("Nothing");
+    events.StopListening("Nothing", first);
+    events.StopListening("BannerChange", first);
+    events.TriggerEvent("BannerChange");
+
+    EXPECT_EQ(heard, "abb");
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "assets/asset_terminal.h"
+#include "engine/audio/audio_output.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/scenes.h"
 #include "engine/world.h"
 #include "support/player.h"
+#include "support/sounds.h"
 #include "support/test_game.h"
 #include "ui/ui_manager.h"
 #include "ui/ui_scheduler.h"
@@ -42,8 +45,13 @@ test::Content PanelContent() {
             {"bundles/ui/panels/Model_uipkg.template.json", Template("", R"(, "layer": "moudleUI")")},
             {"bundles/ui/panels/Asleep_uipkg.template.json", Template("", R"(, "active": false)")},
             {"bundles/ui/panels/Broken_uipkg.template.json", Template(R"(, "flor": 1)")},
+            {"bundles/ui/panels/Torn_uipkg.template.json",
+             Template("",
+                      R"(, "children": [{"components": [{"type": "Image", "sprite": "assets/ui/panels/torn.png"}]}])")},
+            {"bundles/ui/panels/torn.png", engine::Bitmap(4, 4, kGold).ToPng().substr(0, 40)},
             {"bundles/ui/panels/itemrow_uipkg.template.json", Template("", R"(, "scale": [2, 2, 2])")},
             {"bundles/ui/icons/gold.png", engine::Bitmap(4, 4, kGold).ToPng()},
+            {"bundles/ui/sounds/ding.wav", test::SteadyWav(1, 0.25f)},
             {"bundles/ui/icons/VQ_Icon_atlaspkg.atlas.json",
              R"({"sprites": {"Icon_Gold": "assets/ui/icons/gold.png"}})"},
         }),
@@ -83,11 +91,22 @@ protected:
     test::TestGame game{PanelContent()};
 };
 
-TEST_F(Panels, APanelIsSeenAndAClickOnItsButtonRunsTheScript) {
+TEST_F(Panels, APanelIsSeenAndAClickOnItsButtonRunsTheScriptWhichIsHeard) {
+    std::string sources = R"({"name": "MusicSource", "components": [{"type": "AudioSource"}]})";
+    for (int i = 0; i < 9; ++i)
+        for (const char* bank : {"SoundSource", "WorkerSound"})
+            sources += fmt::format(R"(, {{"name": "{}{}", "components": [{{"type": "AudioSource"}}]}})", bank, i);
+    game.Spawn(R"({"name": "AudioTools", "components": [{"type": "AudioTools"}], "children": [)" + sources + "]}");
+    engine::AudioOutput::Instance().RenderToMemory(test::kSoundFrequency);
+    const auto heard = [] { return engine::AudioOutput::Instance().Render(256).back(); };
+
     game.Run(R"(
         Shop = { OnCreate = function(object)
             local properties = object:GetComponent("UIPropertyData")
-            properties:Get(0).onClick:AddListener(function() UIManager.ClosePanel(object.instanceId, false, 0) end)
+            properties:Get(0).onClick:AddListener(function()
+                host:PlaySound("ding", false)
+                UIManager.ClosePanel(object.instanceId, false, 0)
+            end)
             assert(properties:Get(1) == nil and properties:Get(-1) == nil)
         end }
         function GameManager.UIManager.OnPanelOpenSuccess(...) opened = { ... } end
@@ -98,9 +117,12 @@ TEST_F(Panels, APanelIsSeenAndAClickOnItsButtonRunsTheScript) {
     EXPECT_EQ(engine::Display::Instance().Draw().At(99, 39), kGold);
     EXPECT_NE(engine::Display::Instance().Draw().At(100, 39), kGold);
 
+    EXPECT_EQ(heard(), 0);
+
     test::Player(game).Click({50, 20});
     EXPECT_EQ(game.Run("return UIManager.GetPanelState(id), UIManager.TryGetPanelBehaviour(id)"), "0, false, nil");
     EXPECT_NE(engine::Display::Instance().Draw().At(99, 39), kGold);
+    EXPECT_FLOAT_EQ(heard(), 0.25f);
 }
 
 TEST_F(Panels, TheModuleAndItsBaseHearThePanelsLifeInOrder) {
@@ -153,6 +175,14 @@ TEST_F(Panels, AMissingOrBrokenTemplateIsReportedAndOpensNothing) {
     EXPECT_EQ(game.Run("return UIManager.OpenPanel('Nowhere'), UIManager.OpenPanel('Broken')"), "0, 0");
     EXPECT_EQ(Heard(), "UIManager.OnPanelOpenFailure UIManager.OnPanelOpenFailure");
     EXPECT_THAT(game.TakeErrors(), Contains(testing::AllOf(HasSubstr("broken_uipkg"), HasSubstr("flor"))));
+
+    assets::AssetTerminal terminal;
+    const assets::AssetHandlePtr torn = terminal.RequestAssetAsync("Torn_uipkg");
+    game.RunUntil([&] { return !torn->KeepWaiting(); });
+    EXPECT_TRUE(torn->IsFaulted());
+    EXPECT_THAT(game.TakeErrors(), Contains(testing::AllOf(HasSubstr("torn_uipkg"), HasSubstr("panels/torn.png: "))));
+    EXPECT_EQ(game.Run("return UIManager.OpenPanel('Torn'), UIManager.OpenPanel('Plain') > 0"), "0, true");
+    EXPECT_EQ(Heard(), "UIManager.OnPanelOpenFailure");
 }
 
 TEST_F(Panels, APanelMayCloseItselfAndOpenAnotherFromAnyCallback) {

@@ -20,14 +20,14 @@ constexpr size_t kShortestMusicName = 5;
 using Bank = std::vector<AudioPlayerInfo>;
 
 struct Service {
-    Handle<AudioTools> component;
-    Bank sounds;
-    Bank workerSounds;
-    AudioPlayerInfo music;
-    bool soundOpen = true;
+    Handle<AudioTools> audiotools;
+    Bank m_SoundPlayer;
+    Bank m_WorkerSound;
+    AudioPlayerInfo m_MusicPlayer;
+    bool BSoundOpen = true;
     bool musicOpen = true;
-    float soundVolume = 1;
-    float musicVolume = 1;
+    float m_soundVol = 1;
+    float m_musicVol = 1;
 };
 
 Service& State() {
@@ -37,7 +37,7 @@ Service& State() {
 /// The players of both banks that have a source.
 template <class Visit>
 void ForBothBanks(const Visit& visit) {
-    for (Bank* bank : {&State().sounds, &State().workerSounds})
+    for (Bank* bank : {&State().m_SoundPlayer, &State().m_WorkerSound})
         for (AudioPlayerInfo& player : *bank)
             if (player.audioSource) visit(player);
 }
@@ -72,13 +72,13 @@ void LoadAndPlay(AudioPlayerInfo& player, std::string_view name, float volume, b
 }
 
 int PlayOn(Bank& bank, std::string_view name, float pitch, bool loop) {
-    if (name.empty() || !State().soundOpen) return 0;
+    if (name.empty() || !State().BSoundOpen) return 0;
     if (AudioPlayerInfo* player = IdleWith(bank, name)) {
-        player->Play(player->playTime, State().soundVolume, pitch, loop);
+        player->Play(player->playTime, State().m_soundVol, pitch, loop);
         return player->ID;
     }
     if (AudioPlayerInfo* player = LoadedLongestAgo(bank)) {
-        LoadAndPlay(*player, name, State().soundVolume, loop);
+        LoadAndPlay(*player, name, State().m_soundVol, loop);
         return player->ID;
     }
     base::Log::Error("sound use over   name= {}", name);
@@ -100,45 +100,45 @@ void Bind(Bank& bank, int count, std::string_view path) {
 
 void AudioTools::OnCreate() {
     Service& service = State();
-    service.component = *this;
-    Bind(service.sounds, SOUND_PLAYER_COUNT, "AudioTools/SoundSource");
-    Bind(service.workerSounds, SOUND_WORKER_COUNT, "AudioTools/WorkerSound");
-    service.music = {};
+    service.audiotools = *this;
+    Bind(service.m_SoundPlayer, SOUND_PLAYER_COUNT, "AudioTools/SoundSource");
+    Bind(service.m_WorkerSound, SOUND_WORKER_COUNT, "AudioTools/WorkerSound");
+    service.m_MusicPlayer = {};
     if (const auto object = engine::SceneObject::Find("AudioTools/MusicSource"))
-        service.music.audioSource = object->GetComponent<AudioSource>();
-    AudioSetting(service.musicOpen, service.soundOpen);
+        service.m_MusicPlayer.audioSource = object->GetComponent<AudioSource>();
+    AudioSetting(service.musicOpen, service.BSoundOpen);
 }
 
 Handle<AudioTools> AudioTools::audiotools() {
-    return State().component;
+    return State().audiotools;
 }
 
 int AudioTools::PlaySound(std::string_view name, float /*fVol*/, float pitch, bool bLoop) {
-    return PlayOn(State().sounds, name, pitch, bLoop);
+    return PlayOn(State().m_SoundPlayer, name, pitch, bLoop);
 }
 
 int AudioTools::PlayWorkerSound(std::string_view name, float /*fVol*/, float pitch, bool bLoop) {
-    return PlayOn(State().workerSounds, name, pitch, bLoop);
+    return PlayOn(State().m_WorkerSound, name, pitch, bLoop);
 }
 
 void AudioTools::StopSound(int id) {
-    if (AudioPlayerInfo* player = WithId(State().sounds, id)) player->Stop();
+    if (AudioPlayerInfo* player = WithId(State().m_SoundPlayer, id)) player->Stop();
 }
 
 void AudioTools::StopWorkerSound(int id) {
-    if (AudioPlayerInfo* player = WithId(State().workerSounds, id)) player->Stop();
+    if (AudioPlayerInfo* player = WithId(State().m_WorkerSound, id)) player->Stop();
 }
 
 void AudioTools::Pause(std::string_view name) {
-    if (AudioPlayerInfo* player = IdleWith(State().sounds, name)) player->Pause();
+    if (AudioPlayerInfo* player = IdleWith(State().m_SoundPlayer, name)) player->Pause();
 }
 
 void AudioTools::PauseAllSound() {
-    for (AudioPlayerInfo& player : State().sounds) player.Pause();
+    for (AudioPlayerInfo& player : State().m_SoundPlayer) player.Pause();
 }
 
 void AudioTools::PlayerAllSound() {
-    for (AudioPlayerInfo& player : State().sounds) player.Play();
+    for (AudioPlayerInfo& player : State().m_SoundPlayer) player.Play();
 }
 
 void AudioTools::StopAllSound() {
@@ -146,16 +146,16 @@ void AudioTools::StopAllSound() {
 }
 
 void AudioTools::PlayMusic(std::string_view name, float /*fVol*/, bool bLoop) {
-    AudioPlayerInfo& music = State().music;
+    AudioPlayerInfo& music = State().m_MusicPlayer;
     if (base::Utf16Length(name) < kShortestMusicName || !music.audioSource) return;
     if (name == music.name)
-        music.Play(0, State().musicVolume, 1, bLoop);
+        music.Play(0, State().m_musicVol, 1, bLoop);
     else
-        LoadAndPlay(music, name, State().musicVolume, bLoop);
+        LoadAndPlay(music, name, State().m_musicVol, bLoop);
 }
 
 void AudioTools::StopMusic() {
-    State().music.Release();
+    State().m_MusicPlayer.Release();
 }
 
 void AudioTools::SetMusicVolume(float fVol) {
@@ -163,40 +163,40 @@ void AudioTools::SetMusicVolume(float fVol) {
 }
 
 void AudioTools::ResetMusicVolume() {
-    SetMusicVolume(State().music.vol);
+    SetMusicVolume(State().m_MusicPlayer.vol);
 }
 
 void AudioTools::AudioSetting(bool music, bool sound) {
     State().musicOpen = music;
-    State().soundOpen = sound;
+    State().BSoundOpen = sound;
     ForBothBanks([&](AudioPlayerInfo& player) { player.audioSource->SetMuted(!sound); });
     if (const Handle<AudioSource> source = GetMusicSource()) source->SetMuted(!music);
 }
 
 void AudioTools::AudioSettingVol(float music, float sound) {
-    State().musicVolume = music;
-    State().soundVolume = sound;
+    State().m_musicVol = music;
+    State().m_soundVol = sound;
     AudioSetting(music > kLeastAudibleVolume, sound > kLeastAudibleVolume);
     ForBothBanks([&](AudioPlayerInfo& player) { player.audioSource->SetVolume(sound); });
     SetMusicVolume(music);
 }
 
 float AudioTools::SoundVolume() {
-    return State().soundVolume;
+    return State().m_soundVol;
 }
 
 void AudioTools::Clear() {
-    State().music.name.clear();
+    State().m_MusicPlayer.name.clear();
     ForBothBanks([](AudioPlayerInfo& player) { player.Release(); });
 }
 
 Handle<AudioSource> AudioTools::GetAudioSourceByID(int id) {
-    const AudioPlayerInfo* player = WithId(State().sounds, id);
+    const AudioPlayerInfo* player = WithId(State().m_SoundPlayer, id);
     return player ? player->audioSource : nullptr;
 }
 
 Handle<AudioSource> AudioTools::GetMusicSource() {
-    return State().music.audioSource;
+    return State().m_MusicPlayer.audioSource;
 }
 
 void AddAudioToAudioTools::Describe(engine::Fields& fields) {

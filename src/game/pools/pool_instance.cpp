@@ -14,22 +14,22 @@ void PoolInstance::Push(const Handle<SceneObject>& object) {
     if (object) object->GetTransform().SetParent(m_Root);
     if (object) object->SetActive(false);
     if (Ready())
-        m_Stack.push_back(object);
+        m_SceneObjectStack.push_back(object);
     else
         engine::Destroy(object);
 }
 
 Handle<SceneObject> PoolInstance::Pop() {
-    while (!m_Stack.empty()) {
-        Handle<SceneObject> copy = std::move(m_Stack.back());
-        m_Stack.pop_back();
+    while (!m_SceneObjectStack.empty()) {
+        Handle<SceneObject> copy = std::move(m_SceneObjectStack.back());
+        m_SceneObjectStack.pop_back();
         if (copy) return copy;
     }
     return m_Size == 0 ? Instantiate() : nullptr;
 }
 
 void PoolInstance::Clear() {
-    for (const Handle<SceneObject>& copy : std::exchange(m_Stack, {})) engine::Destroy(copy);
+    for (const Handle<SceneObject>& copy : std::exchange(m_SceneObjectStack, {})) engine::Destroy(copy);
     m_Template = nullptr;
 }
 

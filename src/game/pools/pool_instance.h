@@ -13,7 +13,7 @@ public:
     void SetTemplate(engine::Handle<engine::SceneObject> original) { m_Template = std::move(original); }
     bool Ready() const { return static_cast<bool>(m_Template); }
 
-    int Count() const { return static_cast<int>(m_Stack.size()); }
+    int Count() const { return static_cast<int>(m_SceneObjectStack.size()); }
 
     /// How many copies it has ever made.
     int Total() const { return m_Total; }
@@ -34,7 +34,7 @@ public:
 private:
     engine::Handle<engine::SceneObject> Instantiate();
 
-    std::vector<engine::Handle<engine::SceneObject>> m_Stack;
+    std::vector<engine::Handle<engine::SceneObject>> m_SceneObjectStack;
     int m_Size;
     int m_Total = 0;
     engine::Handle<engine::Transform> m_Root;

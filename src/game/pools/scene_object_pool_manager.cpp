@@ -37,11 +37,12 @@ void SceneObjectPoolManager::OnCreate() {
 void SceneObjectPoolManager::InstantiatePool(const std::string& templatePath, int count, int size,
                                              const Handle<engine::Transform>& root) {
     if (Refuses("")) return;
-    if (base::ValueOrEmpty(m_Pools, templatePath))
+    if (base::ValueOrEmpty(m_TemplatePathToPoolInstanceDict, templatePath))
         return Log::Error("[对象池异常] 无法创建 --> < {}:Pool > 已存在", templatePath);
     if (count > kMaxFill) throw base::Error("a pool starts with at most {} copies, not {}", kMaxFill, count);
 
-    const auto pool = m_Pools[templatePath] = std::make_shared<Pool>(size, root ? root : DefaultRoot);
+    const auto pool = m_TemplatePathToPoolInstanceDict[templatePath] =
+        std::make_shared<Pool>(size, root ? root : DefaultRoot);
     const auto fill = [waiting = std::weak_ptr(pool), count](const assets::AssetHandlePtr& loaded) {
         const std::shared_ptr<Pool> alive = waiting.lock();
         if (!alive) return;
@@ -55,18 +56,19 @@ void SceneObjectPoolManager::InstantiatePool(const std::string& templatePath, in
 
 void SceneObjectPoolManager::DestroyPool(const std::string& templatePath) {
     if (Refuses("无法释放 --> ")) return;
-    if (const auto entry = m_Pools.extract(templatePath)) Dispose(templatePath, *entry.mapped());
+    if (const auto entry = m_TemplatePathToPoolInstanceDict.extract(templatePath))
+        Dispose(templatePath, *entry.mapped());
 }
 
 Handle<SceneObject> SceneObjectPoolManager::Request(const std::string& templatePath) {
     if (Refuses("无法获取 --> ")) return nullptr;
 
-    std::shared_ptr<Pool> pool = base::ValueOrEmpty(m_Pools, templatePath);
+    std::shared_ptr<Pool> pool = base::ValueOrEmpty(m_TemplatePathToPoolInstanceDict, templatePath);
     if (!pool) {
         Log::Error("[对象池异常] 无法获取 --> < {}:Pool > 对象池不存在, 尝试同步创建", templatePath);
         pool = std::make_shared<Pool>(0, DefaultRoot);
         pool->SetTemplate(m_Terminal.RequestAssetSync(templatePath));
-        m_Pools[templatePath] = pool;
+        m_TemplatePathToPoolInstanceDict[templatePath] = pool;
         pool->Push(1);
     }
     if (!pool->Ready()) {
@@ -75,7 +77,7 @@ Handle<SceneObject> SceneObjectPoolManager::Request(const std::string& templateP
     }
 
     Handle<SceneObject> copy = pool->Pop();
-    if (copy && !m_HandedOut.emplace(copy->InstanceId(), templatePath).second) {
+    if (copy && !m_SceneObjectToTemplatePathDict.emplace(copy->InstanceId(), templatePath).second) {
         Log::Error("[对象池异常] 无法获取 --> < {} | {} > 错误的引用状态", templatePath, copy->InstanceId());
         return nullptr;
     }
@@ -86,17 +88,17 @@ void SceneObjectPoolManager::Return(const Handle<SceneObject>& object, bool rele
     if (Refuses("无法归还 --> ") || !object) return;
 
     const int32_t id = object->InstanceId();
-    if (!m_HandedOut.contains(id)) {
+    if (!m_SceneObjectToTemplatePathDict.contains(id)) {
         Log::Error("[对象池异常] 无法归还 < {} > 非对象池管理的对象, 将被[{}]", id, release ? "释放" : "忽略");
         if (release) engine::Destroy(object);
         return;
     }
 
-    const std::string templatePath = m_HandedOut.at(id);
-    const std::shared_ptr<Pool> pool = base::ValueOrEmpty(m_Pools, templatePath);
+    const std::string templatePath = m_SceneObjectToTemplatePathDict.at(id);
+    const std::shared_ptr<Pool> pool = base::ValueOrEmpty(m_TemplatePathToPoolInstanceDict, templatePath);
     if (pool && !pool->Ready()) return Log::Error("[对象池异常] 无法归还 --> < {}:Pool > 对象池不可用", templatePath);
 
-    m_HandedOut.erase(id);
+    m_SceneObjectToTemplatePathDict.erase(id);
     if (pool) return pool->Push(object);
     Log::Error("[对象池异常] 无法归还 --> < {}:Pool > 对象池已不存在, < {} >将被直接释放", templatePath, id);
     engine::Destroy(object);
@@ -104,13 +106,14 @@ void SceneObjectPoolManager::Return(const Handle<SceneObject>& object, bool rele
 
 void SceneObjectPoolManager::Clear() {
     m_Valid = false;
-    m_HandedOut.clear();
-    for (const auto& [templatePath, pool] : std::exchange(m_Pools, {})) Dispose(templatePath, *pool);
+    m_SceneObjectToTemplatePathDict.clear();
+    for (const auto& [templatePath, pool] : std::exchange(m_TemplatePathToPoolInstanceDict, {}))
+        Dispose(templatePath, *pool);
 }
 
 bool SceneObjectPoolManager::Loading() const {
     // A recovery pass disposes a request without answering it.
-    return std::any_of(m_Pools.begin(), m_Pools.end(),
+    return std::any_of(m_TemplatePathToPoolInstanceDict.begin(), m_TemplatePathToPoolInstanceDict.end(),
                        [](const auto& entry) { return entry.second->load && !entry.second->load->IsDisposed(); });
 }
 

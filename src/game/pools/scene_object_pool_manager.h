@@ -65,10 +65,10 @@ private:
     bool m_Valid = true;
 
     // Shared, because a copy's hook may destroy the pool that is making it.
-    std::map<std::string, std::shared_ptr<Pool>> m_Pools;
+    std::map<std::string, std::shared_ptr<Pool>> m_TemplatePathToPoolInstanceDict;
 
     /// The template of each copy that is handed out, by instance id.
-    std::unordered_map<int32_t, std::string> m_HandedOut;
+    std::unordered_map<int32_t, std::string> m_SceneObjectToTemplatePathDict;
 };
 
 }  // namespace adit::game

@@ -12,23 +12,23 @@ void FPSShow::Describe(engine::Fields& fields) {
 
 void FPSShow::OnEnable() {
     m_Drawing = engine::ImmediateLabel::Drawing().Subscribe([this](engine::Painter& painter) {
-        engine::ImmediateLabel::Draw(painter, {10, 10, 200, 200}, "FPS:" + base::FormatNumber(m_Fps, "f2"), m_Style);
+        engine::ImmediateLabel::Draw(painter, {10, 10, 200, 200}, "FPS:" + base::FormatNumber(_fps, "f2"), bb);
     });
 }
 
 void FPSShow::OnStart() {
-    m_LastInterval = engine::Time::RealSinceStartup();
-    m_Frames = 0;
+    _lastInterval = engine::Time::RealSinceStartup();
+    _frames = 0;
 }
 
 void FPSShow::OnFrame() {
-    ++m_Frames;
+    ++_frames;
     const double now = engine::Time::RealSinceStartup();
-    if (now <= m_LastInterval + std::max(UpdateInterval, 0.f)) return;
-    m_Fps = static_cast<float>(m_Frames / (now - m_LastInterval));
-    m_Style.color = m_Fps > 20 ? kGood : kBad;
-    m_Frames = 0;
-    m_LastInterval = now;
+    if (now <= _lastInterval + std::max(UpdateInterval, 0.f)) return;
+    _fps = static_cast<float>(_frames / (now - _lastInterval));
+    bb.color = _fps > 20 ? kGood : kBad;
+    _frames = 0;
+    _lastInterval = now;
 }
 
 }  // namespace adit::platform

@@ -8,7 +8,7 @@ namespace adit::platform {
 /// Shows the frame rate in the top left corner while it is enabled: in green above 20 frames a second, else in red.
 class FPSShow final : public engine::Component {
 public:
-    float Fps() const { return m_Fps; }
+    float Fps() const { return _fps; }
 
     void Describe(engine::Fields& fields) override;
 
@@ -24,10 +24,10 @@ private:
     void OnFrame() override;
     void OnDisable() override { m_Drawing.Cancel(); }
 
-    double m_LastInterval = 0;
-    int32_t m_Frames = 0;
-    float m_Fps = 0;
-    engine::TextStyle m_Style{.fontSize = 32, .color = kGood};
+    double _lastInterval = 0;
+    int32_t _frames = 0;
+    float _fps = 0;
+    engine::TextStyle bb{.fontSize = 32, .color = kGood};
     base::Subscription m_Drawing;
 };
 
