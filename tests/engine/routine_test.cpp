@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/time.h"
 #include "engine/workers.h"
 #include "support/test_engine.h"
 
@@ -51,6 +52,20 @@ struct Story : Component {
     }
 
     Routine Awaits(Handle<Story> other) { co_await other->Holds(); }
+
+    Routine WaitsFor(Seconds seconds, std::string mark) {
+        co_await seconds;
+        told += mark;
+    }
+
+    Routine WaitsFor(RealSeconds seconds, std::string mark) {
+        co_await seconds;
+        told += mark;
+    }
+
+    void OnFixedStep() override { ++fixedSteps; }
+
+    int fixedSteps = 0;
 
     Routine DestroysItsOwner() {
         DestroyImmediate(Owner());
@@ -112,6 +127,36 @@ TEST(Routine, EveryWayOfStoppingReleasesItsLocals) {
         EXPECT_TRUE(resource.expired());
         EXPECT_FALSE(routine.IsRunning());
     }
+}
+
+TEST(Routine, GameTimeFollowsTheScaleAndRealTimeDoesNot) {
+    test::TestEngine engine;
+    const Handle<Story> story = NewStory();
+    engine.Step();
+    const int fixedBefore = story->fixedSteps;
+    const double gameBefore = Time::Now();
+    const double realBefore = Time::Unscaled();
+
+    Time::SetScale(0.5f);
+    story->StartRoutine(story->WaitsFor(Seconds(1), "game"));
+    story->StartRoutine(story->WaitsFor(RealSeconds(1), "real"));
+    engine.Step(4, 0.25);
+    EXPECT_EQ(story->told, "real");
+    EXPECT_EQ(Time::Delta(), 0.125f);
+    EXPECT_EQ(Time::UnscaledDelta(), 0.25f);
+    engine.Step(4, 0.25);
+
+    EXPECT_EQ(story->told, "realgame");
+    EXPECT_EQ(Time::Now() - gameBefore, 1.0);
+    EXPECT_EQ(Time::Unscaled() - realBefore, 2.0);
+    EXPECT_EQ(story->fixedSteps - fixedBefore, 50) << "a fixed step is 0.02 s of game time";
+
+    Time::SetScale(0);
+    engine.Step(3, 1);
+    EXPECT_EQ(story->fixedSteps - fixedBefore, 50);
+    EXPECT_EQ(Time::Delta(), 0);
+    for (const float wrong : {-1.0f, 101.0f, NAN}) EXPECT_THROW(Time::SetScale(wrong), base::Error) << wrong;
+    EXPECT_EQ(Time::Scale(), 0);
 }
 
 TEST(Routine, OneThatDestroysItsOwnerEndsAtItsNextWait) {

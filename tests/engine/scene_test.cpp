@@ -107,6 +107,45 @@ TEST(Component, AnyHookMayDestroyItselfItsObjectOrItsParent) {
     }
 }
 
+TEST(Component, ADestructionWithoutDelayWaitsForTheEndOfTheFrame) {
+    WitnessEngine engine;
+    const Handle<SceneObject> family = engine.Spawn(kFamily);
+    family->SetActive(true);
+    engine.Step();
+    TakeDiary();
+    const Handle<Witness> child = family->GetTransform().Child(0).Owner().GetComponent<Witness>();
+    child->when = "frame";
+    child->then = [&](Witness& self) {
+        Destroy(self.GetTransform().Root().Owner());
+        EXPECT_TRUE(family && !family->IsDying());
+    };
+
+    engine.Step(1, 0);
+
+    EXPECT_EQ(TakeDiary(), "a.frame b.frame a.late b.late a.disable b.disable a.destroy b.destroy ");
+    EXPECT_FALSE(family);
+    EXPECT_TRUE(FindAll<Component>().empty());
+}
+
+TEST(Component, QuittingTellsEveryActiveComponentBeforeItGoes) {
+    struct Listener : Component {
+        std::string* heard = nullptr;
+        void OnQuit() override { *heard += Name() + ".quit "; }
+        void OnDestroy() override { *heard += Name() + ".destroy "; }
+    };
+    std::string heard;
+    {
+        test::TestEngine engine;
+        for (const char* name : {"first", "second"})
+            SceneObject::Create(name)->AddComponent<Listener>()->heard = &heard;
+        const Handle<SceneObject> asleep = SceneObject::Create("asleep");
+        asleep->AddComponent<Listener>()->heard = &heard;
+        asleep->SetActive(false);
+        engine.Step();
+    }
+    EXPECT_EQ(heard, "first.quit second.quit asleep.destroy second.destroy first.destroy ");
+}
+
 TEST(Component, AFailingHookIsLoggedAndTheOthersGoOn) {
     WitnessEngine engine;
     const Handle<SceneObject> family = engine.Spawn(kFamily);

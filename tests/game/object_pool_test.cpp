@@ -85,6 +85,27 @@ TEST_F(CartPool, NeverGrowsAgainOnceMakingAnObjectFailed) {
     EXPECT_THAT(engine.TakeErrors(), ElementsAre("ObjectPool Cart used out!!!!!no more wheels"));
 }
 
+TEST(ObjectPool, KeepsItsLimitsAboveOneAndTwo) {
+    test::TestEngine engine;
+    Tally tally;
+    const std::array<std::array<int, 4>, 4> cases = {{{0, 0, 1, 2}, {-5, 1, 1, 2}, {1, 2, 1, 2}, {2, 3, 2, 3}}};
+    for (const auto& [minNum, maxNum, minimum, maximum] : cases) {
+        ObjectPool pool;
+        pool.Initialize<Cart>(minNum, maxNum, &tally);
+        EXPECT_EQ(pool.MinObjCount(), minimum);
+        EXPECT_EQ(pool.MaxObjCount(), maximum);
+        EXPECT_EQ(pool.CurObjCount(), 0) << "nothing is made ahead of its first use";
+
+        std::vector<int> keys;
+        for (int i = 0; i <= maximum; ++i) keys.push_back(pool.RentObject().key);
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), -1), 1);
+        EXPECT_EQ(keys.back(), -1);
+        for (const int key : keys) pool.GiveBackObject(key);
+        EXPECT_EQ(pool.IdleObjCount(), maximum);
+    }
+    EXPECT_EQ(tally.disposed, 0) << "a pool this small never shrinks";
+}
+
 TEST(QuickList, GrowsRemovesAndNeverReachesOutsideItsStorage) {
     QuickList<int> list;
     for (int i = 0; i < 9; ++i) list.Add(i % 4);

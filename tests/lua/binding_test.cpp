@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/time.h"
 #include "lua/export.h"
 #include "script/lua_manager.h"
 #include "support/test_game.h"
@@ -106,6 +107,32 @@ TEST(Binding, AScriptsErrorCarriesItsTraceback) {
 
     EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("Deep.lua:1: boom"), HasSubstr("boom")));
     EXPECT_THAT(game.Lines().back().trace, HasSubstr("Deep.lua:2"));
+}
+
+TEST(Binding, ThePumpBeatsAtEachFixedStepThenEachFrameThenAfterIt) {
+    test::TestGame game;
+    game.Run(R"(
+        beats = {}
+        local function note(text) beats[#beats + 1] = text end
+        Beats.Update:AddListener(function(delta, unscaled)
+            if fail then fail = nil error("a failing beat") end
+            note(("u%g/%g"):format(delta, unscaled))
+        end)
+        Beats.Late:AddListener(function() note "l" end)
+        Beats.Fixed:AddListener(function(step) note(("f%.2f"):format(step)) end))");
+    const std::string beats = "local text = table.concat(beats, ' ') beats = {} return text";
+    engine::Time::SetScale(0.5f);
+
+    game.Step(1, 0.25);
+    EXPECT_THAT(game.Run(beats), testing::MatchesRegex("(f0.02 ){6,7}u0.125/0.25 l"));
+
+    game.Run("fail = true");
+    game.Step(1, 0.25);
+    EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("a failing beat")));
+    EXPECT_THAT(game.Run(beats), testing::EndsWith("f0.02 l"));
+    engine::Time::SetScale(0);
+    game.Step(1, 0.25);
+    EXPECT_EQ(game.Run(beats), "u0/0.25 l");
 }
 
 TEST(Binding, CoroutinesWaitForFramesSecondsAndWaitObjects) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "assets/config/config_scheduler.h"
+#include "engine/application.h"
 #include "script/lua_file_utils.h"
 #include "support/test_game.h"
 
@@ -63,6 +64,49 @@ TEST(ScriptBundles, WithoutReadableCodeTheBootFailsAndSaysWhy) {
 TEST(ScriptBundles, PlainScriptsAreAlsoFoundInTheVariantsFolder) {
     TestGame game({.files = {{"Documents/main/Prices.lua", "return 'main prices'"}}});
     EXPECT_EQ(game.Run("return (require 'Prices')"), "main prices");
+}
+
+TEST(ScriptReader, LooksInTheHostsFoldersInTheirOrderAndNowhereElse) {
+    TestGame game;
+    const std::string data = engine::Application::Instance().DataPath().string();
+    std::string expected;
+    for (const char* folder :
+         {"/ScriptHost/Binding/Lua", "/ScriptHost/Binding/Lua/protobuf", "/BuildResData/ResLua/message",
+          "/BuildResData/ResLua/UILogic", "/BuildResData/ResLua/UILogic/Base", "/BuildResData/ResLua/UILogic/View",
+          "/BuildResData/ResLua/UILogic/Widget", "/BuildResData/ResLua/SvnVersion", "/BuildResData/ResLua/Common",
+          "/BuildResData/ResLua/Manager", "/Documents/main"})
+        expected += "\n\tno file '" + data + folder + "/Shop/Nowhere.lua'";
+
+    EXPECT_THAT(game.ErrorOf("require 'Shop.Nowhere'"), HasSubstr("cannot open Shop/Nowhere" + expected));
+}
+
+TEST(ScriptReader, FollowsItsPatternsAndTakesAbsoluteNamesAsTheyAre) {
+    test::TestEngine engine;
+    const test::TempFolder folder;
+    folder.Write("a/Shop.lua", "return 'a'");
+    folder.Write("b/Shop.lua", "return 'b'");
+    const std::string a = (folder / "a/?.lua").string();
+    const std::string b = (folder / "b/?.lua").string();
+    LuaLoader reader;
+    reader.beZip = false;
+
+    EXPECT_TRUE(reader.AddSearchPath(a));
+    EXPECT_FALSE(reader.AddSearchPath(a, true));
+    EXPECT_EQ(reader.ReadFile("Shop.lua"), "return 'a'");
+    EXPECT_TRUE(reader.AddSearchPath(b, true));
+    EXPECT_EQ(reader.ReadFile("Shop"), "return 'b'");
+    EXPECT_TRUE(reader.RemoveSearchPath(b));
+    EXPECT_FALSE(reader.RemoveSearchPath(b));
+    EXPECT_EQ(reader.FindFile("Shop"), (folder / "a/Shop.lua").string());
+    EXPECT_EQ(reader.FindFile("/no/such/Shop"), "/no/such/Shop.lua");
+    EXPECT_EQ(reader.FindFile(""), "");
+    EXPECT_FALSE(reader.FindFile("Stall"));
+    EXPECT_FALSE(reader.ReadFile("/no/such/Shop"));
+    EXPECT_EQ(LuaFileUtils::StringToKey("abcdefg"), (std::array<uint8_t, 5>{'a' + 'f', 'b' + 'g', 'c', 'd', 'e'}));
+
+    reader.Dispose();
+    EXPECT_EQ(LuaFileUtils::Instance(), nullptr);
+    EXPECT_FALSE(reader.ReadFile("Shop"));
 }
 
 TEST(ScriptBundles, DirtyAssetsBootTheScriptsAgainOnFreshBundles) {
