@@ -4,6 +4,7 @@
 #include "assets/update/bundle_download.h"
 #include "assets/utilities.h"
 #include "base/file.h"
+#include "base/log.h"
 #include "device/system_info.h"
 #include "support/device_journal.h"
 #include "support/test_game.h"
@@ -250,12 +251,13 @@ TEST_F(HotUpdate, AManifestThatCannotBeSavedIsAQuestion) {
     base::WriteFileAtomically(rig.Data() / "files/cache", "in the way");
     Launch game(rig);
     EXPECT_EQ(game.NextQuestion(), "RequestHotfixManifest: 保存更新清单失败");
-    game.TakeErrors();
 
     remove(rig.Data() / "files/cache");
     game.Agree("retry");
     game.RunUntilEntered();
     EXPECT_EQ(rig.PersistedVersion(), "1.0.1");
+    // The worker's line may come a frame after the question that its failure raised.
+    EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("cannot create directories")));
 }
 
 TEST_F(HotUpdate, AFailedScanIsAQuestionBeforeTheDownloadAndSavesNothingAfterIt) {
@@ -272,10 +274,13 @@ TEST_F(HotUpdate, AFailedScanIsAQuestionBeforeTheDownloadAndSavesNothingAfterIt)
     game.Agree("retry");
     ASSERT_THAT(game.NextQuestion(), StartsWith("Hotfixing"));
 
+    // Put back at the failure itself: the check goes on in the same frame.
     builtIn = nullptr;
+    const base::Subscription restore = base::LogHub::Instance().Received.Subscribe([&](const base::LogLine& line) {
+        if (line.message == "ScanDifference异常") builtIn = kept;
+    });
     game.Agree("sure");
     game.RunUntil([&] { return game.CountLogged("ScanDifference异常") > 0; });
-    builtIn = kept;
     EXPECT_EQ(rig.PersistedVersion(), "");
     EXPECT_FALSE(assets::AssetScheduler::Instance().AssetsDirty);
 
