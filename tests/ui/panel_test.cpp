@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include "assets/asset_terminal.h"
@@ -356,9 +358,11 @@ TEST_F(Panels, OpeningAndClosingLeavesNothingBehind) {
         Heard();
         return std::stod(game.Run("collectgarbage() collectgarbage() return collectgarbage('count')"));
     };
-    const double kibibytes = reopen();
+    // The collector's own tables swing by some 30 KiB from one full collection to the next: the lower of two.
+    const auto settled = [&] { return std::min(reopen(), reopen()); };
+    const double kibibytes = settled();
     const size_t objects = engine::World::Instance().ObjectCount();
-    EXPECT_LT(reopen(), kibibytes + 16);
+    EXPECT_LT(settled(), kibibytes + 16);
     EXPECT_EQ(engine::World::Instance().ObjectCount(), objects);
 }
 
