@@ -95,7 +95,8 @@ lua::ScriptFunction WithPb(lua::Vm& vm, std::string_view function) {
 
 /// As a message body, which must survive a round trip, and as a descriptor set.
 void Protobuf(BytesView input) {
-    static lua::Vm& withSchema = *new lua::Vm({});
+    // Closed at exit, so that the leak check, which cannot see into the VM's own memory, finds what it holds freed.
+    static lua::Vm withSchema({});
     static const lua::ScriptFunction roundTrip = WithPb(withSchema, fmt::format(R"lua(
         pb.loadfile "{}" and function(bytes)
           for _, name in ipairs {{ "Proto.LootItem", "Proto.Status", "Proto.ReplayData" }} do
