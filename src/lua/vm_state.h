@@ -54,7 +54,8 @@ public:
     }
 
     ~Entry() {
-        lua_settop(m_State.main, m_Restore);
+        // A call without results leaves the stack as it was: the common case of the calls made every frame.
+        if (lua_gettop(m_State.main) != m_Restore) lua_settop(m_State.main, m_Restore);
         if (--m_State.depth == 0 && !m_State.open) m_State.Close();
     }
 
