@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include "assets/asset_scheduler.h"
 #include "assets/asset_terminal.h"
+#include "engine/asset_bundle.h"
 #include "engine/audio/audio_output.h"
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
@@ -331,6 +333,21 @@ TEST_F(Panels, SpritesAreFoundByTheirPrefix) {
         EXPECT_EQ(game.Run("return image:SetSprite('" + name + "'), image.sprite.name"), "false, Icon_Gold");
         EXPECT_THAT(game.TakeErrors(), Contains(error));
     }
+}
+
+TEST_F(Panels, ThePreloadingAtlasesStayLoadedUntilTheNextRelaunch) {
+    const auto preloading = [] {
+        const auto loaded = engine::AssetBundle::AllLoaded();
+        return std::ranges::count_if(loaded, [](const Handle<engine::AssetBundle>& bundle) {
+            return bundle->Name() == "bundles/ui/atlas/preloading/preloading";
+        });
+    };
+    for (int round = 0; round < 3; ++round) assets::AssetScheduler::Instance().GarbageCollection();
+    EXPECT_EQ(preloading(), 1);
+
+    engine::Scenes::Instance().LoadNow("LaunchScene", engine::LoadSceneMode::Additive);
+    game.RunUntilEntered();
+    EXPECT_EQ(preloading(), 1);
 }
 
 TEST_F(Panels, ARelaunchClearsPanelsElementsAndSpritesButKeepsTheRoots) {
