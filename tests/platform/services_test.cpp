@@ -12,6 +12,7 @@
 #include "device/lifecycle.h"
 #include "device/message_receiver.h"
 #include "device/notifications.h"
+#include "game/events/event_manager.h"
 #include "platform/platform_facade.h"
 #include "support/device_journal.h"
 #include "support/test_game.h"
@@ -242,6 +243,18 @@ TEST(Banner, EachEventArrivesOnceHoweverOftenItIsInitialised) {
     game.Step(124, 0.25);
     EXPECT_EQ(game.Heard("host:LoadBanner('other')"), "LoadFailed");
     EXPECT_EQ(game.Run("return host:GetBannerInfo().creativeId"), "2");
+}
+
+TEST(Banner, TheSafeAreaMakesRoomBeforeItShowsAndTakesItBackAfterItHides) {
+    Game game;
+    game.Run("host:InitADSDK('7') host:InitializeBannerAds('strip', 7)");
+    EXPECT_EQ(game.Heard("host:LoadBanner('strip')"), "Loaded");
+
+    // A tap reaches only a banner that shows.
+    game::EventManager::Instance().StartListening("BannerChange",
+                                                  [] { device::DesktopAdMediation::Instance().Click("strip"); });
+    EXPECT_EQ(game.Heard("host:ShowBanner('strip')"), "RevenuePaid");
+    EXPECT_EQ(game.Heard("host:HideBanner('strip')"), "");
 }
 
 TEST(Analytics, TheLaunchReportsItselfAndFetchesTheDevicesIdentities) {
