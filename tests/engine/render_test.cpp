@@ -270,6 +270,12 @@ TEST_F(Cameras, AnOwnMaterialAndAPropertyBlockChangeOneRendererOnly) {
     const Bitmap picture = Screenshot();
     EXPECT_THAT((std::array{picture.At(30, 50), picture.At(50, 50), picture.At(70, 50)}),
                 testing::ElementsAre(kRed, kGreen, kBlue));
+
+    // The game's shaders multiply by a main colour too.
+    shared->color = kWhite.ToColor();
+    shared->SetColor(Material::kMainColor, kGreen.ToColor());
+    EXPECT_EQ(Screenshot().At(70, 50), kGreen);
+
     DestroyImmediate(quads[0]->Owner());
     engine.Step();
     EXPECT_FALSE(own);
