@@ -89,6 +89,30 @@ TEST_F(Audio, OneShotsMutePausesAndUnloadingAreHeard) {
     EXPECT_NEAR(Heard(), 0, 1e-3);
 }
 
+TEST_F(Audio, PitchShortensWhatIsHeardAndALoopGoesOnPastTheEnd) {
+    AudioOutput::Instance().RenderToMemory(kSoundFrequency);
+    const auto renderSeconds = [](double seconds) {
+        AudioOutput::Instance().Render(static_cast<int>(seconds * kSoundFrequency));
+    };
+
+    // The one-second hum, twice as fast, is over after half a second.
+    source->SetPitch(2);
+    source->Play();
+    renderSeconds(0.4);
+    EXPECT_NEAR(Heard(), 0.5, 1e-3);
+    renderSeconds(0.1);
+    EXPECT_NEAR(Heard(), 0, 1e-3);
+
+    source->SetPitch(1);
+    source->SetLooping(true);
+    source->Play();
+    renderSeconds(1.5);
+    EXPECT_NEAR(Heard(), 0.5, 1e-3);
+    source->SetLooping(false);
+    renderSeconds(0.6);
+    EXPECT_NEAR(Heard(), 0, 1e-3);
+}
+
 TEST_F(Audio, AClipAtAPointIsHeardFromThatSideAndLeavesNoObject) {
     AudioOutput::Instance().RenderToMemory(kSoundFrequency);
     const Handle<AudioListener> listener = SceneObject::Create()->AddComponent<AudioListener>();

@@ -199,8 +199,16 @@ TEST_F(Cameras, AFloorThatPassesTheCameraIsCutAndKeepsItsTextureInPerspective) {
     EXPECT_EQ(picture.At(55, 41), kWhite);
     EXPECT_EQ(picture.At(55, 42), kBlack);
 
-    floor->GetComponent<Renderer>()->OwnMaterial().main.offset = {-2.5f, 0};
+    Material& material = floor->GetComponent<Renderer>()->OwnMaterial();
+    material.main.offset = {-2.5f, 0};
     EXPECT_EQ(Screenshot().At(45, 0), kGreen);
+
+    // At half the scale the red quarter covers the whole floor.
+    material.main.offset = {};
+    material.main.scale = {0.5f, 0.5f};
+    picture = Screenshot();
+    EXPECT_EQ(picture.At(55, 24), kRed);
+    EXPECT_EQ(picture.At(45, 25), kRed);
 }
 
 TEST_F(Cameras, DrawInOrderOfDepthIntoTheirTargetsAndUnderTheOverlays) {
@@ -262,6 +270,12 @@ TEST_F(Cameras, AnOwnMaterialAndAPropertyBlockChangeOneRendererOnly) {
     const Bitmap picture = Screenshot();
     EXPECT_THAT((std::array{picture.At(30, 50), picture.At(50, 50), picture.At(70, 50)}),
                 testing::ElementsAre(kRed, kGreen, kBlue));
+
+    // The game's shaders multiply by a main colour too.
+    shared->color = kWhite.ToColor();
+    shared->SetColor(Material::kMainColor, kGreen.ToColor());
+    EXPECT_EQ(Screenshot().At(70, 50), kGreen);
+
     DestroyImmediate(quads[0]->Owner());
     engine.Step();
     EXPECT_FALSE(own);

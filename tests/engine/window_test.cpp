@@ -110,5 +110,13 @@ TEST_F(OpenWindow, PausesWhileMinimisedAndQuitsWhenClosed) {
     EXPECT_TRUE(engine.App().IsQuitRequested());
 }
 
+TEST_F(OpenWindow, KeepsTheScreenAwakeOnlyWhileAsked) {
+    for (const bool awake : {true, false}) {
+        Screen::Instance().neverSleep = awake;
+        engine.Step();
+        EXPECT_EQ(SDL_IsScreenSaverEnabled(), !awake);
+    }
+}
+
 }  // namespace
 }  // namespace adit::engine
