@@ -63,6 +63,12 @@ struct Launch : test::TestGame {
     }
 };
 
+/// What the analytics plugin is handed for a step of the launch, with the parameters as JSON members.
+std::string Step(std::string_view name, const std::string& parameters = "") {
+    return fmt::format(R"(CustomEvent {{"id":"{0}","name":"{0}"{1}}} {{}})", name,
+                       parameters.empty() ? "" : R"(,"params":{)" + parameters + "}");
+}
+
 assets::BundleManifest& Code(AssetCacheManifest& manifest) {
     return *std::find_if(manifest.BundleManifests.begin(), manifest.BundleManifests.end(),
                          [](const auto& bundle) { return bundle.Name == "bundles/lua/code"; });
@@ -79,6 +85,7 @@ TEST_F(HotUpdate, DownloadsWhatDiffersAndLaunchesAgainOnIt) {
         Launch game(rig);
         EXPECT_EQ(game.NextQuestion(), "Hotfixing: 需要下载" + totalSize);
         EXPECT_THAT(game.Printed("progress "), ElementsAre("0.01", "0.10", "0.20", "0.30", "0.20"));
+        game.Clock().Advance(7);  // while the player makes up their mind
         game.AcceptDownloadAndEnter();
 
         EXPECT_THAT(game.Printed("booted "), ElementsAre("1.0.0", "1.0.1"));
@@ -87,9 +94,16 @@ TEST_F(HotUpdate, DownloadsWhatDiffersAndLaunchesAgainOnIt) {
                     ElementsAre("RequestLatestVersion", "RequestHotfixManifest", "HotfixingBegin",
                                 "HotfixingDownloadBegin", "HotfixingDownloadEnd", "HotfixingEnd",
                                 "RequestLatestVersion", "NoUpdate", "RequestLatestVersion", "NoUpdate"));
-        EXPECT_THAT(test::TrackedEvents(),
-                    Contains(AllOf(HasSubstr("StartStep_HotfixingDownloadBegin"), HasSubstr(R"("FileCount":"21")"),
-                                   HasSubstr(R"("TotalSize":")" + totalSize))));
+        EXPECT_THAT(
+            test::TrackedEvents(),
+            ElementsAre(Step("StartStep_Awake"), Step("ConnectSelectServer"), Step("ConnectSelectServer_Success"),
+                        Step("StartStep_RequestLatestVersion"), Step("StartStep_RequestHotfixManifest"),
+                        Step("StartStep_HotfixingBegin"),
+                        Step("StartStep_HotfixingDownloadBegin", R"("FileCount":"21","TotalSize":")" + totalSize + '"'),
+                        Step("StartStep_HotfixingDownloadEnd"), Step("StartStep_HotfixingEnd", R"("CostTime":"7")"),
+                        Step("StartStep_RequestLatestVersion"), Step("StartStep_NoUpdate"), Step("ConnectSelectServer"),
+                        Step("ConnectSelectServer_Success"), Step("StartStep_RequestLatestVersion"),
+                        Step("StartStep_NoUpdate")));
         EXPECT_THAT(game.Printed("progress "), Contains("1.00"));
         EXPECT_EQ(game.Run("local h = Scheduler.HotfixScheduler.Instance return h.InLauncher, h.Hotfixed, "
                            "h.HotfixAssetSucessCount, h.HotfixAssetTotalCount, h.HotfixAssetSucessSize"),
@@ -115,12 +129,19 @@ TEST_F(HotUpdate, TheVersionsDecideWhatIsAsked) {
         game.Decline();
         game.AcceptDownloadAndEnter();
     }
-    const std::pair<std::string, std::string> cases[] = {
-        {"1.2.3", "nil"}, {"0.9.9", "nil"}, {"1.2.4", "Hotfixing"}, {"1.3.0", "ForceUpdate"}, {"2.0.0", "ForceUpdate"}};
-    for (const auto& [version, question] : cases) {
+    // With the steps reported until then.
+    const std::tuple<std::string, std::string, std::vector<std::string>> cases[] = {
+        {"1.2.3", "nil", {"RequestLatestVersion", "NoUpdate"}},
+        {"0.9.9", "nil", {"RequestLatestVersion", "NoUpdate"}},
+        {"1.2.4", "Hotfixing", {"RequestLatestVersion", "RequestHotfixManifest", "HotfixingBegin"}},
+        {"1.3.0", "ForceUpdate", {"RequestLatestVersion", "ForceUpdate"}},
+        {"2.0.0", "ForceUpdate", {"RequestLatestVersion", "ForceUpdate"}},
+    };
+    for (const auto& [version, question, reported] : cases) {
         rig.Publish({version});
         Launch game(rig);
         EXPECT_THAT(game.NextQuestion(), StartsWith(question)) << version;
+        EXPECT_EQ(game.Printed("reported StartStep_"), reported) << version;
     }
 }
 
