@@ -12,6 +12,7 @@ namespace adit::app {
 
 enum ExitStatus { kQuit = 0, kCannotStart = 1, kUsage = 2, kMaxFramesReached = 3 };
 
+/// What the program was asked to do, as its arguments say.
 struct CommandLine {
     std::filesystem::path package;
     std::filesystem::path dataFolder;

@@ -15,6 +15,7 @@
 #include "base/file.h"
 #include "base/log.h"
 #include "device/lifecycle.h"
+#include "device/system_info.h"
 #include "engine/render/display.h"
 #include "engine/render/window.h"
 
@@ -81,7 +82,7 @@ Ending Run(const CommandLine& line) {
         application.emplace(line.Options());
         Wire();
         Boot();
-        if (!line.headless) window.emplace(application->Settings().Text("productName", "Adit"));
+        if (!line.headless) window.emplace(device::SystemInfo::Instance().ProductName());
     } catch (const std::exception& failure) {
         base::Log::Error("cannot start: {}", failure.what());
         return {kCannotStart};

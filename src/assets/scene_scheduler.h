@@ -80,6 +80,7 @@ private:
     bool m_StartingWorker = false;
 };
 
+/// Loads a built-in scene by name, and any other from the bundle that holds it.
 class SceneSchedulerBundle final : public SceneScheduler {
 protected:
     std::optional<std::string> GetSceneAssetPath(const LoadSceneTask& task) override;

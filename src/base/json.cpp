@@ -158,4 +158,8 @@ std::string JsonQuote(std::string_view text) {
     return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+std::string JsonQuoteAscii(std::string_view text) {
+    return Json(text).dump(-1, ' ', true, Json::error_handler_t::replace);
+}
+
 }  // namespace adit::base

@@ -70,4 +70,7 @@ private:
 /// The text as a JSON string, quotes included. Bytes that are not UTF-8 become U+FFFD.
 std::string JsonQuote(std::string_view text);
 
+/// The same, with every character beyond ASCII written as an escape.
+std::string JsonQuoteAscii(std::string_view text);
+
 }  // namespace adit::base

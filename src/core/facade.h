@@ -51,6 +51,7 @@ private:
     base::TextMap<engine::Handle<engine::Object>> m_Managers;
 };
 
+/// The application's one facade, with the start-up command.
 class AppFacade : public Facade {
 public:
     static AppFacade& Instance();

@@ -21,6 +21,7 @@ public:
     std::string GameServerUrl;
 };
 
+/// Keeps bundles in "cache" of each of the application's folders, and asks the content server for Android's.
 class RuntimeSchedulerAndroid : public RuntimeScheduler {
 public:
     engine::Routine Launching() override;

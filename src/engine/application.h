@@ -15,6 +15,7 @@ namespace adit::engine {
 
 enum class BuildKind { Release, Development, Editor };
 
+/// What an application starts with: its folders, its settings, its kind of build and its clock.
 struct ApplicationOptions {
     std::filesystem::path package;
     std::filesystem::path dataFolder;

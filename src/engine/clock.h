@@ -26,6 +26,7 @@ public:
     base::DateTime LocalNow() const { return ToLocal(UtcNow()); }
 };
 
+/// The machine's clocks and its time zone.
 class SystemClock final : public Clock {
 public:
     SystemClock();

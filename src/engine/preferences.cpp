@@ -81,15 +81,6 @@ void Preferences::Set(std::string key, Value value) {
     m_Changed = true;
 }
 
-void Preferences::DeleteKey(const std::string& key) {
-    m_Changed |= m_Values.erase(key) > 0;
-}
-
-void Preferences::DeleteAll() {
-    m_Values.clear();
-    m_Changed = true;
-}
-
 void Preferences::Save() {
     if (!m_Changed) return;
     std::string entries;

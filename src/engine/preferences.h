@@ -26,8 +26,6 @@ public:
     void SetFloat(std::string key, float value) { Set(std::move(key), value); }
 
     bool HasKey(std::string_view key) const { return m_Values.contains(key); }
-    void DeleteKey(const std::string& key);
-    void DeleteAll();
 
     /// Writes the file atomically, if anything changed. A failure is an error.
     void Save();

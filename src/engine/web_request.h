@@ -31,6 +31,7 @@ std::string_view ToString(WebResult result);
 
 using WebHeaders = std::map<std::string, std::string>;
 
+/// What a web request asks for, how long it may take, and where its answer goes.
 struct WebRequestOptions {
     /// HTTP or HTTPS, and so is every redirect. Anything else fails the request.
     std::string url;

@@ -30,6 +30,7 @@ struct Overload {
 
 struct ClassInfo;
 
+/// One member of an exported class, by name, with each C++ function that serves it.
 struct Member {
     enum class Kind { Constructor, Method, Getter, Setter, Static, StaticGetter, StaticSetter, Operator };
 

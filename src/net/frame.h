@@ -14,6 +14,7 @@ constexpr size_t kFrameHeaderSize = 6;
 constexpr size_t kMaxFrameSize = 524'288;
 constexpr size_t kMaxBodySize = kMaxFrameSize - kFrameHeaderSize;
 
+/// A message as it came: its id, and its body in the reader's buffer.
 struct Frame {
     uint16_t id;
     base::BytesView body;

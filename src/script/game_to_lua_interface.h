@@ -102,6 +102,7 @@ public:
     bool HaveSeverStageData(int id) { return AskBool("Game.HaveSeverStageData", {id}); }
     bool BAddProfessionNum(int type) { return AskBool("BattleUI.BAddProfessionNum", {type}); }
     int GetReplayBattleID() { return AskInt("Game.GetReplayBattleID"); }
+    /// Runs the function twice, and answers with what the second call returns.
     int GetReplaySeed();
     std::vector<int> GetAdvantureBuffs();
     int GetProfessionSkillEnValue(int eid) { return AskInt("Game.GetProfessionSkillEnValue", {eid}); }

@@ -5,6 +5,7 @@
 #include <fmt/core.h>
 #include <unistd.h>
 
+#include "base/error.h"
 #include "serve/content_site.h"
 #include "serve/game_servers.h"
 
@@ -56,7 +57,7 @@ void Serve(const Options& options) {
     fmt::print("ADIT_CHAT_PORT={}\n", chat.Port());
     fmt::print("ADIT_UPDATE_URL={}\n", web.Url());
     fmt::print("ADIT_SELECT_SERVER_URL={}{}\n", web.Url(), ContentSite::kSelectServerPath);
-    if (!std::freopen("/dev/null", "w", stdout)) throw std::runtime_error("cannot close the standard output");
+    if (!std::freopen("/dev/null", "w", stdout)) throw adit::base::Error("cannot close the standard output");
 
     int received = 0;
     sigwait(&endings, &received);

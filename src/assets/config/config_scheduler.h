@@ -70,6 +70,7 @@ private:
     std::string m_PrepConfigVariant;
 };
 
+/// Reads the tables from the config bundle of the variant, each once.
 class ConfigSchedulerBundle final : public ConfigScheduler {
 public:
     static constexpr std::string_view kBundleName = "bundles/lua/config";

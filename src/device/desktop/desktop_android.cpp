@@ -38,11 +38,18 @@ std::vector<std::string> ListPackaged(Text path) {
     return names;
 }
 
-std::string ProcessorName() {
+/// The values of a field of /proc/cpuinfo, in the order of the processors that give it.
+std::vector<std::string> ProcessorField(std::string_view field) {
+    std::vector<std::string> values;
     std::ifstream file("/proc/cpuinfo");
     for (std::string line; std::getline(file, line);)
-        if (line.starts_with("model name")) return std::string(base::Trim(line.substr(line.find(':') + 1)));
-    return "";
+        if (line.starts_with(field)) values.emplace_back(base::Trim(line.substr(line.find(':') + 1)));
+    return values;
+}
+
+std::string ProcessorName() {
+    const std::vector<std::string> names = ProcessorField("model name");
+    return names.empty() ? "" : names.front();
 }
 
 /// In kHz, as the Android class answers. Where the kernel keeps no frequency files, as in many virtual machines, the
@@ -50,10 +57,8 @@ std::string ProcessorName() {
 std::string ProcessorKilohertz(const char* path, bool highest) {
     if (std::string kilohertz = ReadSystemLine(path); !kilohertz.empty()) return kilohertz;
     double megahertz = 0;
-    std::ifstream file("/proc/cpuinfo");
-    for (std::string line; std::getline(file, line);) {
-        if (!line.starts_with("cpu MHz")) continue;
-        const auto speed = base::ParseNumber<double>(base::Trim(line.substr(line.find(':') + 1)));
+    for (const std::string& text : ProcessorField("cpu MHz")) {
+        const auto speed = base::ParseNumber<double>(text);
         if (!speed) continue;
         megahertz = std::max(megahertz, *speed);
         if (!highest) break;

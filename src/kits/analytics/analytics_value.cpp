@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include <fmt/core.h>
-#include <nlohmann/json.hpp>
 
 #include "base/date_format.h"
+#include "base/json.h"
 
 namespace adit::kits {
 namespace {
@@ -20,9 +20,7 @@ struct Writer {
     }
     void operator()(base::DateTime time) { (*this)(base::FormatDateTime(time, "yyyy-MM-dd HH:mm:ss.fff")); }
 
-    void operator()(const std::string& text) {
-        json += nlohmann::json(text).dump(-1, ' ', /*ensure_ascii=*/true, nlohmann::json::error_handler_t::replace);
-    }
+    void operator()(const std::string& text) { json += base::JsonQuoteAscii(text); }
 
     void operator()(const ValueList& list) {
         json += '[';

@@ -22,6 +22,7 @@ public:
     void TrackEvent(std::string_view, const std::string&, const ChannelSwitch&) override {}
 };
 
+/// The bridge on iOS. It hears of attribution through QMDIosMessage, and sends nothing.
 class QMDIos final : public SilentPlatformAPI {
 public:
     void SetOnAttributeListener(AttributionListener listener) override;

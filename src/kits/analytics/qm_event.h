@@ -38,6 +38,7 @@ private:
 
 using EventPointer = std::shared_ptr<const QMEvent>;
 
+/// Fills in the fields of one event, and tracks it.
 class QMEventBuilder {
 public:
     QMEventBuilder(const QMEventBuilder&) = delete;

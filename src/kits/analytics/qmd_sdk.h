@@ -6,6 +6,7 @@
 
 namespace adit::kits {
 
+/// Hears of changes to the install's attribution.
 class QmOnattributeChangedListener {
 public:
     virtual ~QmOnattributeChangedListener() = default;

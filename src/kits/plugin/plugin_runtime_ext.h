@@ -12,12 +12,14 @@ public:
     virtual AppPlatform GetCurPlatform() const { return AppPlatform::unknownPlatform; }
 };
 
+/// This project's extension: its settings are a CommonSetting, and in the editor it stands for Android.
 class PluginRuntimeExt final : public IPluginRuntimeExt {
 public:
     const engine::TypeInfo* GetCommonSettingType() const override;
     AppPlatform GetCurPlatform() const override { return AppPlatform::Android; }
 };
 
+/// Finds the project's extension, which is registered as a type under kTypeName.
 struct PluginRuntimeExtMgr {
     static constexpr std::string_view kTypeName = "QMSDK.Plugin.PluginRuntimeExt";
 

@@ -88,11 +88,13 @@ public:
     void LoginCallBack(int32_t status, const std::string& json) override;
 };
 
+/// The variant of a desktop build, which does not log in.
 class WinPlatform final : public AndroidPlatform_ZP {
 public:
     void Login() override {}
 };
 
+/// The Google publisher's variant: the account SDK logs in, and its answer reaches the scripts as a table.
 class AndroidPlatform_GP final : public AbstractPlatformFacade {
 public:
     static void ShowFacebookKey();
@@ -112,6 +114,7 @@ public:
     std::string GetUserInfo() override;
 };
 
+/// Makes the variant that PlatformFacade uses.
 class IPlatformFacadeFactory {
 public:
     virtual ~IPlatformFacadeFactory() = default;
