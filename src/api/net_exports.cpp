@@ -1,5 +1,7 @@
 #include "api/exports.h"
 #include "api/patterns.h"
+#include "base/error.h"
+#include "core/global_variable.h"
 #include "net/battle_frame.h"
 #include "net/server_time_manager.h"
 
@@ -15,13 +17,19 @@ std::pair<bool, double> UpgradeNowTicks(Clock& clock, double nowTicks, std::opti
     return {known, serverTicks};
 }
 
+/// Only the editor lets the scripts shift the clock, as with `SetGMServerTime`; elsewhere the offset is only read.
+void SetGMTimeOffset(Clock& clock, int32_t seconds) {
+    if (!core::GlobalVariable::IsDebug()) throw base::Error("cannot be assigned outside the editor");
+    clock.SetGMTimeOffset(seconds);
+}
+
 }  // namespace
 
 void ExportNet() {
     SingletonClass<Clock>("ServerTimeManager")
         .Property<&Clock::ServerTime>("ServerTime")
         .Property<&Clock::ServerZone>("ServerZone")
-        .Property<&Clock::GMTimeOffset, &Clock::SetGMTimeOffset>("GMTimeOffset")
+        .Property<&Clock::GMTimeOffset, &SetGMTimeOffset>("GMTimeOffset")
         .Method<&Clock::SetServerTime>("SetServerTime")
         .Method<&Clock::GetCurrentServerTime>("GetCurrentServerTime")
         .Method<&Clock::GetCurrentServerTimeTicks>("GetCurrentServerTimeTicks")

@@ -121,11 +121,23 @@ TEST(SessionOperations, NothingDrivesTheSessionsUnlessTheSceneSaysSo) {
 }
 
 TEST(TimeOperations, OnlyTheEditorShiftsTheServerClock) {
-    for (const engine::BuildKind build : {engine::BuildKind::Development, engine::BuildKind::Editor}) {
+    for (const engine::BuildKind build :
+         {engine::BuildKind::Release, engine::BuildKind::Development, engine::BuildKind::Editor}) {
+        const bool editor = build == engine::BuildKind::Editor;
         test::TestGame game({.build = build});
         game.Run("host:SetServerTime(1000, 8) host:SetGMServerTime(60)");
         EXPECT_EQ(game.Run("return host:GetCurrentServerTime(), host:GetNowTicksByServerTime(false)"),
-                  build == engine::BuildKind::Editor ? "1060, 1000" : "1000, 1000");
+                  editor ? "1060, 1000" : "1000, 1000");
+
+        const std::string refused = game.ErrorOf("ServerTimeManager.Instance.GMTimeOffset = 3600");
+        if (editor)
+            EXPECT_EQ(refused, "");
+        else
+            EXPECT_THAT(refused, HasSubstr("ServerTimeManager.GMTimeOffset: cannot be assigned outside the editor"));
+        EXPECT_EQ(game.Run("return ServerTimeManager.Instance.GMTimeOffset, host:GetCurrentServerTime(), "
+                           "host:GetPlayerPrefsInt('GM_TIME_OFFSET', -1)"),
+                  editor ? "3600, 4600, 3600" : "0, 1000, -1");
+
         EXPECT_EQ(game.Run("return ServerTimeManager.Instance:UpgradeNowTicks2ServerTicks(host:GetNowTicks())"),
                   "true, 1000");
         EXPECT_THAT(game.ErrorOf("ServerTimeManager()"), HasSubstr("singleton"));
