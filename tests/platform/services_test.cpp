@@ -50,6 +50,7 @@ heard, last = {}, {}
 SDKManager = { GetBannerHeight = function() return 50 end }
 for name in ([[InitCallBack LoginCallBack LoginFBCallBack GetRechargeListBackGp PayCallBackIAP]]):gmatch("%S+") do
   SDKManager[name] = function(first, ...)
+    if name == "InitCallBack" then initResultWhenHeard = LuaToGameInterface.Instance:GetSdkInitResult() end
     heard[#heard + 1] = type(first) == "table" and name or name .. ":" .. first
     last[name] = { first, ... }
   end
@@ -75,7 +76,7 @@ constexpr std::string_view kBuyGems = "host:PayGoogle { id = 'gems', developerPa
 TEST(Account, TheSdksAnswersReachTheScriptsWithTheirStatus) {
     Game game({.settings = {{"accountInitOutcome", "fail"}, {"accountLoginOutcome", "succeed"}}});
     EXPECT_EQ(game.HeardAtLaunch(), "InitCallBack:1 LoginCallBack:0");
-    EXPECT_EQ(game.Run("return host:GetSdkInitResult(), host:GetPublisherID(), host:GetPlatformID()"), "0, 1, 1");
+    EXPECT_EQ(game.Run("return host:GetPublisherID(), host:GetPlatformID()"), "1, 1");
     EXPECT_EQ(game.CountLogged(game.Run("return require('cjson').decode(last.LoginCallBack[2]).token")), 0);
 
     for (const char* message : {R"({"status": 2, "functionName": "LoginFBCallBack", "jsonDataStr": "T"})",
@@ -89,6 +90,14 @@ TEST(Account, TheSdksAnswersReachTheScriptsWithTheirStatus) {
     ASSERT_NE(named, game.Lines().end());
     EXPECT_EQ(std::next(named)->message, "2") << "the status follows the name, and the data is not logged";
     EXPECT_THAT(game.TakeErrors(), ElementsAre("the account SDK's message: malformed JSON in line 1"));
+}
+
+TEST(Account, TheInitResultIsTheStatusThatTheScriptsHeardFromTheMomentTheyHeardIt) {
+    for (const auto& [outcome, status] : {std::pair{"succeed", "0"}, {"fail", "1"}}) {
+        Game game({.settings = {{"accountInitOutcome", outcome}}});
+        EXPECT_THAT(game.HeardAtLaunch(), HasSubstr(std::string("InitCallBack:") + status));
+        EXPECT_EQ(game.Run("return initResultWhenHeard, host:GetSdkInitResult()"), fmt::format("{0}, {0}", status));
+    }
 }
 
 TEST(Account, TheFacadeNeedsAFactoryAndTheInitResultAnAnswer) {

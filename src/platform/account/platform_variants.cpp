@@ -33,8 +33,9 @@ void AbstractPlatformFacade::SwitchAccount() {
 
 void AbstractPlatformFacade::InitCallBack(int32_t status, const std::string&) {
     Log::Info("{} InitCallBack", m_LogName);
+    // The scripts may ask for the result while they hear it.
+    m_InitFlag = status;
     GameToLuaInterface::Instance().SDKInitCallBack(status);
-    m_InitFlag = 0;
 }
 
 AndroidPlatform_ZP::AndroidPlatform_ZP()

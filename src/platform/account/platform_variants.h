@@ -11,7 +11,7 @@ public:
     virtual int32_t PublisherId() const = 0;
     virtual int32_t PlatformId() const = 0;
 
-    /// -1 until the account SDK's init answer has come, and then 0 whatever that said.
+    /// -1 until the account SDK's init answer has come, and then the status that it carried.
     virtual int32_t InitFlag() const = 0;
 
     virtual const SDKUserInfo& SDKInfo() const = 0;
