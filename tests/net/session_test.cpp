@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/time.h"
 #include "net/schema/economy.pb.h"
 #include "support/content_server.h"
 #include "support/session_rig.h"
@@ -117,6 +118,38 @@ TEST_F(Session, EachWaitHasItsDeadline) {
     EXPECT_TRUE(session.SendFromLua(kRequest, "the first is forgotten"));
     peer.Send(kReply, "late");
     EXPECT_THAT(Take(1), ElementsAre("965:late"));
+}
+
+TEST_F(Session, DeadlinesRunOnGameTimeAndTheHeartbeatOnRealTime) {
+    // At half speed a deadline takes twice as long, and the heartbeat keeps its pace.
+    engine::Time::SetScale(0.5f);
+    const auto expectAfter = [&](double realSeconds, const char* error) {
+        Take();
+        Tick(realSeconds - 0.25);
+        EXPECT_THAT(Take(), IsEmpty()) << error;
+        Tick(0.5);
+        EXPECT_THAT(Take(), ElementsAre(error));
+    };
+
+    EnterGame();
+    Tick(30.25);
+    EXPECT_TRUE(session.SendFromLua(200, "after the heartbeat"));
+    EXPECT_EQ(peer.Receive(), Message(108, ""));
+    EXPECT_EQ(peer.Receive().first, 200);
+    peer.Send(109);
+    Settle();
+    Tick();
+    expectAfter(60, "error 4");
+
+    session.SetClientSessionState(4);
+    EXPECT_TRUE(session.SendFromLua(kRequest, ""));
+    expectAfter(30, "error 3");
+
+    test::RawServer silent;
+    silent.Stall();
+    session.Connect("127.0.0.1", silent.Port(), "", "", "", "", 0);
+    Tick();
+    expectAfter(30, "error 1");
 }
 
 TEST_F(Session, OnePairedRequestIsPendingUntilItsReply) {
