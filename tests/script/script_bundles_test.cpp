@@ -26,7 +26,8 @@ TEST(ScriptBundles, AModuleIsTheFirstAssetThatEndsInItsName) {
     test::Content content = FromBundles({
         {"scripts/UI/View/Shop.lua", "return 'view'"},
         {"scripts/Z/Shop.lua", "return 'z'"},
-        {"scripts/Workshop.lua", "return 'workshop'"},
+        // It comes first in name order: only the "/" in front of a module's name keeps it out.
+        {"scripts/A/Workshop.lua", "return 'workshop'"},
         {"scripts/Z/Both.lua", "return 'code'"},
         {"config/main/Both.lua", "return 'config'"},
         {"config/main/Prices.lua", "return 'main prices'"},
