@@ -50,6 +50,89 @@ TEST(AnalyticsEvent, WritesOnlyTheFieldsThatAreSetInTheirOwnOrder) {
     EXPECT_THAT(FailureOf([] { LoginEvent::Builder().SetValue("CoinNum", INT64_MAX); }), HasSubstr("does not fit"));
 }
 
+TEST(AnalyticsEvent, EveryKeyIsSpelledAndPlacedAsThePluginReadsIt) {
+    // The setters are called last field first, so the order comes from the event and not from the calls.
+    const std::pair<std::string, std::string> cases[] = {
+        {ActivityEvent::Builder()
+             .IsFirstActivity(true)
+             .UserLevel(8)
+             .EndTime(1'700'000'000'002)
+             .StartTime(1'700'000'000'001)
+             .TopLevelID("top")
+             .ActivityID("act")
+             .RewardID("rew")
+             .ActivityType("type")
+             .ActivityProgressID("prog")
+             .Build()
+             ->ToJson(),
+         R"({"activityprogressid":"prog","activitytype":"type","rewardid":"rew","activityid":"act","toplevelid":"top",)"
+         R"("starttime":1700000000001,"endtime":1700000000002,"userlevel":8,"isfirstactivity":true})"},
+        {RewardEvent::Builder()
+             .RewardCoin(4)
+             .RewardDiamond(3)
+             .RewardPrice(2)
+             .RewardStar(1)
+             .TopLevelID("top")
+             .ActivityID("act")
+             .IsFree("free")
+             .RewardID("rew")
+             .RewardLocation("loc")
+             .RewardType("kind")
+             .ActivityType("type")
+             .ActivityProgressID("prog")
+             .PhaseID("phase")
+             .Build()
+             ->ToJson(),
+         R"({"phaseid":"phase","activityprogressid":"prog","activitytype":"type","rewardtype":"kind",)"
+         R"("rewardlocation":"loc","rewardid":"rew","isfree":"free","activityid":"act","toplevelid":"top",)"
+         R"("rewardstar":1,"rewardprice":2,"rewarddiamond":3,"rewardcoin":4})"},
+        {ProductEvent::Builder()
+             .PropEndTime(1'700'000'000'002)
+             .PropStartTime(1'700'000'000'001)
+             .PropNewNum(0)
+             .PropNum(-1)
+             .Scene("sc")
+             .ABTest("ab")
+             .PropType("pt")
+             .PropSource("ps")
+             .LevelID("lv")
+             .Type("ty")
+             .PropID("pid")
+             .TopLevelID("top")
+             .ChangeEvent("ce")
+             .ItemID("it")
+             .UniqueID("uid")
+             .PropName("pn")
+             .PropLevel("pl")
+             .Source("so")
+             .UserLevel("ul")
+             .InLevel("in")
+             .Build()
+             ->ToJson(),
+         R"({"inlevel":"in","userlevel":"ul","source":"so","proplevel":"pl","propname":"pn","uniqueid":"uid",)"
+         R"("itemid":"it","changeevent":"ce","toplevelid":"top","propid":"pid","type":"ty","levelid":"lv",)"
+         R"("propsource":"ps","proptype":"pt","abtest":"ab","scene":"sc","propnum":-1,"propnewnum":0,)"
+         R"("propstarttime":1700000000001,"propendtime":1700000000002})"},
+        {ProductEvent::Builder().PropEndTime(2).PropNum(1).Build()->ToJson(), R"({"propnum":1,"propendtime":2})"},
+        {LoadingEvent::Builder()
+             .NetWork("wifi")
+             .IsReturn("no")
+             .UpdateSize(2048)
+             .UpdateTimes(2)
+             .IsSuccess(false)
+             .LoadingTime(1'700'000'000'000)
+             .SessionId("s")
+             .StepId(3)
+             .Build()
+             ->ToJson(),
+         R"({"stepid":3,"sessionid":"s","loadingtime":1700000000000,"issuccess":false,"updatetimes":2,)"
+         R"("updatesize":2048,"isreturn":"no","network":"wifi"})"},
+        {LoadingEvent::Builder().UpdateTimes(0).IsSuccess(true).Build()->ToJson(),
+         R"({"issuccess":true,"updatetimes":0})"},
+    };
+    for (const auto& [json, expected] : cases) EXPECT_EQ(json, expected);
+}
+
 TEST(ChannelSwitch, KeepsItsOrderAndFollowsItsBuilder) {
     using enum AnalyticsChannel;
     ChannelSwitch::Builder builder;
