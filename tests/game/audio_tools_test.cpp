@@ -191,5 +191,17 @@ TEST_F(SoundService, AnElementAndAScenesOwnSourceFollowTheService) {
     EXPECT_EQ(river->GetComponent<engine::AudioSource>()->Volume(), 0.25f);
 }
 
+TEST_F(SoundService, AnElementWithoutALoopStopsNoSoundWhenItGoes) {
+    Place();
+    const Handle<SceneObject> quiet = game.Spawn(R"({"name": "Quiet", "components": [{"type": "UIEventWithAudio"}]})");
+    game.Step();
+    for (int i = 1; i <= 9; ++i) Play("s" + std::to_string(i));
+    const std::string everyPlayer = "0:s9 1:s8 2:s7 3:s6 4:s5 5:s4 6:s3 7:s2 8:s1 ";
+    EXPECT_EQ(Playing(), everyPlayer);
+
+    engine::DestroyImmediate(quiet);
+    EXPECT_EQ(Playing(), everyPlayer);
+}
+
 }  // namespace
 }  // namespace adit::game
