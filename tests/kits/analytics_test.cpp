@@ -192,6 +192,8 @@ TEST(BISdk, ConsentProfileAndAttributionReachThePlugin) {
     legacy.setUserIsAgreePrivatePolicy(true);
     EXPECT_TRUE(legacy.isUserAgreePrivatePolicy());
 
+    // The plugin keeps attribution by channel: the kit always names "appsflyer", whatever its caller says.
+    EXPECT_THAT(BISdk::GetAttributeData().value_or(""), HasSubstr(R"("channel": "appsflyer")"));
     legacy.sendAttributeData(QMDSdk::AttributeChannel::Adjust, R"({"a":1})");
     EXPECT_NE(FailureOf([] { BISdk::SendAttributeData("[1]"); }), "");
     EXPECT_EQ(BISdk::GetAttributeData(), R"({"a":1})");

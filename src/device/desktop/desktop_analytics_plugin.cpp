@@ -39,11 +39,12 @@ AndroidObject DesktopAnalyticsPlugin::MakeSingleton() {
     plugin.Define("setOnAttributeListener", [this](const AndroidObject& listener) {
         if (outcome != Outcome::Succeed) return;
         engine::Workers::Instance().Post(
-            [listener, text = Attribution()] { listener.Call("onAttributionChanged", "appsflyer", text); });
+            [listener, text = Attribution(kChannel)] { listener.Call("onAttributionChanged", kChannel, text); });
     });
-    plugin.Define("sendAttributeData",
-                  [this](Text, const AndroidObject& json) { m_SentAttribution = json.Call<std::string>("toString"); });
-    plugin.Define("getAttributionData", [this](const AndroidObject&, Text) { return Attribution(); });
+    plugin.Define("sendAttributeData", [this](Text channel, const AndroidObject& json) {
+        m_SentAttribution[channel] = json.Call<std::string>("toString");
+    });
+    plugin.Define("getAttributionData", [this](const AndroidObject&, Text channel) { return Attribution(channel); });
 
     for (const char* change : {"setOnlineTimeParams", "removeOnlineTimeKeys"})
         plugin.Define(change, [this, change](const AndroidObject&, Text values) { NoteChange(change, values); });
@@ -77,10 +78,10 @@ std::string DesktopAnalyticsPlugin::DeviceInformation() const {
     });
 }
 
-std::string DesktopAnalyticsPlugin::Attribution() const {
-    return m_SentAttribution.value_or(
-        fmt::format(R"({{"channel": "appsflyer", "deviceid": "{}", "attribution": {{"af_status": "Organic"}}}})",
-                    MachineId("attribution")));
+std::string DesktopAnalyticsPlugin::Attribution(const std::string& channel) const {
+    if (const auto sent = m_SentAttribution.find(channel); sent != m_SentAttribution.end()) return sent->second;
+    return fmt::format(R"({{"channel": {}, "deviceid": "{}", "attribution": {{"af_status": "Organic"}}}})",
+                       base::JsonQuote(channel), MachineId("attribution"));
 }
 
 }  // namespace adit::device
