@@ -32,5 +32,6 @@ Rows Panels();
 Rows Update();
 Rows Require();
 Rows Messages();
+Rows Painting();
 
 }  // namespace adit::bench

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::pair<std::string_view, Rows (*)()> kBenchmarks[] = {
     {"call", MethodCall},   {"panels", Panels},     {"update", Update},  {"require", Require},
-    {"messages", Messages}, {"launch", LaunchTime}, {"idle", IdleFrame},
+    {"messages", Messages}, {"launch", LaunchTime}, {"idle", IdleFrame}, {"paint", Painting},
 };
 
 double SecondsOf(const std::function<void()>& work) {

@@ -2,6 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
+#include "engine/render/renderer.h"
 #include "engine/resources.h"
 #include "engine/screen.h"
 #include "engine/ui/event_system.h"
@@ -18,6 +19,7 @@ namespace adit::engine {
 namespace {
 
 using test::Box;
+using test::ImageBox;
 using test::kBlack;
 using test::kBlue;
 using test::kGreen;
@@ -191,6 +193,101 @@ TEST_F(UI, TextIsDrawnWhereItIsAlignedAndRasterisedOnce) {
         ImmediateLabel::Draw(painter, {10, 10, 100, 100}, "FPS", {.fontSize = 32});
     });
     EXPECT_GT(Inked({10, 150, 60, 40}), 200);
+}
+
+/// A camera that sees a quad and shows a small render texture through a canvas, with images, text, a clip, a label
+/// and an overlay: all that feeds the picture.
+class Picture : public UI {
+protected:
+    struct Window final : Clip {};
+
+    Picture() {
+        camera->fieldOfView = 90;
+        quad = CreatePrimitive(PrimitiveType::Quad);
+        quad->GetTransform().SetPosition({-2, 2, 5});
+        mirror->targetTexture = Create<RenderTexture>(8, 8);
+        mirror->clearFlags = ClearFlags::SolidColor;
+        mirror->backgroundColor = kBlue.ToColor();
+        mirror->cullingMask = {};
+        mirror->depth = -1;
+
+        Show(
+            Box("group", {0, 0, 200, 200}, R"({"type": "CanvasGroup"})",
+                ImageBox("plain", {100, 100, 40, 40}) + "," +
+                    Box("filled", {150, 100, 40, 40},
+                        R"({"type": "Image", "sprite": "frame.png", "imageType": "Filled", "fillMethod": "FromTop"})") +
+                    "," + Box("text", {0, 150, 100, 40}, R"({"type": "Text", "text": "ore", "fontSize": 30})") + "," +
+                    Box("mirror", {150, 150, 40, 40}, R"({"type": "TextureImage"})") + "," +
+                    Box("window", {100, 40, 40, 40}, "", ImageBox("behind", {0, 0, 60, 60}))));
+        At<TextureImage>("group/mirror").texture = mirror->targetTexture;
+        At("group/window").Owner().AddComponent<Window>();
+        engine.Step();
+    }
+
+    Handle<Camera> camera = SceneObject::Create()->AddComponent<Camera>();
+    Handle<Camera> mirror = SceneObject::Create()->AddComponent<Camera>();
+    Handle<SceneObject> quad;
+    std::string label = "FPS";
+    Color overlay = Color::White();
+    base::Subscription labels = ImmediateLabel::Drawing().Subscribe([this](Painter& painter) {
+        ImmediateLabel::Draw(painter, {0, 0, 100, 20}, label, {.fontSize = 16});
+    });
+    base::Subscription overlays = Display::Instance().Overlays.Subscribe([this](Painter& painter) {
+        painter.DrawRect({190, 0, 10, 10}, overlay);
+    });
+};
+
+TEST_F(Picture, AFrameInWhichNothingChangedPaintsNothing) {
+    Display& display = Display::Instance();
+    const Bitmap first = display.Draw();
+    EXPECT_GT(display.PaintedPixels(), 200 * 200);
+    const uint64_t version = display.PictureVersion();
+
+    engine.Step(3);
+    EXPECT_TRUE(display.Draw() == first);
+    EXPECT_EQ(display.PaintedPixels(), 0);
+    EXPECT_EQ(display.PictureVersion(), version);
+}
+
+TEST_F(Picture, FollowsEveryChangeOfWhatFeedsIt) {
+    const Handle<Texture> frame = Resources::Find<Texture>("frame");
+    const std::pair<std::string, std::function<void()>> kChanges[] = {
+        {"object",
+         [&] {
+             engine.Spawn(ImageBox("new", {0, 100, 10, 10}))->GetTransform().SetParent(root->GetTransform(), false);
+         }},
+        {"transform",
+         [&] {
+             quad->GetTransform().SetPosition({-2, 1, 5});
+         }},
+        {"active state", [&] { At("group/plain").Owner().SetActive(false); }},
+        {"component field", [&] { At<Image>("group/filled").SetFillAmount(0.5f); }},
+        {"text", [&] { At<Text>("group/text").SetText("gold"); }},
+        {"sprite",
+         [&] { At<Image>("group/filled").SetSprite(Resources::Find<SpriteAtlas>("icons")->GetSprite("Icon_Blue")); }},
+        {"texture", [&] { quad->GetComponent<Renderer>()->OwnMaterial().main.texture = frame; }},
+        {"texture sampling", [&] { frame->smooth = false; }},
+        {"material", [&] { quad->GetComponent<Renderer>()->OwnMaterial().color = kGreen.ToColor(); }},
+        {"colour", [&] { At<Image>("group/filled").color = kRed.ToColor(); }},
+        {"camera", [&] { camera->fieldOfView = 60; }},
+        {"clip",
+         [&] {
+             At("group/window").SetSize({20, 20});
+         }},
+        {"canvas", [&] { At<CanvasGroup>("group").alpha = 0.5f; }},
+        {"render texture that is read", [&] { mirror->backgroundColor = kGreen.ToColor(); }},
+        {"immediate label", [&] { label = "FPS:60"; }},
+        {"overlay", [&] { overlay = kRed.ToColor(); }},
+        {"screen size", [&] { Screen::Instance().Resize(150, 200); }},
+    };
+    Display& display = Display::Instance();
+    for (const auto& [what, change] : kChanges) {
+        const Bitmap before = display.Draw();
+        change();
+        engine.Step();
+        EXPECT_FALSE(display.Draw() == before) << what;
+        EXPECT_GT(display.PaintedPixels(), 0) << what;
+    }
 }
 
 TEST(UIWithoutAFont, TextKeepsASizeAndTheFailureIsLoggedOnce) {

@@ -83,6 +83,33 @@ TEST_F(OpenWindow, ShowsEachFrameAtItsPresentSize) {
     EXPECT_EQ(bottomLeft, test::kRed);
 }
 
+TEST_F(OpenWindow, PresentsOnlyAFrameThatDiffersFromTheLast) {
+    Color corner = Color::White();
+    const base::Subscription overlay = Display::Instance().Overlays.Subscribe([&](Painter& painter) {
+        painter.DrawRect({0, 0, 1, 1}, corner);
+    });
+    const SDL_Surface* surface = SDL_GetWindowSurface(Native());
+    Uint32& bottomLeft = static_cast<Uint32*>(surface->pixels)[79 * surface->pitch / 4];
+    const auto seen = [&] {
+        Pixel pixel;
+        SDL_GetRGBA(bottomLeft, surface->format, &pixel.r, &pixel.g, &pixel.b, &pixel.a);
+        return pixel;
+    };
+    engine.Step();
+    EXPECT_EQ(seen(), test::kWhite);
+
+    bottomLeft = 0;
+    engine.Step(2);
+    EXPECT_EQ(bottomLeft, 0) << "the same frame again is not presented";
+    corner = {1, 0, 0, 1};
+    engine.Step();
+    EXPECT_EQ(seen(), test::kRed);
+
+    bottomLeft = 0;
+    Send({.window = {.type = SDL_WINDOWEVENT, .event = SDL_WINDOWEVENT_EXPOSED}});
+    EXPECT_EQ(seen(), test::kRed) << "a window that was covered shows the frame again";
+}
+
 TEST_F(OpenWindow, FeedsInputWithinTheSameFrame) {
     const Input& input = Input::Instance();
     Send({.button = {.type = SDL_MOUSEBUTTONDOWN, .button = SDL_BUTTON_LEFT, .x = 3, .y = 0}});

@@ -149,10 +149,12 @@ void Camera::Render() {
     if (std::exchange(m_Rendering, true)) return;
     Invoke([&] {
         Display& display = Display::Instance();
-        Painter painter(display.SurfaceOf(targetTexture));
-        if (clearFlags == ClearFlags::Skybox || clearFlags == ClearFlags::SolidColor) painter.Clear(backgroundColor);
-        DrawRenderers(painter);
-        display.CameraDrawn.RaiseGuarded(painter, *this);
+        display.PaintOn(targetTexture, InstanceId(), [&](Painter& painter) {
+            if (clearFlags == ClearFlags::Skybox || clearFlags == ClearFlags::SolidColor)
+                painter.Clear(backgroundColor);
+            DrawRenderers(painter);
+            display.CameraDrawn.RaiseGuarded(painter, *this);
+        });
         Rendered.RaiseGuarded();
     });
     m_Rendering = false;

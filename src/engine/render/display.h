@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <unordered_map>
+
 #include "base/event.h"
 #include "engine/render/painter.h"
 
@@ -10,6 +13,8 @@ class Material;
 
 /// Makes the picture on the screen. A window asks for one each frame; with no window nothing is drawn until a
 /// screenshot or a test asks.
+///
+/// What is drawn is recorded first, and only painted when it differs from what the target already shows.
 class Display {
 public:
     static Display& Instance();
@@ -24,16 +29,68 @@ public:
     /// screen's size, and lasts until the next call.
     const Bitmap& Draw();
 
-    /// What a camera or a copy with that target draws on: the screen's picture when the target is empty.
-    Bitmap& SurfaceOf(const Handle<RenderTexture>& target);
+    /// Changes whenever the picture that Draw() gives does.
+    uint64_t PictureVersion() const { return m_PictureVersion; }
+
+    /// How many pixels the last Draw() painted, on the screen and in render textures together.
+    size_t PaintedPixels() const { return m_PaintedPixels; }
+
+    /// Lets `draw` paint onto the target, the screen when it is empty. `source` is the camera that paints, or 0 for a
+    /// painting that is made anew each time.
+    template <class Paint>
+    void PaintOn(const Handle<RenderTexture>& target, int32_t source, const Paint& draw) {
+        RenderTexture* texture = target.Get();
+        Painter painter = Begin(texture);
+        try {
+            draw(painter);
+        } catch (...) {
+            Abandon(texture);
+            throw;
+        }
+        Finish(texture, source, painter);
+    }
 
     /// Stretches `source` over the whole target, in place of what is there, times the tint of the material if given.
     void Copy(const Texture& source, const Handle<RenderTexture>& target, const Material* material = nullptr);
 
 private:
+    /// What a camera last painted into a texture, and what the texture held after that.
+    struct Painted {
+        Recording recording;
+        int32_t textureId = 0;
+        uint32_t textureVersion = 0;
+        uint64_t drawnIn = 0;
+    };
+
+    Painter Begin(RenderTexture* target);
+    void Finish(RenderTexture* target, int32_t source, const Painter& painter);
+    void Abandon(const RenderTexture* target);
+
+    /// Paints what the screen has recorded so far, before a texture that it reads is drawn into.
+    void PaintScreenBefore(const RenderTexture& target);
+    Bitmap& Picture();
+
     Bitmap m_Picture;
+    uint64_t m_PictureVersion = 0;
     std::vector<Handle<Camera>> m_Cameras;
     bool m_Drawing = false;
+    uint64_t m_Draws = 0;
+    size_t m_PaintedPixels = 0;
+
+    /// The screen's calls of this picture, and of the one that it shows.
+    Recording m_Screen;
+    Recording m_Shown;
+
+    /// The picture holds something else than m_Shown.
+    bool m_Stale = true;
+
+    /// This picture was begun before a texture that it reads was drawn into.
+    bool m_InParts = false;
+
+    /// Recordings for painting into textures, one for each that is under way.
+    std::vector<std::unique_ptr<Recording>> m_Scratch;
+    size_t m_Depth = 0;
+    std::unordered_map<int32_t, Painted> m_PaintedBy;
 };
 
 }  // namespace adit::engine

@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/number_guards.h"
 
@@ -110,14 +111,13 @@ private:
     bool m_Smooth;
 };
 
-/// A vertex on the bitmap. `uvw` is (u, v, 1) divided by the depth: in that form it changes evenly across the picture.
-struct Corner {
-    double x, y;
-    Vector3 uvw;
-    Color color;
-};
-
+using detail::Corner;
+using detail::PaintCall;
 using Triangle = std::array<Corner, 3>;
+
+static_assert(sizeof(Corner) == 2 * sizeof(double) + 8 * sizeof(float), "a corner has no padding");
+static_assert(sizeof(PaintCall) == 3 * sizeof(Corner) + sizeof(void*) + sizeof(Rect) + 4 * sizeof(uint32_t),
+              "a call has no padding");
 
 /// A value of the corners, anywhere in their triangle.
 template <class Value>
@@ -143,8 +143,10 @@ private:
 
 /// Calls `fill(first pixel, count, x, y)` for each row of pixels whose centres lie in the triangle and the clip.
 /// The corners are in order of height.
+/// Answers how many pixels that makes.
 template <class Fill>
-void ForEachSpan(const Triangle& t, Bitmap& target, const Rect& clip, const Fill& fill) {
+size_t ForEachSpan(const Triangle& t, Bitmap& target, const Rect& clip, const Fill& fill) {
+    size_t painted = 0;
     const int left = FirstPixel(clip.x, 0, target.Width());
     const int right = FirstPixel(clip.Max().x, left, target.Width());
     const int bottom = FirstPixel(clip.y, 0, target.Height());
@@ -160,13 +162,17 @@ void ForEachSpan(const Triangle& t, Bitmap& target, const Rect& clip, const Fill
         const int other = height < t[1].y ? crossing(t[0], t[1]) : crossing(t[1], t[2]);
         const int x = std::min(one, other);
         const size_t row = static_cast<size_t>(target.Height() - 1 - y) * target.Width();
-        fill(target.Pixels().data() + row + x, std::abs(one - other), x, y);
+        const int count = std::abs(one - other);
+        fill(target.Pixels().data() + row + x, count, x, y);
+        painted += count;
     }
+    return painted;
 }
 
-void Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAll, const Brush& brush) {
+/// Answers how many pixels it painted.
+size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAll, const Brush& brush) {
     const auto areaOf = [&] { return (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (t[1].y - t[0].y); };
-    if (!std::isnormal(areaOf())) return;
+    if (!std::isnormal(areaOf())) return 0;
     std::sort(t.begin(), t.end(), [](const Corner& a, const Corner& b) { return a.y < b.y; });
     const double area = areaOf();
     const Rect clip = clipOrAll.value_or(Rect{0, 0, Bitmap::kLargestSide, Bitmap::kLargestSide});
@@ -174,7 +180,7 @@ void Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAll,
     const bool even = t[0].color == t[1].color && t[0].color == t[2].color;
     const bool replace = brush.replace;
     const Pixel tint = Pixel::From(t[0].color);
-    if (even && tint.a == 0 && !replace) return;
+    if (even && tint.a == 0 && !replace) return 0;
     if (even && !brush.texture) {
         return ForEachSpan(t, target, clip, [&](Pixel* pixels, int count, int, int) {
             if (replace || tint.a == 255) return void(std::fill_n(pixels, count, tint));
@@ -189,7 +195,7 @@ void Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAll,
         const Vector3 uvw = uvws.At(x, y);
         return Vector2(uvw) / uvw.z;
     };
-    ForEachSpan(t, target, clip, [&](Pixel* pixels, int count, int left, int y) {
+    return ForEachSpan(t, target, clip, [&](Pixel* pixels, int count, int left, int y) {
         for (int done = 0; done < count; done += kRun) {
             const int x = left + done, length = std::min(count - done, kRun);
             std::array<Pixel, kRun> run;
@@ -245,8 +251,72 @@ private:
 
 }  // namespace
 
+void Recording::Restart(int width, int height) {
+    m_Calls.clear();
+    m_Width = width;
+    m_Height = height;
+}
+
+bool Recording::Reads(const Texture& texture) const {
+    return std::any_of(m_Calls.begin(), m_Calls.end(), [&](const PaintCall& call) { return call.texture == &texture; });
+}
+
+size_t Recording::PaintOnto(Bitmap& target) const {
+    size_t painted = 0;
+    for (const PaintCall& call : m_Calls) {
+        if (call.flags & PaintCall::kClear) {
+            std::fill(target.Pixels().begin(), target.Pixels().end(), Pixel::From(call.corners[0].color));
+            painted += target.Pixels().size();
+            continue;
+        }
+        const Brush brush{call.texture, (call.flags & PaintCall::kRepeat) != 0,
+                          (call.flags & PaintCall::kReplace) != 0};
+        painted += Rasterise(call.corners, target,
+                             call.flags & PaintCall::kClipped ? std::optional(call.clip) : std::nullopt, brush);
+    }
+    return painted;
+}
+
+bool Recording::operator==(const Recording& other) const {
+    // Bytes, not values: a call with a corner that is not a number is the same call when it is made again.
+    return m_Width == other.m_Width && m_Height == other.m_Height && m_Calls.size() == other.m_Calls.size() &&
+           (m_Calls.empty() ||
+            std::memcmp(m_Calls.data(), other.m_Calls.data(), m_Calls.size() * sizeof(PaintCall)) == 0);
+}
+
 void Painter::Clear(const Color& color) {
-    std::fill(m_Target.Pixels().begin(), m_Target.Pixels().end(), Pixel::From(color));
+    if (m_Recording) {
+        // What was there before no longer shows.
+        m_Recording->m_Calls.clear();
+        PaintCall& call = m_Recording->m_Calls.emplace_back();
+        call = PaintCall{.corners = {},
+                         .texture = nullptr,
+                         .clip = {},
+                         .textureId = 0,
+                         .textureVersion = 0,
+                         .flags = PaintCall::kClear};
+        call.corners[0].color = color;
+        return;
+    }
+    std::fill(m_Target->Pixels().begin(), m_Target->Pixels().end(), Pixel::From(color));
+    m_Painted += m_Target->Pixels().size();
+}
+
+void Painter::Put(const Triangle& corners, const Brush& brush) {
+    if (!m_Recording) {
+        m_Painted += Rasterise(corners, *m_Target, m_Clip, brush);
+        return;
+    }
+    const Texture* texture = brush.texture;
+    const uint32_t flags = (m_Clip ? PaintCall::kClipped : 0) | (brush.repeat ? PaintCall::kRepeat : 0) |
+                           (brush.replace ? PaintCall::kReplace : 0) |
+                           (texture && texture->smooth ? PaintCall::kSmooth : 0);
+    m_Recording->m_Calls.push_back({.corners = corners,
+                                    .texture = texture,
+                                    .clip = m_Clip.value_or(Rect()),
+                                    .textureId = texture ? texture->InstanceId() : 0,
+                                    .textureVersion = texture ? texture->ContentVersion() : 0,
+                                    .flags = flags});
 }
 
 void Painter::Draw(std::span<const Vertex> triangles, const Brush& brush) {
@@ -254,8 +324,7 @@ void Painter::Draw(std::span<const Vertex> triangles, const Brush& brush) {
         const Vertex& vertex = triangles[i];
         return Corner{vertex.position.x, vertex.position.y, Vector3(vertex.uv, 1), vertex.color};
     };
-    for (size_t i = 0; i + 2 < triangles.size(); i += 3)
-        Rasterise({corner(i), corner(i + 1), corner(i + 2)}, m_Target, m_Clip, brush);
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) Put({corner(i), corner(i + 1), corner(i + 2)}, brush);
 }
 
 void Painter::Draw(std::span<const Vertex> triangles, const Matrix4& toClip, const Brush& brush) {
@@ -271,7 +340,7 @@ void Painter::Draw(std::span<const Vertex> triangles, const Matrix4& toClip, con
         const Polygon visible = whole.CutBy({0, 0, 1, 1}).CutBy({0, 0, -1, 1});
         const std::span<const Polygon::Point> points = visible.Points();
         for (size_t last = 2; last < points.size(); ++last)
-            Rasterise({corner(points[0]), corner(points[last - 1]), corner(points[last])}, m_Target, m_Clip, brush);
+            Put({corner(points[0]), corner(points[last - 1]), corner(points[last])}, brush);
     }
 }
 

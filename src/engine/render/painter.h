@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "engine/render/texture.h"
 
@@ -25,14 +27,80 @@ struct Brush {
     bool replace = false;
 };
 
+namespace detail {
+
+/// A vertex on the bitmap. `uvw` is (u, v, 1) divided by the depth: in that form it changes evenly across the picture.
+/// It has no padding, so that two can be compared as bytes.
+struct Corner {
+    double x, y;
+    Vector3 uvw;
+    Color color;
+    float unused = 0;
+};
+
+/// One thing that a painter does to its bitmap: a triangle, or a fill of the whole.
+struct PaintCall {
+    static constexpr uint32_t kClear = 1, kClipped = 2, kRepeat = 4, kReplace = 8, kSmooth = 16;
+
+    /// A fill has its colour in the first.
+    std::array<Corner, 3> corners;
+    const Texture* texture;
+    Rect clip;
+
+    /// What the texture held when the call was made.
+    int32_t textureId;
+    uint32_t textureVersion;
+    uint32_t flags;
+    uint32_t unused = 0;
+};
+
+}  // namespace detail
+
+/// What a painter would have done, kept to be done later: a picture is only painted when it differs from the last one.
+class Recording {
+public:
+    /// Forgets what it holds, for a bitmap of that size.
+    void Restart(int width, int height);
+
+    int Width() const { return m_Width; }
+    int Height() const { return m_Height; }
+    bool IsEmpty() const { return m_Calls.empty(); }
+
+    /// Whether it starts by filling the whole bitmap, so that nothing that was there before shows.
+    bool IsOpaque() const { return !m_Calls.empty() && (m_Calls.front().flags & detail::PaintCall::kClear); }
+
+    /// Whether a call reads that texture.
+    bool Reads(const Texture& texture) const;
+
+    /// Does it all to a bitmap of its size, and answers how many pixels it painted.
+    size_t PaintOnto(Bitmap& target) const;
+
+    /// The same size and the same calls, with the same textures holding the same pictures.
+    bool operator==(const Recording& other) const;
+
+private:
+    friend class Painter;
+
+    std::vector<detail::PaintCall> m_Calls;
+    int m_Width = 0;
+    int m_Height = 0;
+};
+
 /// Draws triangles onto a bitmap, each over those before it, whichever way round they face. Triangles that share an
 /// edge leave no gap and touch no pixel twice. One with a corner that is not finite is left out.
 class Painter {
 public:
-    explicit Painter(Bitmap& target) : m_Target(target) {}
+    explicit Painter(Bitmap& target) : m_Target(&target), m_Width(target.Width()), m_Height(target.Height()) {}
 
-    int Width() const { return m_Target.Width(); }
-    int Height() const { return m_Target.Height(); }
+    /// One that adds what it would paint to the recording, for a bitmap of the recording's size.
+    explicit Painter(Recording& recording)
+        : m_Recording(&recording), m_Width(recording.Width()), m_Height(recording.Height()) {}
+
+    int Width() const { return m_Width; }
+    int Height() const { return m_Height; }
+
+    /// How many pixels it has painted so far; none while it records.
+    size_t PaintedPixels() const { return m_Painted; }
 
     /// From now on only pixels whose centres lie in this rectangle are touched; with none, all are.
     void SetClip(const std::optional<Rect>& clip) { m_Clip = clip; }
@@ -50,8 +118,14 @@ public:
     void DrawRect(const Rect& place, const Color& color, const Brush& brush = {}, const Rect& uv = {0, 0, 1, 1});
 
 private:
-    Bitmap& m_Target;
+    void Put(const std::array<detail::Corner, 3>& corners, const Brush& brush);
+
+    Bitmap* m_Target = nullptr;
+    Recording* m_Recording = nullptr;
+    int m_Width;
+    int m_Height;
     std::optional<Rect> m_Clip;
+    size_t m_Painted = 0;
 };
 
 }  // namespace adit::engine

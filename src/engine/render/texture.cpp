@@ -39,6 +39,7 @@ RenderTexture::RenderTexture(int width, int height, int depthBits)
 }
 
 Bitmap& RenderTexture::Surface() {
+    ++m_Version;
     if (m_Bitmap.Width() != Width() || m_Bitmap.Height() != Height()) m_Bitmap = Bitmap(Width(), Height());
     return m_Bitmap;
 }

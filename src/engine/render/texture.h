@@ -18,11 +18,15 @@ public:
 
     const Bitmap& GetBitmap() const { return m_Bitmap; }
 
+    /// Changes whenever its picture may have: for a render texture, each time something is drawn into it.
+    uint32_t ContentVersion() const { return m_Version; }
+
     /// Whether neighbouring pixels are blended where it is stretched.
     bool smooth = true;
 
 protected:
     Bitmap m_Bitmap;
+    uint32_t m_Version = 0;
 };
 
 /// A texture that cameras and copies draw into. Until they do it is one transparent pixel, and takes no memory.

@@ -93,14 +93,6 @@ void Dispatch(const SDL_Event& event) {
     }
 }
 
-void Poll() {
-    for (SDL_Event event; SDL_PollEvent(&event);) Dispatch(event);
-    if (Screen::Instance().neverSleep)
-        SDL_DisableScreenSaver();
-    else
-        SDL_EnableScreenSaver();
-}
-
 }  // namespace
 
 Window::VideoSystem::VideoSystem() {
@@ -127,12 +119,25 @@ Window::Window(const std::string& title) : m_Window(nullptr, &SDL_DestroyWindow)
                                     screen.Height(), SDL_WINDOW_RESIZABLE));
     if (!m_Window || !SDL_GetWindowSurface(m_Window.get())) CannotOpen(SDL_GetError());
 
-    m_Polling = Input::Instance().Polling.Subscribe(&Poll);
+    m_Polling = Input::Instance().Polling.Subscribe([this] { Poll(); });
     m_Presenting = Application::Instance().On(Phase::Render).Subscribe([this] { Present(); });
+}
+
+void Window::Poll() {
+    for (SDL_Event event; SDL_PollEvent(&event);) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) m_Shown.reset();
+        Dispatch(event);
+    }
+    if (Screen::Instance().neverSleep)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 void Window::Present() {
     const Bitmap& picture = Display::Instance().Draw();
+    if (m_Shown == Display::Instance().PictureVersion()) return;
+    m_Shown = Display::Instance().PictureVersion();
     const SDL_Surface* surface = SDL_GetWindowSurface(m_Window.get());
     if (!surface ||
         SDL_ConvertPixels(std::min(picture.Width(), surface->w), std::min(picture.Height(), surface->h),

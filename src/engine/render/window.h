@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/event.h"
@@ -23,12 +24,16 @@ private:
         ~VideoSystem();
     };
 
+    void Poll();
     void Present();
 
     VideoSystem m_Video;
     std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> m_Window;
     base::Subscription m_Polling;
     base::Subscription m_Presenting;
+
+    /// The version of the picture that the window shows; none once the window needs it again.
+    std::optional<uint64_t> m_Shown;
 };
 
 }  // namespace adit::engine

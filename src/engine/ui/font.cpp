@@ -6,6 +6,7 @@
 
 #include "base/log.h"
 #include "engine/application.h"
+#include "engine/time.h"
 
 namespace adit::engine {
 namespace {
@@ -79,6 +80,9 @@ const Font::Glyph& Font::GlyphOf(char32_t character, int pixelSize) {
     if (const auto found = m_Glyphs.find(key); found != m_Glyphs.end()) return found->second;
 
     if (m_GlyphBytes > kGlyphBudget) {
+        if (m_DroppedIn != Time::FrameCount()) m_Dropped.clear();
+        m_DroppedIn = Time::FrameCount();
+        for (auto& [key, dropped] : m_Glyphs) m_Dropped.push_back(std::move(dropped.texture));
         m_Glyphs.clear();
         m_GlyphBytes = 0;
     }

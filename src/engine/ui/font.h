@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/texture.h"
 
@@ -49,6 +50,10 @@ private:
     float m_LineHeight = 1.2f;
     std::unordered_map<char32_t, float> m_Advances;
     std::unordered_map<uint64_t, Glyph> m_Glyphs;
+
+    /// Glyphs dropped in this frame, which what it has drawn may still be painted from.
+    std::vector<std::unique_ptr<Texture>> m_Dropped;
+    int64_t m_DroppedIn = -1;
     size_t m_GlyphBytes = 0;
     size_t m_RasterisedCount = 0;
 };

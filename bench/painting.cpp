@@ -1,0 +1,138 @@
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "benchmarks.h"
+#include "engine/render/display.h"
+#include "engine/ui/text.h"
+#include "support/test_engine.h"
+
+namespace adit::bench {
+namespace {
+
+using engine::Bitmap;
+using engine::Pixel;
+
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+
+std::string Read(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+/// The sample's main screen on a phone: its panel, with what its scripts write in the texts, and the frame rate.
+test::Content SampleScreen() {
+    const std::filesystem::path game = ADIT_SAMPLE_GAME;
+    test::Content content{
+        .settings = {{"screenWidth", std::to_string(kWidth)}, {"screenHeight", std::to_string(kHeight)}}};
+    for (const auto& entry : std::filesystem::directory_iterator(game / "bundles/art"))
+        content.files["resources/assets/art/" + entry.path().filename().string()] = Read(entry.path());
+    content.files["resources/MineUI.template.json"] = Read(game / "bundles/panels/MineUI_uipkg.template.json");
+    return content;
+}
+
+void ShowSampleScreen(test::TestEngine& engine) {
+    const auto root = engine.Spawn(R"({"name": "Canvas", "components": [{"type": "UIRect"}, {"type": "Canvas"},
+        {"type": "CanvasScaler", "referenceResolution": [540, 960], "matchWidthOrHeight": 1}]})");
+    const auto panel =
+        engine.Spawn(Read(std::filesystem::path(ADIT_SAMPLE_GAME) / "bundles/panels/MineUI_uipkg.template.json"));
+    panel->GetTransform().SetParent(root->GetTransform(), false);
+    const std::pair<const char*, const char*> kTexts[] = {
+        {"Safe/Purse/Gold", "12,480"},
+        {"Safe/Status", "Online · content 1.0.1"},
+        {"Safe/News", "You found 3 gold nuggets"},
+        {"Safe/Dig/Label", "Dig"},
+        {"Safe/Chat/Line", "Ada: Glück auf!"},
+        {"Safe/Chat/Input/Hint", "Say something"},
+        {"Safe/Chat/Send/Label", "Send"},
+        {"Safe/Menu/Buy/Label", "Buy"},
+        {"Safe/Menu/Video/Label", "Video"},
+        {"Safe/Menu/Banner/Label", "Banner"},
+        {"Safe/Menu/Language/Label", "Deutsch"},
+    };
+    for (const auto& [path, text] : kTexts)
+        panel->GetTransform().Find(path)->Owner().GetComponent<engine::Text>()->SetText(text);
+    engine.Step(3);
+}
+
+/// Six layers of a picture with every level of alpha, each over the last, on a phone-sized screen.
+Row SixLayers() {
+    test::TestEngine engine;
+    Bitmap layer(kWidth, kHeight);
+    for (size_t i = 0; i < layer.Pixels().size(); ++i)
+        layer.Pixels()[i] = {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(i >> 3), static_cast<uint8_t>(i >> 11),
+                             static_cast<uint8_t>(i * 13 + (i >> 10))};
+    const engine::Handle<engine::Texture> texture = engine::Create<engine::Texture>(std::move(layer));
+    Bitmap picture(kWidth, kHeight);
+    Bitmap copy(kWidth, kHeight);
+    constexpr int kFrames = 5;
+    const auto [subject, baseline] = Race(
+        5,
+        [&] {
+            for (int frame = 0; frame < kFrames; ++frame) {
+                engine::Painter painter(picture);
+                painter.Clear(engine::Color::Black());
+                for (int i = 0; i < 6; ++i)
+                    painter.DrawRect({0, 0, kWidth, kHeight}, engine::Color::White(), {texture.Get()});
+            }
+        },
+        [&] {
+            for (int frame = 0; frame < kFrames; ++frame)
+                std::memcpy(copy.Pixels().data(), picture.Pixels().data(), picture.Pixels().size_bytes());
+        });
+    return {"full repaint of six blended full-screen layers at 1080x1920 / memcpy of the frame", "ms",
+            subject * 1e3 / kFrames, baseline * 1e3 / kFrames, 20};
+}
+
+Rows SampleFrames() {
+    test::TestEngine engine(SampleScreen());
+    ShowSampleScreen(engine);
+    engine::Display& display = engine::Display::Instance();
+    display.Draw();
+
+    constexpr int kFrames = 200;
+    const auto [drawn, bare] = Race(
+        15,
+        [&] {
+            for (int frame = 0; frame < kFrames; ++frame) {
+                engine.Step();
+                display.Draw();
+            }
+        },
+        [&] { engine.Step(kFrames); });
+
+    // Each picture differs from the last in the purse.
+    engine::Text& gold = *engine::FindAll<engine::Text>().front();
+    int coins = 0;
+    Bitmap copy(kWidth, kHeight);
+    const auto [repainted, copied] = Race(
+        5,
+        [&] {
+            for (int frame = 0; frame < 5; ++frame) {
+                gold.SetText(std::to_string(++coins));
+                display.Draw();
+            }
+        },
+        [&] {
+            for (int frame = 0; frame < 5; ++frame)
+                std::memcpy(copy.Pixels().data(), display.Draw().Pixels().data(), display.Draw().Pixels().size_bytes());
+        });
+    return {
+        {"a frame of the sample's main screen with nothing changing, drawn / not drawn", "us", drawn * 1e6 / kFrames,
+         bare * 1e6 / kFrames, 1.5},
+        {"the sample's main screen repainted at 1080x1920 / memcpy", "ms", repainted * 1e3 / 5, copied * 1e3 / 5, 20}};
+}
+
+}  // namespace
+
+Rows Painting() {
+    Rows rows{SixLayers()};
+    for (Row& row : SampleFrames()) rows.push_back(std::move(row));
+    return rows;
+}
+
+}  // namespace adit::bench
