@@ -44,6 +44,29 @@ inline Pixel Over(Pixel below, Pixel above) {
     return Gather(Mix(Spread(below), Spread({above.r, above.g, above.b, 255}), above.a + above.a / 128u));
 }
 
+/// Two pixels, a byte in each lane of 16 bits.
+using TwoPixels = uint16_t __attribute__((vector_size(16)));
+using TwoPixelBytes = uint8_t __attribute__((vector_size(8)));
+
+/// Over() for each pixel of a run. Without its two shortcuts Over() comes to the same, so two pixels are mixed at once.
+void BlendOver(Pixel* below, const Pixel* above, int count) {
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        TwoPixelBytes lower, upper;
+        std::memcpy(&lower, below + i, sizeof lower);
+        std::memcpy(&upper, above + i, sizeof upper);
+        const TwoPixels from = __builtin_convertvector(lower, TwoPixels);
+        const TwoPixels to = __builtin_convertvector(upper, TwoPixels);
+        const TwoPixels alpha = __builtin_shufflevector(to, to, 3, 3, 3, 3, 7, 7, 7, 7);
+        const TwoPixels share = alpha + (alpha >> 7);
+        const TwoPixels opaque = to | TwoPixels{0, 0, 0, 255, 0, 0, 0, 255};
+        const TwoPixels mixed = (from * (256 - share) + opaque * share + 128) >> 8;
+        const TwoPixelBytes result = __builtin_convertvector(mixed, TwoPixelBytes);
+        std::memcpy(static_cast<void*>(below + i), &result, sizeof result);
+    }
+    if (i < count) below[i] = Over(below[i], above[i]);
+}
+
 /// The first pixel, from `low` to `high`, whose centre is not before the edge.
 int FirstPixel(double edge, int low, int high) {
     return static_cast<int>(std::ceil(Within<double>(edge - 0.5, low, high)));
@@ -67,6 +90,7 @@ public:
         const int x = Subpixel(first.x, m_Width), y = Subpixel(1 - first.y, m_Height);
         const int64_t xStep = int64_t{Subpixel(last.x, m_Width) - x} * 256 / steps;
         const int64_t yStep = int64_t{Subpixel(1 - last.y, m_Height) - y} * 256 / steps;
+        if (xStep == 65536 && yStep == 0 && ReadsRow(run, x, y)) return;
         int64_t fineX = int64_t{x} * 256 + 128, fineY = int64_t{y} * 256 + 128;
         for (Pixel& pixel : run) {
             pixel = At(static_cast<int>(fineX >> 8), static_cast<int>(fineY >> 8));
@@ -76,6 +100,16 @@ public:
     }
 
 private:
+    /// A run that steps a whole texel at a time along a row, with each pixel on one texel as At() would find it, is a
+    /// piece of that row.
+    bool ReadsRow(std::span<Pixel> run, int x, int y) const {
+        if (m_Smooth && ((x | y) & 255) != 0) return false;
+        const int column = (x + 128) >> 8, row = (y + 128) >> 8;
+        if (column < 0 || row < 0 || row >= m_Height || column + static_cast<int>(run.size()) > m_Width) return false;
+        std::copy_n(Row(row) + column, run.size(), run.begin());
+        return true;
+    }
+
     /// In 256ths of a pixel, from the centre of the first.
     static int Subpixel(float coordinate, int size) {
         return static_cast<int>(Within(coordinate * static_cast<float>(size * 256) + 0.5f, -1e9f, 1e9f)) - 128;
@@ -205,7 +239,10 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
                 for (int i = 0; i < length; ++i) run[i] = Multiply(run[i], Pixel::From(colors.At(x + i, y)));
             else if (tint != kWhite)
                 for (Pixel& pixel : run) pixel = Multiply(pixel, tint);
-            for (int i = 0; i < length; ++i) pixels[done + i] = replace ? run[i] : Over(pixels[done + i], run[i]);
+            if (replace)
+                std::copy_n(run.begin(), length, pixels + done);
+            else
+                BlendOver(pixels + done, run.data(), length);
         }
     });
 }
