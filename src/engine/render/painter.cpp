@@ -67,6 +67,20 @@ void BlendOver(Pixel* below, const Pixel* above, int count) {
     if (i < count) below[i] = Over(below[i], above[i]);
 }
 
+/// Multiply() for each pixel of a run, two pixels at once.
+void MultiplyAll(Pixel* pixels, int count, Pixel tint) {
+    const TwoPixels by{tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b, tint.a};
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        TwoPixelBytes bytes;
+        std::memcpy(&bytes, pixels + i, sizeof bytes);
+        const TwoPixels scaled = __builtin_convertvector(bytes, TwoPixels) * by + 128;
+        const TwoPixelBytes result = __builtin_convertvector((scaled + (scaled >> 8)) >> 8, TwoPixelBytes);
+        std::memcpy(static_cast<void*>(pixels + i), &result, sizeof result);
+    }
+    if (i < count) pixels[i] = Multiply(pixels[i], tint);
+}
+
 /// The first pixel, from `low` to `high`, whose centre is not before the edge.
 int FirstPixel(double edge, int low, int high) {
     return static_cast<int>(std::ceil(Within<double>(edge - 0.5, low, high)));
@@ -84,30 +98,32 @@ public:
           m_Repeat(brush.repeat),
           m_Smooth(brush.texture->smooth) {}
 
-    /// Fills the run with what lies from one texture coordinate to another.
-    void Read(std::span<Pixel> run, const Vector2& first, const Vector2& last) const {
+    /// What lies from one texture coordinate to another, in the run or, where it is a piece of a row, in the texture.
+    const Pixel* Read(std::span<Pixel> run, const Vector2& first, const Vector2& last) const {
         const int steps = std::max(static_cast<int>(run.size()) - 1, 1);
         const int x = Subpixel(first.x, m_Width), y = Subpixel(1 - first.y, m_Height);
-        const int64_t xStep = int64_t{Subpixel(last.x, m_Width) - x} * 256 / steps;
-        const int64_t yStep = int64_t{Subpixel(1 - last.y, m_Height) - y} * 256 / steps;
-        if (xStep == 65536 && yStep == 0 && ReadsRow(run, x, y)) return;
+        const int xDistance = Subpixel(last.x, m_Width) - x, yDistance = Subpixel(1 - last.y, m_Height) - y;
+        // That is, a step of a whole texel along the row.
+        if (xDistance == 256 * steps && yDistance == 0)
+            if (const Pixel* row = RowAt(x, y, static_cast<int>(run.size()))) return row;
+
+        const int64_t xStep = int64_t{xDistance} * 256 / steps, yStep = int64_t{yDistance} * 256 / steps;
         int64_t fineX = int64_t{x} * 256 + 128, fineY = int64_t{y} * 256 + 128;
         for (Pixel& pixel : run) {
             pixel = At(static_cast<int>(fineX >> 8), static_cast<int>(fineY >> 8));
             fineX += xStep;
             fineY += yStep;
         }
+        return run.data();
     }
 
 private:
-    /// A run that steps a whole texel at a time along a row, with each pixel on one texel as At() would find it, is a
-    /// piece of that row.
-    bool ReadsRow(std::span<Pixel> run, int x, int y) const {
-        if (m_Smooth && ((x | y) & 255) != 0) return false;
+    /// Where each pixel of a run falls on one texel as At() would find it, the run is a piece of a row; null otherwise.
+    const Pixel* RowAt(int x, int y, int length) const {
+        if (m_Smooth && ((x | y) & 255) != 0) return nullptr;
         const int column = (x + 128) >> 8, row = (y + 128) >> 8;
-        if (column < 0 || row < 0 || row >= m_Height || column + static_cast<int>(run.size()) > m_Width) return false;
-        std::copy_n(Row(row) + column, run.size(), run.begin());
-        return true;
+        if (column < 0 || row < 0 || row >= m_Height || column + length > m_Width) return nullptr;
+        return Row(row) + column;
     }
 
     /// In 256ths of a pixel, from the centre of the first.
@@ -175,9 +191,8 @@ private:
     Value m_AtOrigin, m_PerX, m_PerY;
 };
 
-/// Calls `fill(first pixel, count, x, y)` for each row of pixels whose centres lie in the triangle and the clip.
-/// The corners are in order of height.
-/// Answers how many pixels that makes.
+/// Calls `fill(first pixel, count, x, y)` for each row of pixels whose centres lie in the triangle and the clip, and
+/// answers how many pixels that makes. The corners are in order of height.
 template <class Fill>
 size_t ForEachSpan(const Triangle& t, Bitmap& target, const Rect& clip, const Fill& fill) {
     size_t painted = 0;
@@ -233,16 +248,23 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
         for (int done = 0; done < count; done += kRun) {
             const int x = left + done, length = std::min(count - done, kRun);
             std::array<Pixel, kRun> run;
-            run.fill(kWhite);
-            if (sampler) sampler->Read(std::span(run).first(length), uvAt(x, y), uvAt(x + length - 1, y));
-            if (!even)
-                for (int i = 0; i < length; ++i) run[i] = Multiply(run[i], Pixel::From(colors.At(x + i, y)));
-            else if (tint != kWhite)
-                for (Pixel& pixel : run) pixel = Multiply(pixel, tint);
-            if (replace)
-                std::copy_n(run.begin(), length, pixels + done);
+            const Pixel* read = run.data();
+            if (sampler)
+                read = sampler->Read(std::span(run).first(length), uvAt(x, y), uvAt(x + length - 1, y));
             else
-                BlendOver(pixels + done, run.data(), length);
+                run.fill(kWhite);
+            if (!even || tint != kWhite) {
+                if (read != run.data()) std::copy_n(read, length, run.begin());
+                read = run.data();
+                if (even)
+                    MultiplyAll(run.data(), length, tint);
+                else
+                    for (int i = 0; i < length; ++i) run[i] = Multiply(run[i], Pixel::From(colors.At(x + i, y)));
+            }
+            if (replace)
+                std::copy_n(read, length, pixels + done);
+            else
+                BlendOver(pixels + done, read, length);
         }
     });
 }
