@@ -109,6 +109,7 @@ public:
 
         const int64_t xStep = int64_t{xDistance} * 256 / steps, yStep = int64_t{yDistance} * 256 / steps;
         int64_t fineX = int64_t{x} * 256 + 128, fineY = int64_t{y} * 256 + 128;
+        if (m_Smooth && yStep == 0 && MixesInside(run, fineX, fineY, xStep)) return run.data();
         for (Pixel& pixel : run) {
             pixel = At(static_cast<int>(fineX >> 8), static_cast<int>(fineY >> 8));
             fineX += xStep;
@@ -124,6 +125,42 @@ private:
         const int column = (x + 128) >> 8, row = (y + 128) >> 8;
         if (column < 0 || row < 0 || row >= m_Height || column + length > m_Width) return nullptr;
         return Row(row) + column;
+    }
+
+    /// Where a run goes along a row, and the texels that it mixes are all inside the texture, two pixels at a time are
+    /// mixed as At() would mix them. The positions are in 65536ths of a texel.
+    bool MixesInside(std::span<Pixel> run, int64_t fineX, int64_t fineY, int64_t xStep) const {
+        const int64_t lastX = fineX + xStep * static_cast<int64_t>(run.size() - 1);
+        const int64_t row = fineY >> 16, firstColumn = fineX >> 16, lastColumn = lastX >> 16;
+        if (row < 0 || row > m_Height - 2 || std::min(firstColumn, lastColumn) < 0 ||
+            std::max(firstColumn, lastColumn) > m_Width - 2)
+            return false;
+
+        const Pixel* upper = Row(static_cast<int>(row));
+        const Pixel* lower = upper + m_Width;
+        const auto down = static_cast<uint16_t>((fineY >> 8) & 255);
+        const auto pair = [](const Pixel& first, const Pixel& second) {
+            std::array<Pixel, 2> both{first, second};
+            TwoPixelBytes bytes;
+            std::memcpy(&bytes, both.data(), sizeof bytes);
+            return __builtin_convertvector(bytes, TwoPixels);
+        };
+        const auto mix = [](TwoPixels from, TwoPixels to, TwoPixels share) {
+            return (from * (256 - share) + to * share + 128) >> 8;
+        };
+        size_t i = 0;
+        for (; i + 2 <= run.size(); i += 2, fineX += 2 * xStep) {
+            const auto first = static_cast<int>(fineX >> 8), second = static_cast<int>((fineX + xStep) >> 8);
+            const int a = first >> 8, b = second >> 8;
+            const auto right = static_cast<uint16_t>(first & 255), left = static_cast<uint16_t>(second & 255);
+            const TwoPixels across{right, right, right, right, left, left, left, left};
+            const TwoPixels top = mix(pair(upper[a], upper[b]), pair(upper[a + 1], upper[b + 1]), across);
+            const TwoPixels bottom = mix(pair(lower[a], lower[b]), pair(lower[a + 1], lower[b + 1]), across);
+            const TwoPixelBytes mixed = __builtin_convertvector(mix(top, bottom, TwoPixels{} + down), TwoPixelBytes);
+            std::memcpy(static_cast<void*>(&run[i]), &mixed, sizeof mixed);
+        }
+        if (i < run.size()) run[i] = At(static_cast<int>(fineX >> 8), static_cast<int>(fineY >> 8));
+        return true;
     }
 
     /// In 256ths of a pixel, from the centre of the first.
