@@ -230,6 +230,20 @@ TEST_F(Cameras, DrawInOrderOfDepthIntoTheirTargetsAndUnderTheOverlays) {
     EXPECT_EQ(Screenshot().At(1, 1), kBlack);
 }
 
+TEST_F(Cameras, ShowATextureAsItWasWhenTheyReadItThoughALaterCameraDrawsIntoIt) {
+    const Handle<Camera> later = SceneObject::Create()->AddComponent<Camera>();
+    later->depth = 1;
+    later->cullingMask = {};
+    later->backgroundColor = kGreen.ToColor();
+    later->targetTexture = Create<RenderTexture>(4, 4);
+    Show(PrimitiveType::Quad, {0, 0, 5}, kWhite).OwnMaterial().main.texture = later->targetTexture;
+
+    EXPECT_EQ(Screenshot().At(50, 50), kBlack) << "the texture was still clear when the first camera drew";
+    EXPECT_EQ(Screenshot().At(50, 50), kGreen);
+    Screenshot();
+    EXPECT_EQ(Display::Instance().PaintedPixels(), 0);
+}
+
 TEST_F(Cameras, MayBeDestroyedOrAskedAgainWhileTheyDraw) {
     const Handle<Camera> second = SceneObject::Create()->AddComponent<Camera>();
     Show(PrimitiveType::Quad, {0, 0, 5}, kRed);

@@ -44,6 +44,43 @@ inline Pixel Over(Pixel below, Pixel above) {
     return Gather(Mix(Spread(below), Spread({above.r, above.g, above.b, 255}), above.a + above.a / 128u));
 }
 
+/// Two pixels, a byte in each lane of 16 bits.
+using TwoPixels = uint16_t __attribute__((vector_size(16)));
+using TwoPixelBytes = uint8_t __attribute__((vector_size(8)));
+
+/// Over() for each pixel of a run. Without its two shortcuts Over() comes to the same, so two pixels are mixed at once.
+void BlendOver(Pixel* below, const Pixel* above, int count) {
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        TwoPixelBytes lower, upper;
+        std::memcpy(&lower, below + i, sizeof lower);
+        std::memcpy(&upper, above + i, sizeof upper);
+        const TwoPixels from = __builtin_convertvector(lower, TwoPixels);
+        const TwoPixels to = __builtin_convertvector(upper, TwoPixels);
+        const TwoPixels alpha = __builtin_shufflevector(to, to, 3, 3, 3, 3, 7, 7, 7, 7);
+        const TwoPixels share = alpha + (alpha >> 7);
+        const TwoPixels opaque = to | TwoPixels{0, 0, 0, 255, 0, 0, 0, 255};
+        const TwoPixels mixed = (from * (256 - share) + opaque * share + 128) >> 8;
+        const TwoPixelBytes result = __builtin_convertvector(mixed, TwoPixelBytes);
+        std::memcpy(static_cast<void*>(below + i), &result, sizeof result);
+    }
+    if (i < count) below[i] = Over(below[i], above[i]);
+}
+
+/// Multiply() for each pixel of a run, two pixels at once.
+void MultiplyAll(Pixel* pixels, int count, Pixel tint) {
+    const TwoPixels by{tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b, tint.a};
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        TwoPixelBytes bytes;
+        std::memcpy(&bytes, pixels + i, sizeof bytes);
+        const TwoPixels scaled = __builtin_convertvector(bytes, TwoPixels) * by + 128;
+        const TwoPixelBytes result = __builtin_convertvector((scaled + (scaled >> 8)) >> 8, TwoPixelBytes);
+        std::memcpy(static_cast<void*>(pixels + i), &result, sizeof result);
+    }
+    if (i < count) pixels[i] = Multiply(pixels[i], tint);
+}
+
 /// The first pixel, from `low` to `high`, whose centre is not before the edge.
 int FirstPixel(double edge, int low, int high) {
     return static_cast<int>(std::ceil(Within<double>(edge - 0.5, low, high)));
@@ -61,21 +98,71 @@ public:
           m_Repeat(brush.repeat),
           m_Smooth(brush.texture->smooth) {}
 
-    /// Fills the run with what lies from one texture coordinate to another.
-    void Read(std::span<Pixel> run, const Vector2& first, const Vector2& last) const {
+    /// What lies from one texture coordinate to another, in the run or, where it is a piece of a row, in the texture.
+    const Pixel* Read(std::span<Pixel> run, const Vector2& first, const Vector2& last) const {
         const int steps = std::max(static_cast<int>(run.size()) - 1, 1);
         const int x = Subpixel(first.x, m_Width), y = Subpixel(1 - first.y, m_Height);
-        const int64_t xStep = int64_t{Subpixel(last.x, m_Width) - x} * 256 / steps;
-        const int64_t yStep = int64_t{Subpixel(1 - last.y, m_Height) - y} * 256 / steps;
+        const int xDistance = Subpixel(last.x, m_Width) - x, yDistance = Subpixel(1 - last.y, m_Height) - y;
+        // That is, a step of a whole texel along the row.
+        if (xDistance == 256 * steps && yDistance == 0)
+            if (const Pixel* row = RowAt(x, y, static_cast<int>(run.size()))) return row;
+
+        const int64_t xStep = int64_t{xDistance} * 256 / steps, yStep = int64_t{yDistance} * 256 / steps;
         int64_t fineX = int64_t{x} * 256 + 128, fineY = int64_t{y} * 256 + 128;
+        if (m_Smooth && yStep == 0 && MixesInside(run, fineX, fineY, xStep)) return run.data();
         for (Pixel& pixel : run) {
             pixel = At(static_cast<int>(fineX >> 8), static_cast<int>(fineY >> 8));
             fineX += xStep;
             fineY += yStep;
         }
+        return run.data();
     }
 
 private:
+    /// Where each pixel of a run falls on one texel as At() would find it, the run is a piece of a row; null otherwise.
+    const Pixel* RowAt(int x, int y, int length) const {
+        if (m_Smooth && ((x | y) & 255) != 0) return nullptr;
+        const int column = (x + 128) >> 8, row = (y + 128) >> 8;
+        if (column < 0 || row < 0 || row >= m_Height || column + length > m_Width) return nullptr;
+        return Row(row) + column;
+    }
+
+    /// Where a run goes along a row, and the texels that it mixes are all inside the texture, two pixels at a time are
+    /// mixed as At() would mix them. The positions are in 65536ths of a texel.
+    bool MixesInside(std::span<Pixel> run, int64_t fineX, int64_t fineY, int64_t xStep) const {
+        const int64_t lastX = fineX + xStep * static_cast<int64_t>(run.size() - 1);
+        const int64_t row = fineY >> 16, firstColumn = fineX >> 16, lastColumn = lastX >> 16;
+        if (row < 0 || row > m_Height - 2 || std::min(firstColumn, lastColumn) < 0 ||
+            std::max(firstColumn, lastColumn) > m_Width - 2)
+            return false;
+
+        const Pixel* upper = Row(static_cast<int>(row));
+        const Pixel* lower = upper + m_Width;
+        const auto down = static_cast<uint16_t>((fineY >> 8) & 255);
+        const auto pair = [](const Pixel& first, const Pixel& second) {
+            std::array<Pixel, 2> both{first, second};
+            TwoPixelBytes bytes;
+            std::memcpy(&bytes, both.data(), sizeof bytes);
+            return __builtin_convertvector(bytes, TwoPixels);
+        };
+        const auto mix = [](TwoPixels from, TwoPixels to, TwoPixels share) {
+            return (from * (256 - share) + to * share + 128) >> 8;
+        };
+        size_t i = 0;
+        for (; i + 2 <= run.size(); i += 2, fineX += 2 * xStep) {
+            const auto first = static_cast<int>(fineX >> 8), second = static_cast<int>((fineX + xStep) >> 8);
+            const int a = first >> 8, b = second >> 8;
+            const auto right = static_cast<uint16_t>(first & 255), left = static_cast<uint16_t>(second & 255);
+            const TwoPixels across{right, right, right, right, left, left, left, left};
+            const TwoPixels top = mix(pair(upper[a], upper[b]), pair(upper[a + 1], upper[b + 1]), across);
+            const TwoPixels bottom = mix(pair(lower[a], lower[b]), pair(lower[a + 1], lower[b + 1]), across);
+            const TwoPixelBytes mixed = __builtin_convertvector(mix(top, bottom, TwoPixels{} + down), TwoPixelBytes);
+            std::memcpy(static_cast<void*>(&run[i]), &mixed, sizeof mixed);
+        }
+        if (i < run.size()) run[i] = At(static_cast<int>(fineX >> 8), static_cast<int>(fineY >> 8));
+        return true;
+    }
+
     /// In 256ths of a pixel, from the centre of the first.
     static int Subpixel(float coordinate, int size) {
         return static_cast<int>(Within(coordinate * static_cast<float>(size * 256) + 0.5f, -1e9f, 1e9f)) - 128;
@@ -141,9 +228,8 @@ private:
     Value m_AtOrigin, m_PerX, m_PerY;
 };
 
-/// Calls `fill(first pixel, count, x, y)` for each row of pixels whose centres lie in the triangle and the clip.
-/// The corners are in order of height.
-/// Answers how many pixels that makes.
+/// Calls `fill(first pixel, count, x, y)` for each row of pixels whose centres lie in the triangle and the clip, and
+/// answers how many pixels that makes. The corners are in order of height.
 template <class Fill>
 size_t ForEachSpan(const Triangle& t, Bitmap& target, const Rect& clip, const Fill& fill) {
     size_t painted = 0;
@@ -199,13 +285,23 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
         for (int done = 0; done < count; done += kRun) {
             const int x = left + done, length = std::min(count - done, kRun);
             std::array<Pixel, kRun> run;
-            run.fill(kWhite);
-            if (sampler) sampler->Read(std::span(run).first(length), uvAt(x, y), uvAt(x + length - 1, y));
-            if (!even)
-                for (int i = 0; i < length; ++i) run[i] = Multiply(run[i], Pixel::From(colors.At(x + i, y)));
-            else if (tint != kWhite)
-                for (Pixel& pixel : run) pixel = Multiply(pixel, tint);
-            for (int i = 0; i < length; ++i) pixels[done + i] = replace ? run[i] : Over(pixels[done + i], run[i]);
+            const Pixel* read = run.data();
+            if (sampler)
+                read = sampler->Read(std::span(run).first(length), uvAt(x, y), uvAt(x + length - 1, y));
+            else
+                run.fill(kWhite);
+            if (!even || tint != kWhite) {
+                if (read != run.data()) std::copy_n(read, length, run.begin());
+                read = run.data();
+                if (even)
+                    MultiplyAll(run.data(), length, tint);
+                else
+                    for (int i = 0; i < length; ++i) run[i] = Multiply(run[i], Pixel::From(colors.At(x + i, y)));
+            }
+            if (replace)
+                std::copy_n(read, length, pixels + done);
+            else
+                BlendOver(pixels + done, read, length);
         }
     });
 }
