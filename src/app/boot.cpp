@@ -2,6 +2,7 @@
 
 #include "app/app_main.h"
 #include "base/error.h"
+#include "base/statics.h"
 #include "engine/application.h"
 #include "engine/layers.h"
 #include "engine/scenes.h"
@@ -16,6 +17,11 @@ std::string SceneFile(std::string_view name) {
 }
 
 }  // namespace
+
+std::optional<LaunchFailure>& StoppedLaunch() {
+    struct Slot : std::optional<LaunchFailure> {};
+    return base::Static<Slot>();
+}
 
 void Boot() {
     // The layers are read when one is first named, which is too late to report a malformed setting.

@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "assets/utilities.h"
+#include "base/digest.h"
 #include "base/error.h"
 #include "core/settings.h"
 
@@ -12,12 +14,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// One package's own: two packages in folders of the same name must not share preferences or bundles.
 fs::path DefaultDataFolder(const fs::path& package) {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     if (!(dataHome && *dataHome) && !home) throw base::Error("neither XDG_DATA_HOME nor HOME is set: give --data");
+    const fs::path absolute = fs::canonical(package);
+    const std::string hash = base::Md5Hex(base::BytesView(absolute.string())).substr(0, 8);
     return (dataHome && *dataHome ? fs::path(dataHome) : fs::path(home) / ".local/share") / "adit" /
-           fs::canonical(package).filename();
+           (absolute.filename().string() + '-' + hash);
+}
+
+/// What adit-pack writes and a source folder lacks.
+void CheckIsPackage(const fs::path& package) {
+    const fs::path manifest = fs::path("StreamingAssets/cache") / assets::Utilities::LocalManifestFileName();
+    if (!fs::is_regular_file(package / manifest))
+        throw base::Error("{}: not a package, which has {}; `adit-pack package SOURCE OUT` makes one from a source folder",
+                          package.string(), manifest.string());
 }
 
 std::string CheckOverride(const std::string& text) {
@@ -34,7 +47,7 @@ std::variant<CommandLine, ExitStatus> CommandLine::Parse(int count, const char* 
 
     CLI::App parser("Runs a game package: launches it, keeps its content current and serves its scripts.", "adit");
     parser.add_option("PACKAGE", line.package, "The package folder, as adit-pack makes it")->required()->type_name("");
-    parser.add_option("--data", line.dataFolder, "The writable folder (default: $XDG_DATA_HOME/adit/<package's name>)")
+    parser.add_option("--data", line.dataFolder, "The writable folder (default: $XDG_DATA_HOME/adit/<package's folder name>-<hash of its path>)")
         ->type_name("DIR");
     parser.add_option("--set", overrides, "Overrides a setting of settings.json; may be repeated")
         ->type_name("KEY=VALUE")
@@ -53,7 +66,8 @@ std::variant<CommandLine, ExitStatus> CommandLine::Parse(int count, const char* 
     parser.add_option("--screenshot", line.screenshot, "Saves the last frame, also when headless")
         ->type_name("FILE.png");
     parser.footer(
-        "Exit status: 0 quit, 1 cannot start, 2 usage, 3 --max-frames reached. The log goes to standard error.");
+        "Exit status: 0 quit, 1 cannot start or the launch stopped on an error, 2 usage, 3 --max-frames reached. The log "
+        "goes to standard error.");
 
     try {
         parser.parse(count, arguments);
@@ -71,6 +85,7 @@ std::variant<CommandLine, ExitStatus> CommandLine::Parse(int count, const char* 
 
 engine::ApplicationOptions CommandLine::Options() const {
     if (!fs::is_directory(package)) throw base::Error("{}: there is no such package folder", package.string());
+    CheckIsPackage(package);
     base::Settings settings = base::Settings::Load(package / "settings.json");
     for (const auto& [key, value] : overrides) settings.Set(key, value);
     core::ValidateSettings(settings);

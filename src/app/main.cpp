@@ -17,7 +17,10 @@
 #include "device/lifecycle.h"
 #include "device/system_info.h"
 #include "engine/render/display.h"
+#include "engine/render/input.h"
+#include "engine/render/painter.h"
 #include "engine/render/window.h"
+#include "engine/ui/immediate_label.h"
 
 namespace adit::app {
 namespace {
@@ -53,10 +56,13 @@ Clock::time_point Pace(Clock::time_point due, int frameRate) {
     return next;
 }
 
-ExitStatus RunFrames(engine::Application& application, const CommandLine& line) {
+/// Runs frames until the program is to end. `until` ends them early, with its status, when it gives one.
+template <class Condition>
+ExitStatus RunFrames(engine::Application& application, const CommandLine& line, Condition until) {
     Clock::time_point due = Clock::now();
     for (int64_t frame = 1;; ++frame) {
         application.Step();
+        if (const std::optional<ExitStatus> status = until()) return *status;
         if (application.IsQuitRequested() || g_Signalled) return kQuit;
         if (frame == line.maxFrames) return kMaxFramesReached;
         if (application.IsPaused())
@@ -64,6 +70,21 @@ ExitStatus RunFrames(engine::Application& application, const CommandLine& line) 
         else if (!line.uncapped)
             due = Pace(due, application.targetFrameRate);
     }
+}
+
+/// The error screen: the failure on top of whatever the game drew, wrapped to the window, from the top.
+base::Subscription ShowFailure(const LaunchFailure& failure) {
+    std::string text = "The launch stopped on an error. Escape or closing the window ends the program.\n\n" +
+                       failure.message + (failure.trace.empty() ? "" : "\n" + failure.trace);
+    return engine::ImmediateLabel::Drawing().Subscribe([text = std::move(text)](engine::Painter& painter) {
+        const auto width = static_cast<float>(painter.Width());
+        const auto height = static_cast<float>(painter.Height());
+        constexpr float kMargin = 16;
+        const engine::Color background{0.1f, 0.02f, 0.02f, 1};
+        engine::ImmediateLabel::Draw(painter, {0, 0, width, height}, "", {.background = background});
+        engine::ImmediateLabel::Draw(painter, {kMargin, kMargin, width - 2 * kMargin, height - 2 * kMargin}, text,
+                                     {.fontSize = 16, .background = background});
+    });
 }
 
 bool SaveScreenshot(const std::filesystem::path& file) {
@@ -87,9 +108,28 @@ Ending Run(const CommandLine& line) {
         base::Log::Error("cannot start: {}", failure.what());
         return {kCannotStart};
     }
-    const ExitStatus status = RunFrames(*application, line);
+    const auto launchStopped = [] { return StoppedLaunch() ? std::optional(kCannotStart) : std::nullopt; };
+    ExitStatus status = RunFrames(*application, line, launchStopped);
+    std::optional<LaunchFailure> failure = StoppedLaunch();
+    base::Subscription errorScreen;
+    if (failure) {
+        errorScreen = ShowFailure(*failure);
+        // Only Escape, or what ends any run, closes the error screen; the launch has failed all the same.
+        const auto escape = [] {
+            return engine::Input::Instance().WentUp(engine::Key::Escape) ? std::optional(kCannotStart) : std::nullopt;
+        };
+        if (window) RunFrames(*application, line, escape);
+        status = kCannotStart;
+    }
     if (!line.screenshot.empty() && !SaveScreenshot(line.screenshot)) return {kCannotStart};
-    return {status, !line.headless && device::IsRestartRequested()};
+    const bool restart = !failure && !line.headless && device::IsRestartRequested();
+
+    // Logged when it happened, and again to end the log, after whatever closing the application writes.
+    errorScreen.Cancel();
+    window.reset();
+    application.reset();
+    if (failure) base::Log::Write(base::LogLevel::Exception, "the launch stopped: " + failure->message, failure->trace);
+    return {status, restart};
 }
 
 /// Puts a new run of the program in the place of this one, and so returns only when it cannot.

@@ -2,6 +2,7 @@
 
 #include "api/exports.h"
 #include "app/app_main.h"
+#include "app/boot.h"
 #include "assets/asset_scheduler.h"
 #include "assets/config/config_scheduler.h"
 #include "assets/scene_scheduler.h"
@@ -136,6 +137,9 @@ void Wire() {
     assets::AssetScheduler::Recovering().Add(&game::AudioTools::Clear);
     ConnectScriptRecovery();
     script::LuaScheduler::ScriptsBooted().Add(&device::OnScriptsRunning);
+    launch::Launcher::Stopped().Add([](const std::exception& failure) {
+        StoppedLaunch() = LaunchFailure{failure.what(), base::TraceOf(failure)};
+    });
     assets::ConfigScheduler::LanguageTypeSource() = [] {
         return script::GameToLuaInterface::Instance().GetLanguageType();
     };

@@ -1,13 +1,29 @@
 #include "launch/launcher.h"
 
 #include "assets/asset_scheduler.h"
+#include "base/log.h"
+#include "base/statics.h"
 #include "core/global_variable.h"
 #include "core/scheduler_manager.h"
 #include "script/lua_scheduler.h"
 
 namespace adit::launch {
 
+base::Event<const std::exception&>& Launcher::Stopped() {
+    struct Slot : base::Event<const std::exception&> {};
+    return base::Static<Slot>();
+}
+
 engine::Routine Launcher::Launch() {
+    try {
+        co_await Passes();
+    } catch (const std::exception& failure) {
+        base::Log::Exception(failure, Label());
+        Stopped().Raise(failure);
+    }
+}
+
+engine::Routine Launcher::Passes() {
     using core::SchedulerManager;
     do {
         SchedulerManager::LaunchBegin();

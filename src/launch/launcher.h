@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/event.h"
 #include "engine/component.h"
 
 namespace adit::launch {
@@ -10,10 +11,14 @@ class Launcher : public engine::Component {
 public:
     static constexpr std::string_view LAUNCH_SCENE = "LaunchScene";
 
+    /// Raised with the failure that ended a launch, once it is logged.
+    static base::Event<const std::exception&>& Stopped();
+
 private:
     void OnStart() override { StartRoutine(Launch()); }
 
     engine::Routine Launch();
+    static engine::Routine Passes();
 };
 
 }  // namespace adit::launch

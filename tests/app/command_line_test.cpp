@@ -96,14 +96,18 @@ TEST(CommandLine, WithoutDataTheWritableFolderIsTheUsersOwn) {
     const test::UpdateRig rig;
     const test::TempFolder home;
     const std::pair<Words, std::filesystem::path> cases[] = {
-        {{"XDG_DATA_HOME=" + (home / "data").string()}, home / "data/adit/package"},
-        {{"-u", "XDG_DATA_HOME", "HOME=" + home.Path().string()}, home / ".local/share/adit/package"},
+        {{"XDG_DATA_HOME=" + (home / "data").string()}, home / "data/adit"},
+        {{"-u", "XDG_DATA_HOME", "HOME=" + home.Path().string()}, home / ".local/share/adit"},
     };
-    for (const auto& [environment, folder] : cases) {
+    for (const auto& [environment, parent] : cases) {
         Process adit(With(With({"env"}, environment),
                           {test::ProgramPath("adit"), rig.Command()[1], "--headless", "--max-frames", "2"}));
         EXPECT_EQ(adit.Wait(), kMaxFramesReached) << adit.Output();
-        EXPECT_TRUE(is_directory(folder / "files")) << folder;
+        // The package's folder name, and a hash of its path.
+        const std::vector<std::filesystem::directory_entry> folders{std::filesystem::directory_iterator(parent), {}};
+        ASSERT_EQ(folders.size(), 1u) << parent;
+        EXPECT_THAT(folders[0].path().filename().string(), testing::MatchesRegex("package-[0-9a-f]{8}"));
+        EXPECT_TRUE(is_directory(folders[0].path() / "files"));
     }
     EXPECT_FALSE(exists(rig.Data() / "files"));
 }

@@ -1,0 +1,116 @@
+#include <regex>
+
+#include <gmock/gmock.h>
+
+#include "base/file.h"
+#include "base/text.h"
+#include "support/process.h"
+#include "support/update_rig.h"
+
+// These run the real program.
+namespace adit::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AllOf;
+using testing::HasSubstr;
+using Words = std::vector<std::string>;
+
+constexpr int kCannotStart = 1;
+
+Words With(Words command, const Words& options) {
+    command.insert(command.end(), options.begin(), options.end());
+    return command;
+}
+
+/// The last line of the log, with the lines of its trace.
+std::string LastLogLine(const std::string& output) {
+    const std::regex lineStart(R"(^\d\d:\d\d:\d\d\.\d+ \[)");
+    const std::vector<std::string> lines = base::Split(output, '\n');
+    size_t last = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (std::regex_search(lines[i], lineStart)) last = i;
+    std::string text;
+    for (size_t i = last; i < lines.size(); ++i) text += lines[i] + '\n';
+    return text;
+}
+
+TEST(LaunchFaults, ALaunchThatStopsOnAnErrorEndsWithItAndStatusOne) {
+    const UpdateRig failingBoot(kUnattended + R"lua(
+function Game.Boot() error("the boot fails deliberately") end
+)lua");
+    const UpdateRig brokenCode;
+    const fs::path package = brokenCode.Command()[1];
+    for (const auto& entry : fs::recursive_directory_iterator(package / "StreamingAssets/cache"))
+        if (entry.path().string().find("bundles/lua/code") != std::string::npos)
+            base::WriteFileAtomically(entry.path(), "not a zip archive");
+
+    const std::pair<const UpdateRig*, std::string> cases[] = {
+        {&failingBoot, "deliberately"},
+        {&brokenCode, "Game"},
+    };
+    for (const auto& [rig, cause] : cases) {
+        Process adit(rig->Command());
+        EXPECT_EQ(adit.Wait(10), kCannotStart) << adit.Output();
+        EXPECT_THAT(LastLogLine(adit.Output()), AllOf(HasSubstr("the launch stopped"), HasSubstr(cause),
+                                                      HasSubstr("stack traceback")))
+            << adit.Output();
+    }
+
+    // A window goes on showing the error until it is closed, here by the frame limit.
+    Words windowed = With({"env", "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null"}, failingBoot.Command());
+    std::erase(windowed, "--headless");
+    Process adit(With(windowed, {"--max-frames", "200", "--uncapped"}));
+    EXPECT_EQ(adit.Wait(20), kCannotStart) << adit.Output();
+    EXPECT_THAT(LastLogLine(adit.Output()), HasSubstr("deliberately"));
+}
+
+TEST(LaunchFaults, ASourceFolderIsRefusedWithTheCommandThatPacksIt) {
+    const TempFolder folder;
+    folder.Write("hello/settings.json", "{}");
+    folder.Write("hello/version.txt", "1.0.0");
+    folder.Write("hello/scripts/Game.lua", "Game = {}");
+
+    Process adit({ProgramPath("adit"), folder / "hello", "--data", folder / "data", "--headless"});
+    EXPECT_EQ(adit.Wait(10), kCannotStart);
+    EXPECT_THAT(base::Split(base::Trim(adit.Output()), '\n'),
+                testing::ElementsAre(AllOf(HasSubstr((folder / "hello").string()),
+                                           HasSubstr("adit-pack package SOURCE OUT"))));
+}
+
+TEST(LaunchFaults, PackagesInFoldersOfTheSameNameKeepTheirOwnPreferences) {
+    // Each says whose preferences it found, and leaves its own.
+    const auto game = [](std::string_view name) {
+        return kUnattended + fmt::format(R"lua(
+function Game.OnEntered()
+  local host = LuaToGameInterface.Instance
+  local owner = host:GetPlayerPrefs("owner")
+  print("found <" .. (owner == "" and "nobody" or owner) .. ">")
+  host:SetPlayerPrefs("owner", "{}")
+  host:SerializePlayerPrefs()
+  host:Quit()
+end
+)lua",
+                                         name);
+    };
+    const UpdateRig first(game("first"));
+    const UpdateRig second(game("second"));
+    ASSERT_EQ(fs::path(first.Command()[1]).filename(), fs::path(second.Command()[1]).filename());
+
+    const TempFolder home;
+    const auto found = [&](const UpdateRig& rig) {
+        Process adit({"env", "XDG_DATA_HOME=" + home.Path().string(), ProgramPath("adit"), rig.Command()[1],
+                      "--headless"});
+        EXPECT_EQ(adit.Wait(), 0) << adit.Output();
+        const std::string& output = adit.Output();
+        const size_t start = output.find("found <");
+        return start == std::string::npos ? output : output.substr(start + 7, output.find('>', start) - start - 7);
+    };
+    EXPECT_EQ(found(first), "nobody");
+    EXPECT_EQ(found(second), "nobody");
+    EXPECT_EQ(found(first), "first");
+    EXPECT_EQ(found(second), "second");
+}
+
+}  // namespace
+}  // namespace adit::test
