@@ -22,7 +22,8 @@ fs::path DefaultDataFolder(const fs::path& package) {
 
 std::string CheckOverride(const std::string& text) {
     const size_t equals = text.find('=');
-    return equals == 0 || equals == std::string::npos ? "expected KEY=VALUE" : "";
+    if (equals == 0 || equals == std::string::npos) return "expected KEY=VALUE";
+    return core::CheckSettingName(std::string_view(text).substr(0, equals));
 }
 
 }  // namespace
@@ -72,7 +73,7 @@ std::variant<CommandLine, ExitStatus> CommandLine::Parse(int count, const char* 
 engine::ApplicationOptions CommandLine::Options() const {
     if (!fs::is_directory(package)) throw base::Error("{}: there is no such package folder", package.string());
     base::Settings settings = base::Settings::Load(package / "settings.json");
-    for (const auto& [key, value] : overrides) settings.Set(key, value);
+    for (const auto& [key, value] : overrides) settings.Set(key, value, "--set");
     core::ValidateSettings(settings);
     return {
         .package = package,
