@@ -46,7 +46,9 @@ std::variant<CommandLine, ExitStatus> CommandLine::Parse(int count, const char* 
     auto* development =
         parser.add_flag("--development")->description("A development build: the first scene's switches count");
     auto* editor =
-        parser.add_flag("--editor")->description("As in the editor: a development build with the debug aids on");
+        parser.add_flag("--editor")
+            ->description(
+                "As in the editor: a development build with the debug aids on, such as the frame-rate counter");
     editor->excludes(development);
     parser.add_option("--max-frames", maxFrames, "Stops after this many frames")
         ->type_name("N")

@@ -70,7 +70,10 @@ TEST(CommandLine, WhatKeepsTheGameFromStartingIsOneLineThatNamesIt) {
 
     Words windowed = With({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER"}, rig.Command());
     std::erase(windowed, "--headless");
-    EXPECT_EQ(Process(windowed).Wait(), kCannotStart);
+    Process noDisplay(windowed);
+    EXPECT_EQ(noDisplay.Wait(), kCannotStart);
+    EXPECT_THAT(noDisplay.Output(),
+                AllOf(HasSubstr("cannot open a window"), HasSubstr("; --headless runs without one")));
 
     base::WriteFileAtomically(package / "scenes/Main.scene.json", R"({"objects": []})");
     expectRefused({}, "Main.scene.json", "AppMain");
