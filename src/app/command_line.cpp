@@ -35,7 +35,8 @@ void CheckIsPackage(const fs::path& package) {
 
 std::string CheckOverride(const std::string& text) {
     const size_t equals = text.find('=');
-    return equals == 0 || equals == std::string::npos ? "expected KEY=VALUE" : "";
+    if (equals == 0 || equals == std::string::npos) return "expected KEY=VALUE";
+    return core::CheckSettingName(std::string_view(text).substr(0, equals));
 }
 
 }  // namespace
@@ -58,7 +59,9 @@ std::variant<CommandLine, ExitStatus> CommandLine::Parse(int count, const char* 
     auto* development =
         parser.add_flag("--development")->description("A development build: the first scene's switches count");
     auto* editor =
-        parser.add_flag("--editor")->description("As in the editor: a development build with the debug aids on");
+        parser.add_flag("--editor")
+            ->description(
+                "As in the editor: a development build with the debug aids on, such as the frame-rate counter");
     editor->excludes(development);
     parser.add_option("--max-frames", maxFrames, "Stops after this many frames")
         ->type_name("N")
@@ -87,7 +90,7 @@ engine::ApplicationOptions CommandLine::Options() const {
     if (!fs::is_directory(package)) throw base::Error("{}: there is no such package folder", package.string());
     CheckIsPackage(package);
     base::Settings settings = base::Settings::Load(package / "settings.json");
-    for (const auto& [key, value] : overrides) settings.Set(key, value);
+    for (const auto& [key, value] : overrides) settings.Set(key, value, "--set");
     core::ValidateSettings(settings);
     return {
         .package = package,

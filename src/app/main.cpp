@@ -12,6 +12,7 @@
 #include "app/boot.h"
 #include "app/command_line.h"
 #include "app/wiring.h"
+#include "base/error.h"
 #include "base/file.h"
 #include "base/log.h"
 #include "device/lifecycle.h"
@@ -91,6 +92,15 @@ bool SaveScreenshot(const std::filesystem::path& file) {
     return base::Guarded([&] { base::WriteFileAtomically(file, engine::Display::Instance().Draw().ToPng()); });
 }
 
+/// Or says how to do without one.
+void OpenWindow(std::optional<engine::Window>& window) {
+    try {
+        window.emplace(device::SystemInfo::Instance().ProductName());
+    } catch (const std::exception& failure) {
+        throw base::Error("{}; --headless runs without one", failure.what());
+    }
+}
+
 struct Ending {
     ExitStatus status;
     bool restart = false;
@@ -103,7 +113,7 @@ Ending Run(const CommandLine& line) {
         application.emplace(line.Options());
         Wire();
         Boot();
-        if (!line.headless) window.emplace(device::SystemInfo::Instance().ProductName());
+        if (!line.headless) OpenWindow(window);
     } catch (const std::exception& failure) {
         base::Log::Error("cannot start: {}", failure.what());
         return {kCannotStart};

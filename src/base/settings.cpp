@@ -18,6 +18,16 @@ Settings Settings::Load(const std::filesystem::path& file) {
     return settings;
 }
 
+void Settings::Set(std::string key, std::string value) {
+    if (const auto elsewhere = m_SourceOf.find(key); elsewhere != m_SourceOf.end()) m_SourceOf.erase(elsewhere);
+    m_Values[std::move(key)] = std::move(value);
+}
+
+void Settings::Set(std::string key, std::string value, std::string source) {
+    Set(key, std::move(value));
+    m_SourceOf[std::move(key)] = std::move(source);
+}
+
 std::string Settings::Text(std::string_view key, std::string_view fallback) const {
     const auto found = m_Values.find(key);
     return found == m_Values.end() ? std::string(fallback) : found->second;
@@ -45,7 +55,8 @@ double Settings::Number(std::string_view key, double fallback) const {
 }
 
 void Settings::Fail(std::string_view key, std::string_view problem) const {
-    throw Error("{}: \"{}\" {}", m_Source, key, problem);
+    const auto elsewhere = m_SourceOf.find(key);
+    throw Error("{}: \"{}\" {}", elsewhere == m_SourceOf.end() ? m_Source : elsewhere->second, key, problem);
 }
 
 }  // namespace adit::base

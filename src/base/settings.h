@@ -16,7 +16,9 @@ class Settings {
 public:
     static Settings Load(const std::filesystem::path& file);
 
-    void Set(std::string key, std::string value) { m_Values[std::move(key)] = std::move(value); }
+    void Set(std::string key, std::string value);
+    /// As Set, and an error in the value is then blamed on `source`, such as a command-line option.
+    void Set(std::string key, std::string value, std::string source);
     bool Has(std::string_view key) const { return m_Values.contains(key); }
 
     std::string Text(std::string_view key, std::string_view fallback = {}) const;
@@ -29,6 +31,7 @@ public:
 private:
     std::string m_Source = "settings";
     TextMap<std::string> m_Values;
+    TextMap<std::string> m_SourceOf;
 };
 
 }  // namespace adit::base

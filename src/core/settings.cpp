@@ -1,5 +1,11 @@
 #include "core/settings.h"
 
+#include <algorithm>
+#include <cctype>
+#include <numeric>
+#include <span>
+#include <vector>
+
 #include <fmt/core.h>
 
 #include "base/encrypt_tool.h"
@@ -9,10 +15,48 @@
 namespace adit::core {
 namespace {
 
+constexpr std::string_view kRequired[] = {"selectServerUrl", "updateUrl", "scriptKey", "bundleSalt"};
+
 // The optional settings that are not texts. They are read when they are needed, but checked at the start.
 constexpr std::string_view kIntegers[] = {
     "enCrype", "safeAreaBottom", "safeAreaLeft", "safeAreaRight", "safeAreaTop", "screenHeight", "screenWidth",
 };
+
+// The optional texts, but for those of the device: the SDKs' keys and ids, then addresses, paths and names.
+constexpr std::string_view kSdkTexts[] = {
+    "accountAppId",       "accountAppKey",     "adMediationKey",        "adNetworkAppId",         "adNetworkUnitId1",
+    "adNetworkUnitId2",   "adSourceAppKey",    "analyticsAndroidAppId", "analyticsAndroidAppKey", "analyticsIosAppId",
+    "analyticsIosAppKey", "attributionDevKey", "gameAnalyticsGameKey",  "gameAnalyticsSecretKey", "gamePlusAppId"};
+constexpr std::string_view kTexts[] = {
+    "developmentWebUrl",  "editorUpdateUrl", "fileServerAddress", "firstScene",          "fontFile",     "layers",
+    "resourceRepository", "sortingLayers",   "storePageUrl",      "testSelectServerUrl", "testUpdateUrl"};
+
+using Names = std::span<const std::string_view>;
+
+std::vector<std::string_view> SettingNames() {
+    std::vector<std::string_view> names = device::SettingNames();
+    for (const Names group : {Names(kRequired), Names(kIntegers), Names(kSdkTexts), Names(kTexts)})
+        names.insert(names.end(), group.begin(), group.end());
+    return names;
+}
+
+/// How many letters must be put in, dropped or changed to make one word of the other, case aside.
+size_t EditDistance(std::string_view from, std::string_view to) {
+    std::vector<size_t> row(to.size() + 1);
+    std::iota(row.begin(), row.end(), size_t{0});
+    for (size_t i = 1; i <= from.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= to.size(); ++j) {
+            const bool same = std::tolower(static_cast<unsigned char>(from[i - 1])) ==
+                              std::tolower(static_cast<unsigned char>(to[j - 1]));
+            const size_t changed = diagonal + (same ? 0 : 1);
+            diagonal = row[j];
+            row[j] = std::min({changed, row[j] + 1, row[j - 1] + 1});
+        }
+    }
+    return row.back();
+}
 
 std::string Required(const base::Settings& settings, std::string_view key) {
     if (!settings.Has(key)) settings.Fail(key, "is missing");
@@ -33,6 +77,14 @@ void RequireLength(const base::Settings& settings, std::string_view key, size_t 
 
 const base::Settings& Settings() {
     return engine::Application::Instance().Settings();
+}
+
+std::string CheckSettingName(std::string_view key) {
+    const std::vector<std::string_view> names = SettingNames();
+    if (std::ranges::find(names, key) != names.end()) return "";
+    const auto nearest = std::ranges::min_element(
+        names, {}, [&](std::string_view name) { return std::pair(EditDistance(key, name), name); });
+    return fmt::format("no setting is called \"{}\"; the nearest is \"{}\"", key, *nearest);
 }
 
 void ValidateSettings(const base::Settings& settings) {

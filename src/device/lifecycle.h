@@ -1,8 +1,14 @@
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "base/settings.h"
 
 namespace adit::device {
+
+/// The settings that the device and its SDKs read.
+std::vector<std::string_view> SettingNames();
 
 /// Throws, naming the key, for a malformed setting of the device or its SDKs.
 void ValidateSettings(const base::Settings& settings);

@@ -32,6 +32,24 @@ TEST(CommandLine, AMistakeInTheOptionsIsStatusTwo) {
     EXPECT_EQ(Process(With(program, {"--help"})).Wait(), kQuit);
 }
 
+TEST(CommandLine, ASetOfNoSettingIsStatusTwoAndNamesTheNearestOne) {
+    const std::pair<std::string, std::string> mistakes[] = {
+        {"updateURL", "updateUrl"},
+        {"fontfile", "fontFile"},
+        {"accountLoginOutcom", "accountLoginOutcome"},
+    };
+    for (const auto& [key, nearest] : mistakes) {
+        Process adit({test::ProgramPath("adit"), "p", "--set", key + "=1"});
+        EXPECT_EQ(adit.Wait(), kUsage) << key;
+        EXPECT_THAT(adit.Output(), AllOf(HasSubstr('"' + key + '"'), HasSubstr('"' + nearest + '"')));
+    }
+
+    // Settings of the device and of the host alike.
+    const test::UpdateRig rig;
+    Process known(With(rig.Command(), {"--set", "deviceSeed=7", "--set", "storePageUrl=x", "--max-frames", "1"}));
+    EXPECT_EQ(known.Wait(), kMaxFramesReached) << known.Output();
+}
+
 TEST(CommandLine, WhatKeepsTheGameFromStartingIsOneLineThatNamesIt) {
     const test::UpdateRig rig;
     const std::filesystem::path package = rig.Command()[1];
@@ -48,11 +66,14 @@ TEST(CommandLine, WhatKeepsTheGameFromStartingIsOneLineThatNamesIt) {
         {"screenWidth", "wide"},
         {"layers", std::string(24, ',')},
     };
-    for (const auto& [key, value] : settings) expectRefused({"--set", key + '=' + value}, "settings.json", key);
+    for (const auto& [key, value] : settings) expectRefused({"--set", key + '=' + value}, "--set", key);
 
     Words windowed = With({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER"}, rig.Command());
     std::erase(windowed, "--headless");
-    EXPECT_EQ(Process(windowed).Wait(), kCannotStart);
+    Process noDisplay(windowed);
+    EXPECT_EQ(noDisplay.Wait(), kCannotStart);
+    EXPECT_THAT(noDisplay.Output(),
+                AllOf(HasSubstr("cannot open a window"), HasSubstr("; --headless runs without one")));
 
     base::WriteFileAtomically(package / "scenes/Main.scene.json", R"({"objects": []})");
     expectRefused({}, "Main.scene.json", "AppMain");
