@@ -69,15 +69,19 @@ Row SixLayers() {
     const engine::Handle<engine::Texture> texture = engine::Create<engine::Texture>(std::move(layer));
     Bitmap picture(kWidth, kHeight);
     Bitmap copy(kWidth, kHeight);
+    // As the screen is painted when it has changed.
+    engine::Recording recording;
     constexpr int kFrames = 5;
     const auto [subject, baseline] = Race(
         5,
         [&] {
             for (int frame = 0; frame < kFrames; ++frame) {
-                engine::Painter painter(picture);
+                recording.Restart(kWidth, kHeight);
+                engine::Painter painter(recording);
                 painter.Clear(engine::Color::Black());
                 for (int i = 0; i < 6; ++i)
                     painter.DrawRect({0, 0, kWidth, kHeight}, engine::Color::White(), {texture.Get()});
+                recording.PaintOnto(picture, true);
             }
         },
         [&] {

@@ -26,8 +26,7 @@ const Bitmap& Display::Draw() {
     Overlays.RaiseGuarded(painter);
 
     if (m_Stale || !(m_Screen == m_Shown)) {
-        m_PaintedPixels += m_Screen.PaintOnto(picture);
-        for (Pixel& pixel : picture.Pixels()) pixel.a = 255;
+        m_PaintedPixels += m_Screen.PaintOnto(picture, true);
         ++m_PictureVersion;
     }
     std::swap(m_Screen, m_Shown);

@@ -48,23 +48,28 @@ inline Pixel Over(Pixel below, Pixel above) {
 using TwoPixels = uint16_t __attribute__((vector_size(16)));
 using TwoPixelBytes = uint8_t __attribute__((vector_size(8)));
 
-/// Over() for each pixel of a run. Without its two shortcuts Over() comes to the same, so two pixels are mixed at once.
-void BlendOver(Pixel* below, const Pixel* above, int count) {
+using FourPixels = uint16_t __attribute__((vector_size(32)));
+using FourPixelBytes = uint8_t __attribute__((vector_size(16)));
+
+/// Over() for each pixel of a run: without its two shortcuts it comes to the same, which lets several pixels be mixed
+/// at once, four where the processor can.
+__attribute__((target_clones("avx2", "default"))) void BlendOver(Pixel* below, const Pixel* above, int count) {
     int i = 0;
-    for (; i + 2 <= count; i += 2) {
-        TwoPixelBytes lower, upper;
+    for (; i + 4 <= count; i += 4) {
+        FourPixelBytes lower, upper;
         std::memcpy(&lower, below + i, sizeof lower);
         std::memcpy(&upper, above + i, sizeof upper);
-        const TwoPixels from = __builtin_convertvector(lower, TwoPixels);
-        const TwoPixels to = __builtin_convertvector(upper, TwoPixels);
-        const TwoPixels alpha = __builtin_shufflevector(to, to, 3, 3, 3, 3, 7, 7, 7, 7);
-        const TwoPixels share = alpha + (alpha >> 7);
-        const TwoPixels opaque = to | TwoPixels{0, 0, 0, 255, 0, 0, 0, 255};
-        const TwoPixels mixed = (from * (256 - share) + opaque * share + 128) >> 8;
-        const TwoPixelBytes result = __builtin_convertvector(mixed, TwoPixelBytes);
-        std::memcpy(static_cast<void*>(below + i), &result, sizeof result);
+        const FourPixels from = __builtin_convertvector(lower, FourPixels);
+        const FourPixels to = __builtin_convertvector(upper, FourPixels);
+        const FourPixels alpha =
+            __builtin_shufflevector(to, to, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+        const FourPixels share = alpha + (alpha >> 7);
+        const FourPixels opaque = to | FourPixels{0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+        const FourPixelBytes mixed =
+            __builtin_convertvector((from * (256 - share) + opaque * share + 128) >> 8, FourPixelBytes);
+        std::memcpy(static_cast<void*>(below + i), &mixed, sizeof mixed);
     }
-    if (i < count) below[i] = Over(below[i], above[i]);
+    for (; i < count; ++i) below[i] = Over(below[i], above[i]);
 }
 
 /// Multiply() for each pixel of a run, two pixels at once.
@@ -228,15 +233,23 @@ private:
     Value m_AtOrigin, m_PerX, m_PerY;
 };
 
-/// Calls `fill(first pixel, count, x, y)` for each row of pixels whose centres lie in the triangle and the clip, and
-/// answers how many pixels that makes. The corners are in order of height.
+/// Rows of pixels, counted from the bottom.
+struct Rows {
+    int from = 0;
+    int to = Bitmap::kLargestSide;
+};
+
+/// Calls `fill(first pixel, count, x, y)` for each of the rows whose pixels' centres lie in the triangle and the clip,
+/// and answers how many pixels that makes. The corners are in order of height. A row comes out the same whichever
+/// other rows are asked for.
 template <class Fill>
-size_t ForEachSpan(const Triangle& t, Bitmap& target, const Rect& clip, const Fill& fill) {
+size_t ForEachSpan(const Triangle& t, Bitmap& target, const Rect& clip, Rows rows, const Fill& fill) {
     size_t painted = 0;
     const int left = FirstPixel(clip.x, 0, target.Width());
     const int right = FirstPixel(clip.Max().x, left, target.Width());
-    const int bottom = FirstPixel(clip.y, 0, target.Height());
-    const int top = FirstPixel(clip.Max().y, bottom, target.Height());
+    const int clipBottom = FirstPixel(clip.y, 0, target.Height());
+    const int bottom = std::max(clipBottom, rows.from);
+    const int top = std::max(std::min(FirstPixel(clip.Max().y, clipBottom, target.Height()), rows.to), bottom);
 
     for (int y = FirstPixel(t[0].y, bottom, top), end = FirstPixel(t[2].y, bottom, top); y < end; ++y) {
         // Two triangles work their common edge out from the same numbers in the same order, and so agree on it.
@@ -256,7 +269,7 @@ size_t ForEachSpan(const Triangle& t, Bitmap& target, const Rect& clip, const Fi
 }
 
 /// Answers how many pixels it painted.
-size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAll, const Brush& brush) {
+size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAll, const Brush& brush, Rows rows = {}) {
     const auto areaOf = [&] { return (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (t[1].y - t[0].y); };
     if (!std::isnormal(areaOf())) return 0;
     std::sort(t.begin(), t.end(), [](const Corner& a, const Corner& b) { return a.y < b.y; });
@@ -268,7 +281,7 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
     const Pixel tint = Pixel::From(t[0].color);
     if (even && tint.a == 0 && !replace) return 0;
     if (even && !brush.texture) {
-        return ForEachSpan(t, target, clip, [&](Pixel* pixels, int count, int, int) {
+        return ForEachSpan(t, target, clip, rows, [&](Pixel* pixels, int count, int, int) {
             if (replace || tint.a == 255) return void(std::fill_n(pixels, count, tint));
             for (int i = 0; i < count; ++i) pixels[i] = Over(pixels[i], tint);
         });
@@ -277,11 +290,13 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
     const std::optional<Sampler> sampler = brush.texture ? std::optional(Sampler(brush)) : std::nullopt;
     const Ramp<Vector3> uvws(t, area, &Corner::uvw);
     const Ramp<Color> colors(t, area, &Corner::color);
+    // Flat on the bitmap, as all that is drawn without a camera is, the depth is 1 everywhere.
+    const bool flat = t[0].uvw.z == 1 && t[1].uvw.z == 1 && t[2].uvw.z == 1;
     const auto uvAt = [&](int x, int y) {
         const Vector3 uvw = uvws.At(x, y);
-        return Vector2(uvw) / uvw.z;
+        return flat ? Vector2(uvw) : Vector2(uvw) / uvw.z;
     };
-    return ForEachSpan(t, target, clip, [&](Pixel* pixels, int count, int left, int y) {
+    return ForEachSpan(t, target, clip, rows, [&](Pixel* pixels, int count, int left, int y) {
         for (int done = 0; done < count; done += kRun) {
             const int x = left + done, length = std::min(count - done, kRun);
             std::array<Pixel, kRun> run;
@@ -357,18 +372,40 @@ bool Recording::Reads(const Texture& texture) const {
     return std::any_of(m_Calls.begin(), m_Calls.end(), [&](const PaintCall& call) { return call.texture == &texture; });
 }
 
-size_t Recording::PaintOnto(Bitmap& target) const {
+size_t Recording::PaintOnto(Bitmap& target, bool opaque) const {
+    // Band by band, so that the band stays in the cache while every call paints over it.
+    constexpr int kBand = 16;
+    std::vector<std::pair<double, double>> heights(m_Calls.size());
+    for (size_t i = 0; i < m_Calls.size(); ++i) {
+        const auto& corners = m_Calls[i].corners;
+        heights[i] = std::minmax({corners[0].y, corners[1].y, corners[2].y});
+    }
+
     size_t painted = 0;
-    for (const PaintCall& call : m_Calls) {
-        if (call.flags & PaintCall::kClear) {
-            std::fill(target.Pixels().begin(), target.Pixels().end(), Pixel::From(call.corners[0].color));
-            painted += target.Pixels().size();
-            continue;
+    const std::span<Pixel> pixels = target.Pixels();
+    const auto rowsOf = [&](Rows rows) {
+        return pixels.subspan(static_cast<size_t>(target.Height() - rows.to) * target.Width(),
+                              static_cast<size_t>(rows.to - rows.from) * target.Width());
+    };
+    for (int band = 0; band < target.Height(); band += kBand) {
+        const Rows rows{band, std::min(band + kBand, target.Height())};
+        for (size_t i = 0; i < m_Calls.size(); ++i) {
+            const PaintCall& call = m_Calls[i];
+            if (call.flags & PaintCall::kClear) {
+                const std::span<Pixel> filled = rowsOf(rows);
+                std::fill(filled.begin(), filled.end(), Pixel::From(call.corners[0].color));
+                painted += filled.size();
+                continue;
+            }
+            if (!(heights[i].second >= rows.from - 1 && heights[i].first <= rows.to + 1)) continue;
+            const Brush brush{call.texture, (call.flags & PaintCall::kRepeat) != 0,
+                              (call.flags & PaintCall::kReplace) != 0};
+            painted +=
+                Rasterise(call.corners, target,
+                          call.flags & PaintCall::kClipped ? std::optional(call.clip) : std::nullopt, brush, rows);
         }
-        const Brush brush{call.texture, (call.flags & PaintCall::kRepeat) != 0,
-                          (call.flags & PaintCall::kReplace) != 0};
-        painted += Rasterise(call.corners, target,
-                             call.flags & PaintCall::kClipped ? std::optional(call.clip) : std::nullopt, brush);
+        if (opaque)
+            for (Pixel& pixel : rowsOf(rows)) pixel.a = 255;
     }
     return painted;
 }

@@ -72,8 +72,9 @@ public:
     /// Whether a call reads that texture.
     bool Reads(const Texture& texture) const;
 
-    /// Does it all to a bitmap of its size, and answers how many pixels it painted.
-    size_t PaintOnto(Bitmap& target) const;
+    /// Does it all to a bitmap of its size, and answers how many pixels it painted. `opaque` leaves every pixel's alpha
+    /// at its highest.
+    size_t PaintOnto(Bitmap& target, bool opaque = false) const;
 
     /// The same size and the same calls, with the same textures holding the same pictures.
     bool operator==(const Recording& other) const;
