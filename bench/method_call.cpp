@@ -1,18 +1,57 @@
 #include "benchmarks.h"
+#include "engine/type_registry.h"
+#include "lua/export.h"
 #include "support/test_game.h"
 
 namespace adit::bench {
+namespace {
+
+/// A component whose methods come from its base, as most engine classes' do.
+struct Rig : engine::Component {
+    int32_t depth = 0;
+};
+struct Drill : Rig {
+    bool running = false;
+};
+
+/// The calls that scripts make most, each against a call of os.difftime in the same VM and the same mode.
+constexpr std::pair<std::string_view, std::string_view> kScripts[] = {
+    {"method call", "local host = host for i = 1, N do host:MathAnd(i, 7) end"},
+    {"inherited method", "local drill = drill for i = 1, N do drill:Sum(i, 7) end"},
+    {"static function", "local Util = ScriptHost.Util for i = 1, N do Util.Int(i) end"},
+    {"property read", "local host, x = host for i = 1, N do x = host.ChannelId end"},
+};
+constexpr double kTargets[] = {1.25, 1.25, 1.2, 1.25};
+
+}  // namespace
 
 Rows MethodCall() {
-    constexpr int kCalls = 1'000'000;
-    test::TestGame game;
-    game.Run(fmt::format(R"(
-        function subject() local host = host for i = 1, {0} do host:MathAnd(i, 7) end end
-        function baseline() for i = 1, {0} do os.difftime(i, 7) end end)",
-                         kCalls));
-    const auto [subject, baseline] = Race(
-        15, [&] { game.Run("subject()"); }, [&] { game.Run("baseline()"); });
-    return {{"method call from Lua / os.difftime", "ns", subject * 1e9 / kCalls, baseline * 1e9 / kCalls, 1.5}};
+    constexpr int kCount = 1'000'000;
+    test::TestGame game({}, test::TestGame::kBeforeFirstFrame);
+    engine::TypeRegistry::Instance().Register<Drill>("Bench.Drill");
+    lua::Scope("Bench").Class<Rig, engine::Component>("Rig").Field<&Rig::depth>("depth").Method(
+        "Sum", [](Rig&, int32_t a, int32_t b) { return a + b; });
+    lua::Scope("Bench").Class<Drill, Rig>("Drill").Field<&Drill::running>("running");
+    game.RunUntilEntered();
+    game.Run("drill = Engine.SceneObject('Drill'):AddComponent(Bench.Drill)");
+
+    Rows rows;
+    for (const bool compiled : {true, false}) {
+        game.Run(compiled ? "jit.on()" : "jit.off() jit.flush()");
+        for (size_t i = 0; i < std::size(kScripts); ++i) {
+            game.Run(
+                fmt::format("local N = {} function subject() {} end "
+                            "function baseline() for i = 1, N do os.difftime(i, 7) end end",
+                            kCount, kScripts[i].second));
+            const auto [subject, baseline] = Race(
+                15, [&] { game.Run("subject()"); }, [&] { game.Run("baseline()"); });
+            rows.push_back(
+                {fmt::format("{}, {} / os.difftime", kScripts[i].first, compiled ? "compiled" : "interpreted"), "ns",
+                 subject * 1e9 / kCount, baseline * 1e9 / kCount, kTargets[i]});
+        }
+    }
+    game.Run("jit.on()");
+    return rows;
 }
 
 }  // namespace adit::bench

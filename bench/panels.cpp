@@ -60,7 +60,7 @@ Row FrameOfPanels() {
     const auto [subject, baseline] = Race(
         25, [&] { game.Step(kFrames); }, bareLoop);
     return {"frame of 1,000 panels / 1,000 protected calls", "us", subject * 1e6 / kFrames, baseline * 1e6 / kFrames,
-            2};
+            1.5};
 }
 
 Row MemoryOfReopening() {

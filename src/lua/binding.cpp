@@ -112,8 +112,8 @@ void SetMembers(lua_State* stack, const ClassInfo& info, Kind kind) {
     }
 }
 
-/// Pushes a metatable whose `__index` and `__newindex` serve those members. They are written in Lua, where the
-/// compiler can see through them.
+/// Pushes a metatable whose `__index` and `__newindex` serve those members, and above it the function that gives one
+/// object a metatable of its own, or nil. They are written in Lua, where the compiler can see through them.
 void PushMetatable(lua_State* stack, const ClassInfo& info, Kind plain, Kind getters, Kind setters) {
     lua_rawgeti(stack, LUA_REGISTRYINDEX, VmState::Of(stack).makeAccessors);
     lua_pushstring(stack, info.fullName.c_str());
@@ -122,13 +122,14 @@ void PushMetatable(lua_State* stack, const ClassInfo& info, Kind plain, Kind get
         lua_newtable(stack);
         SetMembers(stack, info, kind);
     }
-    lua_call(stack, 5, 1);
+    lua_call(stack, 5, 2);
 }
 
 VmState::ClassTables MakeClassTables(lua_State* stack, const ClassInfo& info) {
     if (!lua_checkstack(stack, LUA_MINSTACK)) throw base::Error("the script stack is full");
     VmState::ClassTables tables;
     PushMetatable(stack, info, Kind::Method, Kind::Getter, Kind::Setter);
+    tables.personalise = luaL_ref(stack, LUA_REGISTRYINDEX);
     lua_pushcfunction(stack, ToText);
     lua_setfield(stack, -2, "__tostring");
     SetMembers(stack, info, Kind::Operator);
@@ -150,6 +151,7 @@ VmState::ClassTables MakeClassTables(lua_State* stack, const ClassInfo& info) {
 void PushClassTable(lua_State* stack, const ClassInfo& info) {
     lua_newtable(stack);
     PushMetatable(stack, info, Kind::Static, Kind::StaticGetter, Kind::StaticSetter);
+    lua_pop(stack, 1);
     for (const Member& member : info.members) {
         if (member.kind != Kind::Constructor) continue;
         PushMember(stack, member);

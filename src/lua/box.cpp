@@ -25,7 +25,15 @@ void PushUnique(lua_State* stack, const ClassInfo& info, const void* key, void* 
     if (!known || !known->IsAlive()) {
         lua_pop(stack, 1);
         new (lua_newuserdata(stack, sizeof(Box))) Box{Box::kTag, info.type, &info, object, anchor, owner};
-        lua_pushvalue(stack, -3);
+        // A process-wide object is one of a kind, and the only one that it costs a metatable of its own.
+        const int personalise = owner || anchor ? LUA_REFNIL : VmState::Of(stack).classes[info.id].personalise;
+        if (personalise == LUA_REFNIL) {
+            lua_pushvalue(stack, -3);
+        } else {
+            lua_rawgeti(stack, LUA_REGISTRYINDEX, personalise);
+            lua_pushvalue(stack, -2);
+            lua_call(stack, 1, 1);
+        }
         lua_setmetatable(stack, -2);
         lua_pushlightuserdata(stack, const_cast<void*>(key));
         lua_pushvalue(stack, -2);

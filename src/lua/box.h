@@ -59,6 +59,17 @@ bool IsInstance(const Box* box, const std::type_info& type);
 /// The box's object as that class. Throws for another class and for an object that is gone.
 void* Cast(const Box* box, const std::type_info& type);
 
+/// Cast() for the common case, in the line of the call: null for another class and for an object that is gone.
+inline void* LiveUpcast(const Box* box, const std::type_info& type) {
+    if (!box || !box->IsAlive()) return nullptr;
+    void* object = box->object;
+    for (const ClassInfo* info = box->info; info->type != &type; info = info->Base()) {
+        if (!info->baseType) return nullptr;
+        object = info->toBase(object);
+    }
+    return object;
+}
+
 /// Null for a box of anything else, and for an object that is gone.
 engine::Object* EngineObjectOf(const Box* box);
 

@@ -49,8 +49,8 @@ struct Convert {
 
     static T& Get(lua_State* stack, int index) {
         const Box* box = ToBox(stack, index);
-        if (box && box->type == &typeid(T) && box->IsAlive()) [[likely]]
-            return *static_cast<T*>(box->object);
+        if (void* object = LiveUpcast(box, typeid(T))) [[likely]]
+            return *static_cast<T*>(object);
         if constexpr (EngineObject<T>)
             if (T* object = dynamic_cast<T*>(EngineObjectOf(box))) return *object;
         return *static_cast<T*>(Cast(box, typeid(T)));

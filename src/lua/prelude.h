@@ -7,25 +7,49 @@ namespace adit::lua::prelude {
 
 /// Gives the function that reads a field, and the one that makes a class's metatable.
 constexpr std::string_view kAccessors = R"lua(
-local error, next, tostring = error, next, tostring
+local error, next, rawget, setmetatable, tostring = error, next, rawget, setmetatable, tostring
 
 local function index(container, key) return container[key] end
 
+-- The metatable of a class's instances, or of its table when `isStatic`, and for a class of instances with properties a
+-- function that gives one object a metatable of its own.
+--
+-- Where it can, `__index` is the table of members, so that a method is found inside the VM, without a call: for the
+-- class's table, whose properties need no object, these come from a metatable on that table.
 local function makeAccessors(className, isStatic, members, getters, setters)
     local getItem, setItem = getters["[]"], setters["[]"]
     local metatable = { __metatable = className, __index = members }
+    local personalise
 
-    if next(getters) then
+    if isStatic and next(getters) then
+        setmetatable(members, { __index = function(_, key)
+            local get = getters[key]
+            if get then return get() end
+            return nil
+        end })
+    elseif next(getters) then
         function metatable.__index(self, key)
             local member = members[key]
             if member ~= nil then return member end
             local get = getters[key]
-            if not get then
-                if getItem then return getItem(self, key) end
+            if get then return get(self) end
+            if getItem then return getItem(self, key) end
+            return nil
+        end
+
+        -- An object that is one of a kind, such as the host's, is met often enough for a metatable of its own, in
+        -- which the methods are a plain table again and only the properties need a call.
+        function personalise(object)
+            local own, methods = {}, {}
+            for key, value in next, metatable do own[key] = value end
+            for key, value in next, members do methods[key] = value end
+            own.__index = setmetatable(methods, { __index = function(_, key)
+                local get = getters[key]
+                if get then return get(object) end
+                if getItem then return getItem(object, key) end
                 return nil
-            end
-            if isStatic then return get() end
-            return get(self)
+            end })
+            return own
         end
     end
 
@@ -35,12 +59,12 @@ local function makeAccessors(className, isStatic, members, getters, setters)
             if isStatic then return set(value) end
             return set(self, value)
         end
-        local known = members[key] ~= nil or getters[key]
+        local known = rawget(members, key) ~= nil or getters[key]
         if setItem and not known then return setItem(self, key, value) end
         error(className .. "." .. tostring(key) .. (known and ": cannot be assigned" or ": there is no such member"), 2)
     end
 
-    return metatable
+    return metatable, personalise
 end
 
 return index, makeAccessors

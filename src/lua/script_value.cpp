@@ -47,11 +47,14 @@ struct Reference::Slot {
 };
 
 Reference::Reference(lua_State* stack, int index) {
-    if (!lua_isnoneornil(stack, index)) m_Slot = std::make_shared<Slot>(stack, index);
+    if (lua_isnoneornil(stack, index)) return;
+    m_Slot = std::make_shared<Slot>(stack, index);
+    m_State = m_Slot->state.get();
+    m_Number = m_Slot->number;
 }
 
 Reference::operator bool() const {
-    return m_Slot && m_Slot->state->open;
+    return m_State && m_State->open;
 }
 
 std::pair<const void*, const void*> Reference::Identity() const {
@@ -62,12 +65,12 @@ std::pair<const void*, const void*> Reference::Identity() const {
 VmState& Reference::State() const {
     if (!*this) [[unlikely]]
         throw base::Error(m_Slot ? "the script value belongs to a VM that has been closed" : "the script value is nil");
-    return *m_Slot->state;
+    return *m_State;
 }
 
 void Reference::Push(lua_State* stack) const {
     if (*this)
-        lua_rawgeti(stack, LUA_REGISTRYINDEX, m_Slot->number);
+        lua_rawgeti(stack, LUA_REGISTRYINDEX, m_Number);
     else
         lua_pushnil(stack);
 }
@@ -105,13 +108,8 @@ void ScriptValue::Push(lua_State* stack) const {
                m_Value);
 }
 
-ScriptValue::Kind ScriptValue::GetKind() const {
+ScriptValue::Kind ScriptValue::KindOfReference() const {
     return std::visit(Visitor{
-                          [](std::monostate) { return Kind::Nil; },
-                          [](bool) { return Kind::Bool; },
-                          [](double) { return Kind::Number; },
-                          [](const std::string&) { return Kind::Text; },
-                          [](std::string_view) { return Kind::Text; },
                           [](const Reference& reference) {
                               const int type = reference.m_Slot->type;
                               if (type == LUA_TTABLE) return Kind::Table;
@@ -119,6 +117,7 @@ ScriptValue::Kind ScriptValue::GetKind() const {
                           },
                           [](const engine::Handle<engine::Object>& object) { return object ? Kind::Other : Kind::Nil; },
                           [](const Shared& shared) { return shared.object ? Kind::Other : Kind::Nil; },
+                          [](const auto&) { return Kind::Nil; },
                       },
                       m_Value);
 }
@@ -132,11 +131,6 @@ void ScriptValue::Expect(Kind kind) const {
 bool ScriptValue::AsBool() const {
     Expect(Kind::Bool);
     return std::get<bool>(m_Value);
-}
-
-double ScriptValue::AsNumber() const {
-    Expect(Kind::Number);
-    return std::get<double>(m_Value);
 }
 
 std::string ScriptValue::AsText() const {
@@ -196,9 +190,9 @@ ScriptValues ScriptFunction::Invoke(std::span<const ScriptValue> args) const {
 }
 
 void ScriptFunction::CallIfLive() const {
-    if (!m_Slot || !m_Slot->state->open) return;
-    const Entry entry(*m_Slot->state);
-    lua_rawgeti(entry.Stack(), LUA_REGISTRYINDEX, m_Slot->number);
+    if (!m_State || !m_State->open) return;
+    const Entry entry(*m_State);
+    lua_rawgeti(entry.Stack(), LUA_REGISTRYINDEX, m_Number);
     entry.Call(0, 0);
 }
 

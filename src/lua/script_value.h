@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
@@ -62,6 +63,11 @@ private:
     struct Slot;
 
     std::shared_ptr<const Slot> m_Slot;
+
+    // The slot's VM and its place in the registry, here too: a handle that is called every frame then reads no more
+    // than its own memory before it reaches the VM.
+    VmState* m_State = nullptr;
+    int m_Number = 0;
 };
 
 /// Any value on its way to or from the scripts.
@@ -104,12 +110,22 @@ public:
     static ScriptValue Read(lua_State* stack, int index);
     void Push(lua_State* stack) const;
 
-    Kind GetKind() const;
+    Kind GetKind() const {
+        // In the order of the variant's alternatives, up to the first that is held by reference.
+        constexpr Kind kPlain[] = {Kind::Nil, Kind::Bool, Kind::Number, Kind::Text, Kind::Text};
+        const size_t held = m_Value.index();
+        return held < std::size(kPlain) ? kPlain[held] : KindOfReference();
+    }
     bool IsNil() const { return GetKind() == Kind::Nil; }
 
     // Each throws for a value of another kind.
     bool AsBool() const;
-    double AsNumber() const;
+    double AsNumber() const {
+        const double* number = std::get_if<double>(&m_Value);
+        if (!number) [[unlikely]]
+            Expect(Kind::Number);
+        return *number;
+    }
     std::string AsText() const;
     ScriptTable AsTable() const;
     ScriptFunction AsFunction() const;
@@ -123,6 +139,9 @@ private:
         std::shared_ptr<void> object;
     };
 
+    Kind KindOfReference() const;
+
+    /// Throws, unless the value is of that kind.
     void Expect(Kind kind) const;
 
     std::variant<std::monostate, bool, double, std::string, std::string_view, Reference, engine::Handle<engine::Object>,

@@ -14,11 +14,10 @@ std::string Member::Signature(const Overload& overload) const {
     return '(' + text + ')' + (result.empty() ? "" : " -> " + result);
 }
 
-const ClassInfo* ClassInfo::Base() const {
-    if (!baseType) return nullptr;
-    const ClassInfo* base = Surface::Instance().Find(*baseType);
-    if (!base) throw base::Error("the base class of {} is not exported", fullName);
-    return base;
+const ClassInfo* ClassInfo::FindBase() const {
+    m_Base = Surface::Instance().Find(*baseType);
+    if (!m_Base) throw base::Error("the base class of {} is not exported", fullName);
+    return m_Base;
 }
 
 void ClassInfo::Add(std::string_view name, Member::Kind kind, const Overload& overload) {

@@ -71,8 +71,14 @@ struct ClassInfo {
     std::deque<Member> members;
     std::vector<std::pair<std::string, ScriptValue>> constants;
 
-    const ClassInfo* Base() const;
+    const ClassInfo* Base() const { return m_Base || !baseType ? m_Base : FindBase(); }
     void Add(std::string_view name, Member::Kind kind, const Overload& overload);
+
+private:
+    const ClassInfo* FindBase() const;
+
+    // Found on first use: a base may be exported after the classes that derive from it.
+    mutable const ClassInfo* m_Base = nullptr;
 };
 
 /// All that is exported to the scripts. It is filled once for an application, and bound into each new VM.

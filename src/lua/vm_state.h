@@ -16,6 +16,9 @@ struct VmState : std::enable_shared_from_this<VmState> {
     struct ClassTables {
         int metatable = LUA_NOREF;
         int instances = LUA_NOREF;
+
+        /// Gives an object a metatable of its own; LUA_REFNIL for a class that would gain nothing by it.
+        int personalise = LUA_NOREF;
     };
 
     static VmState& Of(lua_State* stack);
@@ -54,8 +57,7 @@ public:
     }
 
     ~Entry() {
-        // A call without results leaves the stack as it was: the common case of the calls made every frame.
-        if (lua_gettop(m_State.main) != m_Restore) lua_settop(m_State.main, m_Restore);
+        if (!m_Balanced && lua_gettop(m_State.main) != m_Restore) lua_settop(m_State.main, m_Restore);
         if (--m_State.depth == 0 && !m_State.open) m_State.Close();
     }
 
@@ -66,6 +68,9 @@ public:
     /// Calls the function that lies below its arguments, protected. Its error is thrown as a ScriptError.
     void Call(int argumentCount, int resultCount) const {
         if (lua_pcall(m_State.main, argumentCount, resultCount, m_Handler) != 0) ThrowError();
+        // A call without results from the bottom of the stack leaves it as it was: the common case of the calls made
+        // every frame, which then need not ask the VM.
+        m_Balanced = resultCount == 0 && m_Handler == m_Restore;
     }
 
     /// All that has been left on the stack.
@@ -80,6 +85,7 @@ private:
     VmState& m_State;
     int m_Handler = 1;
     int m_Restore = 1;
+    mutable bool m_Balanced = false;
 };
 
 }  // namespace adit::lua

@@ -18,9 +18,13 @@ struct Cart : engine::Component {
     base::Callback<int32_t(int32_t)> weigh;
 };
 
+/// Its members are all its base's.
+struct Tipper : Cart {};
+
 struct CartGame : test::TestGame {
     CartGame() : TestGame({}, kBeforeFirstFrame) {
         engine::TypeRegistry::Instance().Register<Cart>("Mine.Cart");
+        engine::TypeRegistry::Instance().Register<Tipper>("Mine.Tipper");
         Scope("Mine")
             .Class<Cart, engine::Component>("Cart")
             .Field<&Cart::load>("load")
@@ -31,6 +35,7 @@ struct CartGame : test::TestGame {
             .Method("Fill", [](Cart&, double, std::optional<bool>) { return "number"; })
             .Method("Split", [](Cart& cart, int32_t by) { return std::pair(cart.load / by, cart.load % by); })
             .Method("Tip", [](Cart&) -> int { throw base::Error("too heavy"); });
+        Scope("Mine").Class<Tipper, Cart>("Tipper");
         RunUntilEntered();
         Run("object = Engine.SceneObject('Wagon') cart = object:AddComponent(Mine.Cart)");
     }
@@ -85,6 +90,53 @@ TEST(Binding, EveryMistakeIsALuaErrorThatNamesTheMember) {
     game.Step();
     for (const auto& [lua, message] : cases) EXPECT_THAT(game.ErrorOf(lua), HasSubstr(message)) << lua;
     EXPECT_EQ(game.Run("return dead:IsNil(), cart:IsNil()"), "true, false");
+}
+
+// The host object is one of a kind, and a class's table has no object: both find their members in other ways than
+// the instances of a class, and inherited members in other ways than a class's own.
+TEST(Binding, TheHostsObjectAClassesTableAndInheritedMembersCheckAllTheSame) {
+    CartGame game;
+    game.Run(
+        "tipper = Engine.SceneObject():AddComponent(Mine.Tipper) tipper.load = 7 "
+        "dead = Engine.SceneObject():AddComponent(Mine.Tipper) Engine.Object.DestroyImmediate(dead)");
+    EXPECT_EQ(game.Run("host.ChannelId = 12 return host:MathAnd(6, 3), host.ChannelId, host.nothing, "
+                       "host == LuaToGameInterface.Instance, getmetatable(host), tostring(host), tipper:Split(2), "
+                       "tipper.load, tipper == tipper.sceneObject:GetComponent(Mine.Cart), ScriptHost.Util.Int(2.5)"),
+              "2, 12, nil, true, LuaToGameInterface, LuaToGameInterface, 3, 7, true, 2");
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"host:MathAnd(1)", "LuaToGameInterface.MathAnd: expected (integer, integer), got (the number 1)"},
+        {"host:MathAnd(1, 2, 3)",
+         "LuaToGameInterface.MathAnd: expected (integer, integer), got (the number 1, the "
+         "number 2, the number 3)"},
+        {"host:MathAnd(1, 2^31)",
+         "LuaToGameInterface.MathAnd: expected (integer, integer), got (the number 1, the "
+         "number 2147483648)"},
+        {"host:MathAnd('1', 2)", "LuaToGameInterface.MathAnd: expected (integer, integer), got (string, the number 2)"},
+        {"host.MathAnd(io.stdout, 1, 2)",
+         "LuaToGameInterface.MathAnd: expected a LuaToGameInterface before the "
+         "colon, got userdata"},
+        {"host.MathAnd(nil, 1, 2)", "expected a LuaToGameInterface before the colon, got nil"},
+        {"host.MathAnd(tipper, 1, 2)", "expected a LuaToGameInterface before the colon, got Mine.Tipper"},
+        {"host.ChannelId = '1'", "LuaToGameInterface.ChannelId: expected (integer), got (string)"},
+        {"host.Nope = 1", "LuaToGameInterface.Nope: there is no such member"},
+        {"host.MathAnd = 1", "LuaToGameInterface.MathAnd: cannot be assigned"},
+        {"LuaToGameInterface.Instance = 1", "LuaToGameInterface.Instance: cannot be assigned"},
+        {"LuaToGameInterface.Nope = 1", "LuaToGameInterface.Nope: there is no such member"},
+        {"ScriptHost.Util.Int = 1", "ScriptHost.Util.Int: cannot be assigned"},
+        {"ScriptHost.Util.Int()", "ScriptHost.Util.Int: expected (any), got ()"},
+        {"tipper:Split()", "Mine.Cart.Split: expected (integer), got ()"},
+        {"tipper:Split(1, 2)", "Mine.Cart.Split: expected (integer), got (the number 1, the number 2)"},
+        {"tipper:Split(2^31)", "Mine.Cart.Split: expected (integer), got (the number 2147483648)"},
+        {"tipper.Split(io.stdout, 1)", "Mine.Cart.Split: expected a Mine.Cart before the colon, got userdata"},
+        {"tipper.Split(newproxy(), 1)", "Mine.Cart.Split: expected a Mine.Cart before the colon, got userdata"},
+        {"tipper.Split(host, 1)", "Mine.Cart.Split: expected a Mine.Cart before the colon, got LuaToGameInterface"},
+        {"dead:Split(1)", "Mine.Cart.Split: the Mine.Tipper has been destroyed"},
+        {"return dead.load", "Mine.Cart.load: the Mine.Tipper has been destroyed"},
+        {"tipper.laod = 1", "Mine.Tipper.laod: there is no such member"},
+        {"tipper.Split = 1", "Mine.Tipper.Split: cannot be assigned"},
+    };
+    for (const auto& [lua, message] : cases) EXPECT_THAT(game.ErrorOf(lua), HasSubstr(message)) << lua;
 }
 
 TEST(Binding, AListenerOfAClosedVmIsNotCalled) {
