@@ -58,10 +58,10 @@ std::variant<CommandLine, ExitStatus> CommandLine::Parse(int count, const char* 
     parser.add_flag("--uncapped", line.uncapped, "Frames do not wait for the target frame rate");
     auto* development =
         parser.add_flag("--development")->description("A development build: the first scene's switches count");
-    auto* editor =
-        parser.add_flag("--editor")
-            ->description(
-                "As in the editor: a development build with the debug aids on, such as the frame-rate counter");
+    auto* editor = parser.add_flag("--editor")
+                       ->description(
+                           "As in the editor: a development build with the debug aids on: the frame-rate counter, "
+                           "debug lines in the log");
     editor->excludes(development);
     parser.add_option("--max-frames", maxFrames, "Stops after this many frames")
         ->type_name("N")

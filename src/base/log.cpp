@@ -11,12 +11,15 @@ namespace {
 spdlog::logger MakeLogger() {
     spdlog::logger logger("adit", std::make_shared<spdlog::sinks::stderr_sink_mt>());
     logger.set_pattern("%H:%M:%S.%e [%l] %v");
+    // What is shown is decided before a line gets here.
+    logger.set_level(spdlog::level::trace);
     return logger;
 }
 
 void Echo(const LogLine& line) {
     static spdlog::logger logger = MakeLogger();
-    const auto level = line.level == LogLevel::Info      ? spdlog::level::info
+    const auto level = line.level == LogLevel::Debug     ? spdlog::level::debug
+                       : line.level == LogLevel::Info    ? spdlog::level::info
                        : line.level == LogLevel::Warning ? spdlog::level::warn
                                                          : spdlog::level::err;
     logger.log(level, line.trace.empty() ? line.message : line.message + '\n' + line.trace);
@@ -32,7 +35,7 @@ void Log::Write(LogLevel level, std::string_view message, std::string_view trace
     LogLine line{level, std::string(message), std::string(trace)};
     if (LogHub* hub = FindStatic<LogHub>())
         hub->Accept(std::move(line));
-    else
+    else if (level != LogLevel::Debug)
         Echo(line);
 }
 
@@ -60,10 +63,15 @@ void LogHub::SetEcho(bool echo) {
     m_Echo = echo;
 }
 
+void LogHub::SetShowDebug(bool show) {
+    const std::lock_guard lock(m_Lock);
+    m_ShowDebug = show;
+}
+
 void LogHub::Accept(LogLine line) {
     {
         const std::lock_guard lock(m_Lock);
-        if (!m_Enabled) return;
+        if (!m_Enabled || (line.level == LogLevel::Debug && !m_ShowDebug)) return;
         if (m_Echo) Echo(line);
         if (std::this_thread::get_id() != m_MainThread) {
             m_FromOtherThreads.push_back(std::move(line));

@@ -11,7 +11,7 @@
 
 namespace adit::base {
 
-enum class LogLevel { Info, Warning, Error, Exception };
+enum class LogLevel { Debug, Info, Warning, Error, Exception };
 
 struct LogLine {
     LogLevel level;
@@ -20,10 +20,11 @@ struct LogLine {
 };
 
 /// The log. Any thread may write; a line reaches standard error at once. With one argument the text stands as it is;
-/// with more it is a format.
+/// with more it is a format. Debug lines are dropped unless the running application shows them.
 struct Log {
     static void Write(LogLevel level, std::string_view message, std::string_view trace = {});
 
+    static void Debug(std::string_view message) { Write(LogLevel::Debug, message); }
     static void Info(std::string_view message) { Write(LogLevel::Info, message); }
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
@@ -31,6 +32,10 @@ struct Log {
     /// `where`, when given, goes before the failure's message.
     static void Exception(const std::exception& failure, std::string_view where = {});
 
+    template <class First, class... Rest>
+    static void Debug(fmt::format_string<First, Rest...> format, First&& first, Rest&&... rest) {
+        Debug(fmt::format(format, std::forward<First>(first), std::forward<Rest>(rest)...));
+    }
     template <class First, class... Rest>
     static void Info(fmt::format_string<First, Rest...> format, First&& first, Rest&&... rest) {
         Info(fmt::format(format, std::forward<First>(first), std::forward<Rest>(rest)...));
@@ -73,6 +78,9 @@ public:
     /// While off, lines only reach the subscribers.
     void SetEcho(bool echo);
 
+    /// While off, which it is at first, debug lines are dropped.
+    void SetShowDebug(bool show);
+
     /// Raises the lines that other threads wrote.
     void Pump();
 
@@ -87,6 +95,7 @@ private:
     mutable std::mutex m_Lock;
     bool m_Enabled = true;
     bool m_Echo = true;
+    bool m_ShowDebug = false;
     std::vector<LogLine> m_FromOtherThreads;
 };
 

@@ -47,8 +47,9 @@ Application::Application(ApplicationOptions options) : m_Options(std::move(optio
     m_Options.package = Absolute(m_Options.package);
     m_Options.dataFolder = Absolute(m_Options.dataFolder);
 
-    // These are made first so that they go last: any other value may use them while it is destroyed.
-    base::LogHub::Instance();
+    // These are made first so that they go last: any other value may use them while it is destroyed. In the editor,
+    // as in its console, the log also shows the debug lines.
+    base::LogHub::Instance().SetShowDebug(m_Options.build == BuildKind::Editor);
     Time::Current().Skip();
     World::Instance();
     Scenes::Instance();

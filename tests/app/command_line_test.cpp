@@ -7,6 +7,7 @@
 #include "base/file.h"
 #include "base/json.h"
 #include "support/process.h"
+#include "support/sounds.h"
 #include "support/test_game.h"
 #include "support/update_rig.h"
 
@@ -17,6 +18,7 @@ namespace {
 using test::Process;
 using testing::AllOf;
 using testing::HasSubstr;
+using testing::Not;
 using Words = std::vector<std::string>;
 
 Words With(Words command, const Words& options) {
@@ -140,6 +142,30 @@ TEST(CommandLine, TheFrameLimitIsStatusThreeAndLeavesAScreenshot) {
     EXPECT_EQ(Process(With(rig.Command(), {"--max-frames", "2", "--screenshot", picture})).Wait(), kMaxFramesReached);
 
     EXPECT_THAT(base::ReadFile(picture), testing::StartsWith("\x89PNG"));
+}
+
+TEST(CommandLine, WithoutASoundCardOneLineSaysThatTheGameIsSilentAndTheEditorShowsWhy) {
+    const test::UpdateRig rig(test::kUnattended + "function Game.OnEntered() Engine.Application.Quit() end");
+    const std::filesystem::path package = rig.Command()[1];
+    base::WriteFileAtomically(package / "resources/hum.wav", test::SteadyWav(1));
+    base::WriteFileAtomically(package / "scenes/Main.scene.json", R"({"objects": [
+        {"name": "AppMain", "components": [{"type": "AppMain", "m_DefaultConfigVariant": "main",
+         "m_AssetBundle": true, "m_LuaBundle": true, "m_Hotfix": true}]},
+        {"name": "Radio", "components": [{"type": "AudioSource", "clip": {"asset": "hum.wav"}, "playOnEnable": true}]}]})");
+    // A configuration of the sound library that has no card in it, whatever the machine has.
+    base::WriteFileAtomically(rig.Data() / "asound.conf", "");
+    Words windowed = With({"env", "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=alsa",
+                           "ALSA_CONFIG_PATH=" + (rig.Data() / "asound.conf").string()},
+                          rig.Command());
+    std::erase(windowed, "--headless");
+
+    Process release(windowed);
+    EXPECT_EQ(release.Wait(), kQuit) << release.Output();
+    EXPECT_THAT(release.Output(), AllOf(HasSubstr("so the game is silent"), Not(HasSubstr("ALSA"))));
+
+    Process editor(With(windowed, {"--editor"}));
+    EXPECT_EQ(editor.Wait(), kQuit) << editor.Output();
+    EXPECT_THAT(editor.Output(), testing::ContainsRegex(R"(\[debug\] ALSA lib .*Unknown PCM default)"));
 }
 
 TEST(CommandLine, ASignalQuitsAndSavesThePreferences) {

@@ -1,6 +1,10 @@
 #include "engine/audio/audio_output.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+#include <alsa/asoundlib.h>
 
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
@@ -11,6 +15,21 @@
 #include "engine/application.h"
 
 namespace adit::engine {
+namespace {
+
+// The sound library writes to standard error while it looks for a card; with none, that is eight lines before the
+// host's own one that says the game is silent.
+void LogAlsaMessage(const char* file, int line, const char* function, int error, const char* format, ...) {
+    std::array<char, 1024> text{};
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text.data(), text.size(), format, arguments);
+    va_end(arguments);
+    base::Log::Debug("ALSA lib {}:{}:({}) {}{}", file, line, function, text.data(),
+                     error ? fmt::format(": {}", snd_strerror(error)) : "");
+}
+
+}  // namespace
 
 /// Shared by all that was made on it, so that it closes last.
 class AudioOutput::Device {
@@ -96,6 +115,7 @@ AudioOutput& AudioOutput::Instance() {
 
 std::unique_ptr<AudioOutput::Channel> AudioOutput::OpenChannel(const std::shared_ptr<const Sound>& sound) {
     if (!std::exchange(m_Opened, true) && !Application::Instance().Options().headless) {
+        snd_lib_error_set_handler(&LogAlsaMessage);
         try {
             m_Device = std::make_shared<Device>(alcOpenDevice(nullptr), nullptr);
         } catch (const base::Error& failure) {
