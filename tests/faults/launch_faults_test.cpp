@@ -57,10 +57,11 @@ function Game.Boot() error("the boot fails deliberately") end
             << adit.Output();
     }
 
-    // A window goes on showing the error until it is closed, here by the frame limit.
+    // A window goes on showing the error until it is closed, here by the frame limit. The frames keep their pace: an
+    // unchanged picture costs next to nothing, so uncapped frames would run out before the workers have loaded a thing.
     Words windowed = With({"env", "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null"}, failingBoot.Command());
     std::erase(windowed, "--headless");
-    Process adit(With(windowed, {"--max-frames", "200", "--uncapped"}));
+    Process adit(With(windowed, {"--max-frames", "90"}));
     EXPECT_EQ(adit.Wait(20), kCannotStart) << adit.Output();
     EXPECT_THAT(LastLogLine(adit.Output()), HasSubstr("deliberately"));
 }
