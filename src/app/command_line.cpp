@@ -29,8 +29,9 @@ fs::path DefaultDataFolder(const fs::path& package) {
 void CheckIsPackage(const fs::path& package) {
     const fs::path manifest = fs::path("StreamingAssets/cache") / assets::Utilities::LocalManifestFileName();
     if (!fs::is_regular_file(package / manifest))
-        throw base::Error("{}: not a package, which has {}; `adit-pack package SOURCE OUT` makes one from a source folder",
-                          package.string(), manifest.string());
+        throw base::Error(
+            "{}: not a package, which has {}; `adit-pack package SOURCE OUT` makes one from a source folder",
+            package.string(), manifest.string());
 }
 
 std::string CheckOverride(const std::string& text) {
@@ -48,7 +49,9 @@ std::variant<CommandLine, ExitStatus> CommandLine::Parse(int count, const char* 
 
     CLI::App parser("Runs a game package: launches it, keeps its content current and serves its scripts.", "adit");
     parser.add_option("PACKAGE", line.package, "The package folder, as adit-pack makes it")->required()->type_name("");
-    parser.add_option("--data", line.dataFolder, "The writable folder (default: $XDG_DATA_HOME/adit/<package's folder name>-<hash of its path>)")
+    parser
+        .add_option("--data", line.dataFolder,
+                    "The writable folder (default: $XDG_DATA_HOME/adit/<package's folder name>-<hash of its path>)")
         ->type_name("DIR");
     parser.add_option("--set", overrides, "Overrides a setting of settings.json; may be repeated")
         ->type_name("KEY=VALUE")
@@ -69,7 +72,8 @@ std::variant<CommandLine, ExitStatus> CommandLine::Parse(int count, const char* 
     parser.add_option("--screenshot", line.screenshot, "Saves the last frame, also when headless")
         ->type_name("FILE.png");
     parser.footer(
-        "Exit status: 0 quit, 1 cannot start or the launch stopped on an error, 2 usage, 3 --max-frames reached. The log "
+        "Exit status: 0 quit, 1 cannot start or the launch stopped on an error, 2 usage, 3 --max-frames reached. The "
+        "log "
         "goes to standard error.");
 
     try {

@@ -1,8 +1,10 @@
 #include "engine/web_client.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include <curl/curl.h>
@@ -89,7 +91,13 @@ public:
 
 private:
     const WebRequestOptions& Options() const { return m_Transfer->options; }
-    std::string CannotWrite() const { return fmt::format("cannot write {}", Options().file.string()); }
+    /// With the cause, which a stream keeps only in errno.
+    std::string CannotWrite() const {
+        const int cause = errno;
+        if (!m_FolderError.empty()) return m_FolderError;
+        return cause ? fmt::format("cannot write {}: {}", Options().file.string(), std::strerror(cause))
+                     : fmt::format("cannot write {}", Options().file.string());
+    }
 
     template <class Value>
     bool Set(CURLoption option, Value value) {
@@ -197,8 +205,14 @@ private:
     }
 
     bool OpenFile() {
-        std::error_code ignored;
-        std::filesystem::create_directories(Options().file.parent_path(), ignored);
+        const std::filesystem::path folder = Options().file.parent_path();
+        std::error_code notMade;
+        std::filesystem::create_directories(folder, notMade);
+        if (notMade) {
+            m_FolderError = fmt::format("cannot make the folder {}: {}", folder.string(), notMade.message());
+            return false;
+        }
+        errno = 0;
         m_File.open(Options().file, std::ios::binary);
         m_OwnsFile = m_File.is_open();
         return m_OwnsFile;
@@ -219,6 +233,7 @@ private:
     size_t m_HeaderBytes = 0;
     std::ofstream m_File;
     bool m_OwnsFile = false;
+    std::string m_FolderError;
     WebOutcome m_Outcome;
 };
 

@@ -46,6 +46,8 @@ void HotfixScheduler::OnSchedulerRegister() {
 void HotfixScheduler::LaunchBegin() {
     InLauncher = true;
     Hotfixed = false;
+    m_LocalFailure.reset();
+    m_KeepInstalled = false;
 }
 
 Routine HotfixScheduler::Recovery() {
@@ -70,6 +72,7 @@ Routine HotfixScheduler::Launching() {
 
         co_await RequestHotfixManifest();
         co_await Hotfixing();
+        if (std::exchange(m_KeepInstalled, false)) co_return;
     }
 }
 

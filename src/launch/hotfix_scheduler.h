@@ -9,7 +9,7 @@ namespace adit::launch {
 
 /// The launch member that keeps the content current: it compares the installed version with the content server's,
 /// downloads what differs and has the launch run again. No failure stops the launch; each becomes a question to the
-/// scripts.
+/// scripts, or a try again after a pause that grows.
 class HotfixScheduler : public core::Scheduler<HotfixScheduler> {
 public:
     static constexpr int32_t WEB_REQUEST_TIMEOUT = 30;
@@ -39,6 +39,11 @@ private:
     /// Where the progress bar stands when the download phase begins.
     static constexpr float percent = 0.2f;
 
+    /// In real seconds: the pause after the first download phase that leaves bundles missing, and the longest, which
+    /// the pause reaches by doubling.
+    static constexpr double kFirstRetryDelay = 1;
+    static constexpr double kLastRetryDelay = 64;
+
     static void Report(const std::string& event, const std::map<std::string, std::string>& parameters = {});
     static void ShowStep(std::string_view tipId, float progress);
     static void ShowTip(const std::string& tip);
@@ -60,10 +65,21 @@ private:
     void ReportDownloadBegin() const;
     void ShowDownload() const;
     engine::Routine SaveManifest(assets::ManifestPtr manifest);
+    engine::Routine AskToRetry(std::string failure);
+    engine::Routine Pause();
     void EndHotfixing(int64_t startTime);
 
     assets::AssetVersion m_LatestVersion = assets::AssetVersion::INVALID();
     assets::ManifestPtr m_CacheManifest;
+
+    /// The pause before the next download phase, if this one leaves bundles missing.
+    double m_RetryDelay = kFirstRetryDelay;
+
+    /// What the running download could not write, and so no retry of its own would mend.
+    std::optional<std::string> m_LocalFailure;
+
+    /// The scripts declined to retry such a failure: the check ends, and the game goes on with what is installed.
+    bool m_KeepInstalled = false;
 };
 
 }  // namespace adit::launch

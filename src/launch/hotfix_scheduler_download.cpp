@@ -33,18 +33,23 @@ assets::BundleCache Cache() {
 }
 
 struct Commit {
-    bool saved = false;
     bool removedBundles = false;
+
+    /// Why the manifest was not saved.
+    std::optional<std::string> failure;
 };
 
 engine::Task<Commit> StartCommit(ManifestPtr manifest, ManifestPtr builtIn) {
     return engine::Workers::Instance().Run([cache = Cache(), manifest, builtIn] {
         Commit commit;
-        base::Guarded([&] {
+        try {
             // Without a built-in manifest no bundle is served from the package, so none is hidden.
             if (builtIn) commit.removedBundles = cache.RemoveOverrides(*manifest, *builtIn);
-            commit.saved = cache.Save(*manifest);
-        });
+            cache.Save(*manifest);
+        } catch (const std::exception& failure) {
+            base::Log::Exception(failure);
+            commit.failure = failure.what();
+        }
         return commit;
     });
 }
@@ -87,14 +92,29 @@ Routine HotfixScheduler::Hotfixing() {
     }
     const Routine download = Download(std::move(*missing));
     co_await download;
+    if (m_LocalFailure) {
+        const Routine asked = AskToRetry(*std::exchange(m_LocalFailure, std::nullopt));
+        co_await asked;
+        EndHotfixing(startTime);
+        if (!m_KeepInstalled) co_await Pause();
+        co_return;
+    }
 
     const assets::DifferenceScan scan = ScanDifference(target);
     co_await scan;
     missing = scan.Missing();
-    if (!missing) co_return Log::Error("ScanDifference异常");
+    if (!missing) {
+        Log::Error("ScanDifference异常");
+        co_await Pause();
+        co_return;
+    }
     if (missing->empty()) co_await SaveManifest(target);
     Report("StartStep_HotfixingDownloadEnd");
     EndHotfixing(startTime);
+    if (missing->empty())
+        m_RetryDelay = kFirstRetryDelay;
+    else
+        co_await Pause();
 }
 
 assets::DifferenceScan HotfixScheduler::ScanDifference(ManifestPtr target) {
@@ -126,6 +146,7 @@ Routine HotfixScheduler::Download(Bundles bundles) {
         ShowDownload();
         co_await engine::NextFrame();
     }
+    m_LocalFailure = download.LocalFailure();
 }
 
 void HotfixScheduler::ReportDownloadBegin() const {
@@ -152,17 +173,32 @@ Routine HotfixScheduler::SaveManifest(ManifestPtr manifest) {
         // Even with nothing downloaded, what this run has loaded may no longer be what is installed.
         AssetScheduler& service = AssetScheduler::Instance();
         const bool changed = !service.CurrentManifest || !HaveSameRecords(*manifest, *service.CurrentManifest);
-        if (commit.removedBundles || (commit.saved && changed)) service.AssetsDirty = true;
-        if (commit.saved) co_return;
+        if (commit.removedBundles || (!commit.failure && changed)) service.AssetsDirty = true;
+        if (!commit.failure) co_return;
 
-        const Question question(GlobalVariable::Event_Hotfix_Message, "RequestHotfixManifest", "保存更新清单失败");
-        co_await question;
-        if (!question.Agreed("retry")) co_return;
+        const Routine asked = AskToRetry(fmt::format("保存更新清单失败: {}", *commit.failure));
+        co_await asked;
+        if (m_KeepInstalled) co_return;
     }
 }
 
+// Only a folder that cannot be written, or a full disk, comes here: trying again at once could only fail again, so
+// a "no" keeps what is installed.
+Routine HotfixScheduler::AskToRetry(std::string failure) {
+    const Question question(GlobalVariable::Event_Hotfix_Message, "RequestHotfixManifest", failure);
+    co_await question;
+    m_KeepInstalled = !question.Agreed("retry");
+}
+
+// A content server that a million phones ask again at once, for what failed a moment ago, is under attack.
+Routine HotfixScheduler::Pause() {
+    const double delay = std::exchange(m_RetryDelay, std::min(m_RetryDelay * 2, kLastRetryDelay));
+    Log::Info("HotfixScheduler: bundles are still missing; the next try is in {} s", delay);
+    co_await engine::RealSeconds(delay);
+}
+
 void HotfixScheduler::EndHotfixing(int64_t startTime) {
-    if (std::exchange(Hotfixed, false)) AssetScheduler::Instance().AssetsDirty = true;
+    if (std::exchange(Hotfixed, false) && !m_KeepInstalled) AssetScheduler::Instance().AssetsDirty = true;
     // The wall clock may have been set back meanwhile.
     Report("StartStep_HotfixingEnd", {{"CostTime", std::to_string(std::max<int64_t>(UnixSeconds() - startTime, 0))}});
 }

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <regex>
 
 #include <gmock/gmock.h>
@@ -52,17 +53,19 @@ function Game.Boot() error("the boot fails deliberately") end
     for (const auto& [rig, cause] : cases) {
         Process adit(rig->Command());
         EXPECT_EQ(adit.Wait(10), kCannotStart) << adit.Output();
-        EXPECT_THAT(LastLogLine(adit.Output()), AllOf(HasSubstr("the launch stopped"), HasSubstr(cause),
-                                                      HasSubstr("stack traceback")))
+        EXPECT_THAT(LastLogLine(adit.Output()),
+                    AllOf(HasSubstr("the launch stopped"), HasSubstr(cause), HasSubstr("stack traceback")))
             << adit.Output();
     }
 
-    // A window goes on showing the error until it is closed, here by the frame limit. The frames keep their pace: an
-    // unchanged picture costs next to nothing, so uncapped frames would run out before the workers have loaded a thing.
+    // A window goes on showing the error until it is closed, here by a signal.
     Words windowed = With({"env", "SDL_VIDEODRIVER=dummy", "ALSOFT_DRIVERS=null"}, failingBoot.Command());
     std::erase(windowed, "--headless");
-    Process adit(With(windowed, {"--max-frames", "90"}));
-    EXPECT_EQ(adit.Wait(20), kCannotStart) << adit.Output();
+    Process adit(windowed);
+    adit.WaitForOutput("deliberately");
+    EXPECT_ANY_THROW(adit.Wait(0.5)) << "it has not waited to be closed";
+    adit.Signal(SIGTERM);
+    EXPECT_EQ(adit.Wait(), kCannotStart) << adit.Output();
     EXPECT_THAT(LastLogLine(adit.Output()), HasSubstr("deliberately"));
 }
 
@@ -74,9 +77,9 @@ TEST(LaunchFaults, ASourceFolderIsRefusedWithTheCommandThatPacksIt) {
 
     Process adit({ProgramPath("adit"), folder / "hello", "--data", folder / "data", "--headless"});
     EXPECT_EQ(adit.Wait(10), kCannotStart);
-    EXPECT_THAT(base::Split(base::Trim(adit.Output()), '\n'),
-                testing::ElementsAre(AllOf(HasSubstr((folder / "hello").string()),
-                                           HasSubstr("adit-pack package SOURCE OUT"))));
+    EXPECT_THAT(
+        base::Split(base::Trim(adit.Output()), '\n'),
+        testing::ElementsAre(AllOf(HasSubstr((folder / "hello").string()), HasSubstr("adit-pack package SOURCE OUT"))));
 }
 
 TEST(LaunchFaults, PackagesInFoldersOfTheSameNameKeepTheirOwnPreferences) {
@@ -100,8 +103,8 @@ end
 
     const TempFolder home;
     const auto found = [&](const UpdateRig& rig) {
-        Process adit({"env", "XDG_DATA_HOME=" + home.Path().string(), ProgramPath("adit"), rig.Command()[1],
-                      "--headless"});
+        Process adit(
+            {"env", "XDG_DATA_HOME=" + home.Path().string(), ProgramPath("adit"), rig.Command()[1], "--headless"});
         EXPECT_EQ(adit.Wait(), 0) << adit.Output();
         const std::string& output = adit.Output();
         const size_t start = output.find("found <");

@@ -7,6 +7,7 @@
 
 #include "assets/utilities.h"
 #include "base/file.h"
+#include "base/text.h"
 #include "support/process.h"
 #include "support/update_rig.h"
 
@@ -33,6 +34,14 @@ function Game.Boot()
   end)
 end
 )lua";
+
+/// The time at which the log line was written.
+double SecondsOfDay(const std::string& line) {
+    int hours = 0, minutes = 0;
+    double seconds = 0;
+    std::sscanf(line.c_str(), "%d:%d:%lf", &hours, &minutes, &seconds);
+    return hours * 3600 + minutes * 60 + seconds;
+}
 
 int NumberAt(const std::string& output, size_t label) {
     return label == std::string::npos ? 0 : std::atoi(output.c_str() + output.find(' ', label));
@@ -140,24 +149,64 @@ TEST_F(UpdateFaults, WithoutAVersionOrAManifestTheScriptsAreAskedAndTheInstalled
     ExpectUpdateCompletes();
 }
 
-TEST_F(UpdateFaults, AnUnwritableDataFolderEndsInAQuestion) {
+TEST_F(UpdateFaults, AnUnwritableDataFolderIsAQuestionWhoseNoEntersTheInstalledGame) {
+    const auto expectAskedOnce = [&](const std::vector<std::string>& before, const std::string& named) {
+        const int versions = rig.server.Count("/version");
+        const int manifests = rig.server.Count(".abb");
+        const std::string log = Launch(before);
+        EXPECT_THAT(log, testing::ContainsRegex("asked RequestHotfixManifest: [^\n]*" + named +
+                                                "[^\n]*\n(.|\n)*entered 1.0.0"));
+        EXPECT_THAT(log, Not(HasSubstr("gave up")));
+        EXPECT_EQ(rig.server.Count("/version") - versions, 1);
+        EXPECT_EQ(rig.server.Count(".abb") - manifests, 1);
+        ExpectNothingUnchecked();
+    };
+
     // Permissions do not hold for root, so a file stands where a folder must be, or the reverse.
     const std::string manifest = "files/cache/" + assets::Utilities::LocalManifestFileName();
     for (const std::string& obstacle : {std::string("files"), std::string("tmp"), manifest + "/occupied"}) {
         SCOPED_TRACE(obstacle);
         fs::remove_all(rig.Data());
         base::WriteFileAtomically(rig.Data() / obstacle, "in the way");
-        EXPECT_THAT(Launch(), HasSubstr("gave up"));
-        ExpectNothingUnchecked();
-        fs::remove_all(rig.Data() / (obstacle.starts_with(manifest) ? manifest : obstacle));
+        const std::string folder = obstacle.starts_with(manifest) ? manifest : obstacle;
+        expectAskedOnce({}, (rig.Data() / folder).string());
+        fs::remove_all(rig.Data() / folder);
         ExpectUpdateCompletes();
     }
 
     // A disk that fills up in the middle of a bundle.
     fs::remove_all(rig.Data());
-    EXPECT_THAT(Launch({"prlimit", "--fsize=299999"}), HasSubstr("gave up"));
-    ExpectNothingUnchecked();
+    expectAskedOnce({"prlimit", "--fsize=299999"}, "File too large");
     ExpectUpdateCompletes();
+}
+
+TEST_F(UpdateFaults, ABundleWithTheWrongHashIsTriedAgainAfterPausesThatGrow) {
+    // It always consents, as a first game does, and quits when it is asked the fourth time.
+    UpdateRig consenting(kScript + std::string(R"lua(
+local asked = 0
+function Game.Decide(step)
+  if step == "Hotfixing" then asked = asked + 1 end
+  if asked > 3 then return Engine.Application.Quit() end
+  Answer("sure")
+end
+)lua"));
+    consenting.Publish({.version = "1.0.1", .fillers = 2});
+    consenting.server.Inject("/filler/1", Fault::Corrupt);
+
+    Process adit(consenting.Command());
+    EXPECT_EQ(adit.Wait(), 0);
+    const std::string log = adit.Output();
+    std::vector<double> asked;
+    for (const std::string& line : base::Split(log, '\n'))
+        if (line.find("asked Hotfixing") != std::string::npos) asked.push_back(SecondsOfDay(line));
+    ASSERT_EQ(asked.size(), 4u) << log;
+    for (size_t i = 1; i < asked.size(); ++i) {
+        const double gap = asked[i] - asked[i - 1];
+        EXPECT_GE(gap < 0 ? gap + 24 * 3600 : gap, 1 << (i - 1)) << log;
+    }
+    EXPECT_EQ(consenting.server.Count("/version"), 4);
+    EXPECT_THAT(log,
+                testing::ContainsRegex("cannot install bundles/filler/1 from [^\n]+: the file has the wrong hash"));
 }
 
 TEST_F(UpdateFaults, QuittingAtAnyFrameIsPromptAndClean) {

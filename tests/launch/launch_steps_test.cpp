@@ -15,7 +15,9 @@ namespace {
 
 using assets::AssetCacheManifest;
 using test::Fault;
+using testing::AllOf;
 using testing::Contains;
+using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::StartsWith;
@@ -39,9 +41,9 @@ end
 struct Launch : test::TestGame {
     explicit Launch(const test::UpdateRig& rig) : TestGame(rig.Package(), kBeforeFirstFrame) {}
 
-    /// As "<step>: <error>".
-    std::string NextQuestion() {
-        RunUntilLua("question or entered");
+    /// As "<step>: <error>". With a frame time, time passes while it waits.
+    std::string NextQuestion(double frameTime = 0) {
+        RunUntilLua("question or entered", frameTime);
         return Run("return question and question.Table:Get('step') .. ': ' .. question.Table:Get('error')");
     }
 
@@ -207,10 +209,11 @@ TEST_F(HotUpdate, ABadDownloadCountsAsFinishedButNeverReplacesTheInstalledBundle
     EXPECT_THAT(game.NextQuestion(), StartsWith("Hotfixing")) << "declining only leads back to the question";
     EXPECT_EQ(rig.server.Count("/bundles/"), 1);
     game.Agree("sure");
-    EXPECT_THAT(game.NextQuestion(), StartsWith("Hotfixing"));
+    EXPECT_THAT(game.NextQuestion(Launch::kFrameTime), StartsWith("Hotfixing"));
     EXPECT_THAT(game.Printed("progress "), Contains("1.00"));
     EXPECT_TRUE(rig.HasPersisted(Code(installed)));
     EXPECT_EQ(rig.PersistedVersion(), "1.0.1");
+    EXPECT_THAT(game.TakeErrors(), ElementsAre(AllOf(HasSubstr(Code(latest).Path), HasSubstr("wrong hash"))));
 
     game.AcceptDownloadAndEnter();
     EXPECT_EQ(game.Run("return edition"), "1.0.2");
@@ -228,7 +231,45 @@ TEST_F(HotUpdate, StalledDownloadsFillTheSlotsShowTheirProgressAndTimeOut) {
     EXPECT_EQ(rig.server.Count("/bundles/"), slots);
 
     game.Clock().Advance(30);
+    game.RunUntil([&] { return game.CountLogged("the next try is in 1 s") > 0; });
+    game.Clock().Advance(1);
     EXPECT_EQ(game.NextQuestion(), fmt::format("Hotfixing: 需要下载{}", slots * 2000));
+    const std::vector<std::string> errors = game.TakeErrors();
+    EXPECT_EQ(errors.size(), static_cast<size_t>(slots));
+    EXPECT_THAT(errors, Each(HasSubstr("the time limit has passed")));
+}
+
+TEST_F(HotUpdate, ABundleThatKeepsFailingIsTriedAgainAfterPausesThatDouble) {
+    AssetCacheManifest latest = rig.Publish({"1.0.1"});
+    rig.server.Inject(Code(latest).Path, Fault::Corrupt);
+    Launch game(rig);
+    constexpr std::string_view kPause = "HotfixScheduler: bundles are still missing; the next try is in ";
+    for (size_t attempt = 0; attempt < 8; ++attempt) {
+        ASSERT_THAT(game.NextQuestion(), StartsWith("Hotfixing"));
+        game.Agree("sure");
+        game.RunUntil([&] { return game.Printed(kPause).size() > attempt; });
+        game.Step(10, 0);
+        ASSERT_EQ(game.Run("return question"), "nil") << "asked again before the pause";
+        game.Clock().Advance(std::stod(game.Printed(kPause).back()));
+    }
+    EXPECT_THAT(game.Printed(kPause), ElementsAre("1 s", "2 s", "4 s", "8 s", "16 s", "32 s", "64 s", "64 s"));
+    EXPECT_EQ(rig.server.Count("/version"), 8);
+    EXPECT_EQ(game.TakeErrors().size(), 8u);
+
+    rig.server.Heal();
+    game.AcceptDownloadAndEnter();
+    EXPECT_EQ(game.Run("return edition"), "1.0.1");
+
+    // After a download that completed, the pauses start again from the first.
+    latest = rig.Publish({"1.0.2"});
+    rig.server.Inject(Code(latest).Path, Fault::Corrupt);
+    game.Run(R"(entered = false
+        Scheduler.SceneScheduler.Instance:LoadScene("LaunchScene", Engine.LoadSceneMode.Single))");
+    ASSERT_THAT(game.NextQuestion(), StartsWith("Hotfixing"));
+    game.Agree("sure");
+    game.RunUntil([&] { return game.Printed(kPause).size() > 8; });
+    EXPECT_EQ(game.Printed(kPause).back(), "1 s");
+    game.TakeErrors();
 }
 
 TEST_F(HotUpdate, OddRecordsStillInstall) {
@@ -269,11 +310,23 @@ TEST_F(HotUpdate, WithNothingToDownloadTheLaunchRunsAgainOnlyIfTheContentChanged
 
 TEST_F(HotUpdate, AManifestThatCannotBeSavedIsAQuestion) {
     rig.Publish({.version = "1.0.1", .edition = "1.0.0"});
-    base::WriteFileAtomically(rig.Data() / "files/cache", "in the way");
-    Launch game(rig);
-    EXPECT_EQ(game.NextQuestion(), "RequestHotfixManifest: 保存更新清单失败");
+    const std::filesystem::path folder = rig.Data() / "files/cache";
+    base::WriteFileAtomically(folder, "in the way");
+    {
+        // A "no" goes on with what is installed, and asks nothing more.
+        Launch game(rig);
+        EXPECT_THAT(game.NextQuestion(), AllOf(StartsWith("RequestHotfixManifest: 保存更新清单失败: "),
+                                               HasSubstr(folder.string()), HasSubstr("Not a directory")));
+        game.Decline();
+        game.RunUntilEntered();
+        EXPECT_THAT(game.Printed("booted "), ElementsAre("1.0.0"));
+        game.Step();
+        EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("cannot create directories")));
+    }
 
-    remove(rig.Data() / "files/cache");
+    Launch game(rig);
+    EXPECT_THAT(game.NextQuestion(), StartsWith("RequestHotfixManifest: 保存更新清单失败"));
+    remove(folder);
     game.Agree("retry");
     game.RunUntilEntered();
     EXPECT_EQ(rig.PersistedVersion(), "1.0.1");
@@ -305,7 +358,8 @@ TEST_F(HotUpdate, AFailedScanIsAQuestionBeforeTheDownloadAndSavesNothingAfterIt)
     EXPECT_EQ(rig.PersistedVersion(), "");
     EXPECT_FALSE(assets::AssetScheduler::Instance().AssetsDirty);
 
-    // The next turn of the check finds the bundle there.
+    // The next turn of the check, after a pause, finds the bundle there.
+    game.Clock().Advance(1);
     ASSERT_THAT(game.NextQuestion(), StartsWith("ForceUpdate"));
     game.Decline();
     game.RunUntilEntered();

@@ -28,7 +28,7 @@ local function onUpdateQuestion(question)
   elseif step == "ForceUpdate" then
     DialogUI.Ask({ "Ask_Force" }, "Ok", nil, function() question:Response() end)
   else
-    offerRetry(question, { "Ask_Update" })
+    offerRetry(question, { "Ask_Update", question.Table:Get("error") })
   end
 end
 

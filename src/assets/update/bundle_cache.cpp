@@ -54,8 +54,8 @@ bool BundleCache::RemoveOverrides(const AssetCacheManifest& manifest, const Asse
     return removed;
 }
 
-bool BundleCache::Save(const AssetCacheManifest& manifest) const {
-    return manifest.Serialize(PathOf(Utilities::LocalManifestFileName()));
+void BundleCache::Save(const AssetCacheManifest& manifest) const {
+    base::WriteFileAtomically(PathOf(Utilities::LocalManifestFileName()), manifest.ToJson());
 }
 
 std::string BundleCache::PathOf(std::string_view relative) const {

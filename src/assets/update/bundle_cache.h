@@ -22,8 +22,10 @@ public:
     /// Removes the files that would hide the built-in bundles which the manifest asks for. True when there were any.
     bool RemoveOverrides(const AssetCacheManifest& manifest, const AssetCacheManifest& builtIn) const;
 
-    /// A failure is logged, and answers false.
-    bool Save(const AssetCacheManifest& manifest) const;
+    /// Writes the manifest whole, or throws.
+    void Save(const AssetCacheManifest& manifest) const;
+
+    const std::string& Directory() const { return m_Directory; }
 
 private:
     std::string PathOf(std::string_view relative) const;

@@ -62,7 +62,7 @@ std::string BundleDownload::TemporaryPath(const BundleManifest& bundle) const {
 
 // A slow disk must not let the installations crowd other work out of the pool, and two records may name one file.
 bool BundleDownload::MayStartNext() const {
-    return !m_Queue.empty() && m_Installations.size() <= m_Slots.size() &&
+    return !m_Queue.empty() && !m_LocalFailure && m_Installations.size() <= m_Slots.size() &&
            !m_FilesInUse.contains(TemporaryPath(m_Queue.front()));
 }
 
@@ -81,7 +81,9 @@ BundleDownload::Transfer BundleDownload::StartNext() {
 void BundleDownload::EndTransfer(const Transfer& transfer) {
     const std::string file = TemporaryPath(transfer.bundle);
     if (!transfer.request.Succeeded()) {
-        base::Log::Info("{}\n{}", transfer.request.Url(), transfer.request.Error());
+        base::Log::Error("cannot download {} from {}: {}", transfer.bundle.Path, transfer.request.Url(),
+                         transfer.request.Error());
+        if (transfer.request.Result() == engine::WebResult::FileError) NoteLocalFailure(transfer.request.Error());
         m_FilesInUse.erase(file);
         return CountFinished(transfer.bundle);
     }
@@ -96,10 +98,19 @@ void BundleDownload::EndTransfer(const Transfer& transfer) {
 
 void BundleDownload::EndInstallation(Installation& installation) {
     m_FilesInUse.erase(TemporaryPath(installation.bundle));
-    base::Guarded([&] {
-        if (!installation.hashMatched.Take()) base::Log::Info("{}\nthe file has the wrong hash", installation.url);
+    const std::string& path = installation.bundle.Path;
+    try {
+        if (!installation.hashMatched.Take())
+            base::Log::Error("cannot install {} from {}: the file has the wrong hash", path, installation.url);
         CountFinished(installation.bundle);
-    });
+    } catch (const std::exception& failure) {
+        base::Log::Error("cannot install {} in {}: {}", path, m_Route.cache.Directory(), failure.what());
+        NoteLocalFailure(fmt::format("cannot write the folder {}: {}", m_Route.cache.Directory(), failure.what()));
+    }
+}
+
+void BundleDownload::NoteLocalFailure(std::string failure) {
+    if (!m_LocalFailure) m_LocalFailure = std::move(failure);
 }
 
 void BundleDownload::CountFinished(const BundleManifest& bundle) {

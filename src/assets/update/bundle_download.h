@@ -18,7 +18,7 @@ int64_t DownloadSize(const BundleManifest& bundle);
 std::string SizeText(int64_t bytes);
 
 /// Downloads bundles, a few at a time, and has workers check each one and put it into the cache. One that fails is
-/// logged and left out. Dropping this aborts what is under way.
+/// logged, with its cause, and left out. Dropping this aborts what is under way.
 class BundleDownload {
 public:
     struct Route {
@@ -45,6 +45,10 @@ public:
 
     const Progress& GetProgress() const { return m_Progress; }
 
+    /// The first failure that trying again cannot mend: a folder that cannot be made or written, or a full disk. Once
+    /// there is one, no further download starts.
+    const std::optional<std::string>& LocalFailure() const { return m_LocalFailure; }
+
 private:
     struct Transfer {
         BundleManifest bundle;
@@ -63,6 +67,7 @@ private:
     void EndTransfer(const Transfer& transfer);
     void EndInstallation(Installation& installation);
     void CountFinished(const BundleManifest& bundle);
+    void NoteLocalFailure(std::string failure);
 
     const Route m_Route;
     std::deque<BundleManifest> m_Queue;
@@ -70,6 +75,7 @@ private:
     std::vector<Installation> m_Installations;
     std::set<std::string> m_FilesInUse;
     Progress m_Progress;
+    std::optional<std::string> m_LocalFailure;
 
     std::stop_source m_Stop;
 
