@@ -290,6 +290,27 @@ TEST_F(Picture, FollowsEveryChangeOfWhatFeedsIt) {
     }
 }
 
+TEST(UIText, AFrameWhoseGlyphsOutgrowTheirCacheIsPaintedWhole) {
+    test::TestEngine engine({.settings = {{"screenWidth", "2600"}, {"screenHeight", "2600"}}});
+    std::u32string characters;
+    for (char32_t character = U'一'; character < U'一' + 100; ++character) characters += character;
+    engine.Spawn(R"({"components": [{"type": "UIRect"}, {"type": "Canvas"}], "children": [)" +
+                 Box("text", {0, 0, 2600, 2600},
+                     R"({"type": "Text", "fontSize": 256, "text": ")" + EncodeUtf8(characters) + R"("})") +
+                 "]}");
+    engine.Step();
+
+    const Bitmap first = Display::Instance().Draw();
+    EXPECT_GE(Font::Instance().RasterisedCount(), 100);
+    const auto inked = [&](int top) {
+        int count = 0;
+        for (int x = 0; x < first.Width(); ++x) count += first.At(x, top) != kBlack;
+        return count;
+    };
+    EXPECT_GT(inked(2600 - 128), 100) << "the first line";
+    EXPECT_GT(inked(2600 - 128 - 7 * static_cast<int>(Font::Instance().LineHeight() * 256)), 100) << "the last line";
+}
+
 TEST(UIWithoutAFont, TextKeepsASizeAndTheFailureIsLoggedOnce) {
     test::TestEngine engine({.settings = {{"fontFile", "missing.ttf"}}});
     const auto text = engine.Spawn(R"({"components": [{"type": "Canvas"}, {"type": "Text", "text": "abc"}]})");
