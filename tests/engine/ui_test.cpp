@@ -224,6 +224,16 @@ protected:
         engine.Step();
     }
 
+    /// The picture painted from nothing.
+    static Bitmap WholePicture() {
+        Screen& screen = Screen::Instance();
+        const int width = screen.Width();
+        screen.Resize(width + 1, screen.Height());
+        Display::Instance().Draw();
+        screen.Resize(width, screen.Height());
+        return Display::Instance().Draw();
+    }
+
     Handle<Camera> camera = SceneObject::Create()->AddComponent<Camera>();
     Handle<Camera> mirror = SceneObject::Create()->AddComponent<Camera>();
     Handle<SceneObject> quad;
@@ -285,9 +295,21 @@ TEST_F(Picture, FollowsEveryChangeOfWhatFeedsIt) {
         const Bitmap before = display.Draw();
         change();
         engine.Step();
-        EXPECT_FALSE(display.Draw() == before) << what;
-        EXPECT_GT(display.PaintedPixels(), 0) << what;
+        const Bitmap after = display.Draw();
+        EXPECT_FALSE(after == before) << what;
+        EXPECT_TRUE(after == WholePicture()) << what << ": what was painted again fits in with what was not";
     }
+}
+
+TEST_F(Picture, AChangePaintsTheRowsThatItReachesAndNoOthers) {
+    Display& display = Display::Instance();
+    display.Draw();
+    At<Text>("group/text").SetText("gold");
+    engine.Step();
+    const Bitmap after = display.Draw();
+    EXPECT_GT(display.PaintedPixels(), 0);
+    EXPECT_LE(display.PaintedPixels(), 200 * 60) << "the text is 40 rows high";
+    EXPECT_TRUE(after == WholePicture());
 }
 
 TEST(UIText, AFrameWhoseGlyphsOutgrowTheirCacheIsPaintedWhole) {
