@@ -5,6 +5,7 @@
 
 #include "benchmarks.h"
 #include "engine/render/display.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "support/test_engine.h"
 
@@ -35,7 +36,7 @@ test::Content SampleScreen() {
     return content;
 }
 
-void ShowSampleScreen(test::TestEngine& engine) {
+engine::Handle<engine::SceneObject> ShowSampleScreen(test::TestEngine& engine) {
     const auto root = engine.Spawn(R"({"name": "Canvas", "components": [{"type": "UIRect"}, {"type": "Canvas"},
         {"type": "CanvasScaler", "referenceResolution": [540, 960], "matchWidthOrHeight": 1}]})");
     const auto panel =
@@ -57,6 +58,7 @@ void ShowSampleScreen(test::TestEngine& engine) {
     for (const auto& [path, text] : kTexts)
         panel->GetTransform().Find(path)->Owner().GetComponent<engine::Text>()->SetText(text);
     engine.Step(3);
+    return panel;
 }
 
 /// Six layers of a picture with every level of alpha, each over the last, on a phone-sized screen.
@@ -94,7 +96,7 @@ Row SixLayers() {
 
 Rows SampleFrames() {
     test::TestEngine engine(SampleScreen());
-    ShowSampleScreen(engine);
+    const engine::Handle<engine::SceneObject> panel = ShowSampleScreen(engine);
     engine::Display& display = engine::Display::Instance();
     display.Draw();
 
@@ -109,15 +111,14 @@ Rows SampleFrames() {
         },
         [&] { engine.Step(kFrames); });
 
-    // Each picture differs from the last in the purse.
-    engine::Text& gold = *engine::FindAll<engine::Text>().front();
-    int coins = 0;
+    // Each picture differs from the last in the background, which covers the whole screen.
+    engine::Image& background = *panel->GetTransform().Find("Adit")->Owner().GetComponent<engine::Image>();
     Bitmap copy(kWidth, kHeight);
     const auto [repainted, copied] = Race(
         5,
         [&] {
             for (int frame = 0; frame < 5; ++frame) {
-                gold.SetText(std::to_string(++coins));
+                background.color.a = frame % 2 ? 1 : 0.999f;
                 display.Draw();
             }
         },

@@ -224,6 +224,16 @@ protected:
         engine.Step();
     }
 
+    /// The picture painted from nothing.
+    static Bitmap WholePicture() {
+        Screen& screen = Screen::Instance();
+        const int width = screen.Width();
+        screen.Resize(width + 1, screen.Height());
+        Display::Instance().Draw();
+        screen.Resize(width, screen.Height());
+        return Display::Instance().Draw();
+    }
+
     Handle<Camera> camera = SceneObject::Create()->AddComponent<Camera>();
     Handle<Camera> mirror = SceneObject::Create()->AddComponent<Camera>();
     Handle<SceneObject> quad;
@@ -285,9 +295,42 @@ TEST_F(Picture, FollowsEveryChangeOfWhatFeedsIt) {
         const Bitmap before = display.Draw();
         change();
         engine.Step();
-        EXPECT_FALSE(display.Draw() == before) << what;
-        EXPECT_GT(display.PaintedPixels(), 0) << what;
+        const Bitmap after = display.Draw();
+        EXPECT_FALSE(after == before) << what;
+        EXPECT_TRUE(after == WholePicture()) << what << ": what was painted again fits in with what was not";
     }
+}
+
+TEST_F(Picture, AChangePaintsTheRowsThatItReachesAndNoOthers) {
+    Display& display = Display::Instance();
+    display.Draw();
+    At<Text>("group/text").SetText("gold");
+    engine.Step();
+    const Bitmap after = display.Draw();
+    EXPECT_GT(display.PaintedPixels(), 0);
+    EXPECT_LE(display.PaintedPixels(), 200 * 60) << "the text is 40 rows high";
+    EXPECT_TRUE(after == WholePicture());
+}
+
+TEST(UIText, AFrameWhoseGlyphsOutgrowTheirCacheIsPaintedWhole) {
+    test::TestEngine engine({.settings = {{"screenWidth", "2600"}, {"screenHeight", "2600"}}});
+    std::u32string characters;
+    for (char32_t character = U'一'; character < U'一' + 100; ++character) characters += character;
+    engine.Spawn(R"({"components": [{"type": "UIRect"}, {"type": "Canvas"}], "children": [)" +
+                 Box("text", {0, 0, 2600, 2600},
+                     R"({"type": "Text", "fontSize": 256, "text": ")" + EncodeUtf8(characters) + R"("})") +
+                 "]}");
+    engine.Step();
+
+    const Bitmap first = Display::Instance().Draw();
+    EXPECT_GE(Font::Instance().RasterisedCount(), 100);
+    const auto inked = [&](int top) {
+        int count = 0;
+        for (int x = 0; x < first.Width(); ++x) count += first.At(x, top) != kBlack;
+        return count;
+    };
+    EXPECT_GT(inked(2600 - 128), 100) << "the first line";
+    EXPECT_GT(inked(2600 - 128 - 7 * static_cast<int>(Font::Instance().LineHeight() * 256)), 100) << "the last line";
 }
 
 TEST(UIWithoutAFont, TextKeepsASizeAndTheFailureIsLoggedOnce) {

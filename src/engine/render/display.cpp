@@ -25,8 +25,9 @@ const Bitmap& Display::Draw() {
         if (camera && camera->IsActiveAndEnabled()) camera->Render();
     Overlays.RaiseGuarded(painter);
 
-    if (m_Stale || !(m_Screen == m_Shown)) {
-        m_PaintedPixels += m_Screen.PaintOnto(picture, true);
+    const PixelRows changed = m_Stale ? PixelRows() : m_Screen.RowsDifferentFrom(m_Shown);
+    if (changed.from < changed.to) {
+        m_PaintedPixels += m_Screen.PaintOnto(picture, true, changed);
         ++m_PictureVersion;
     }
     std::swap(m_Screen, m_Shown);

@@ -14,7 +14,8 @@ class Material;
 /// Makes the picture on the screen. A window asks for one each frame; with no window nothing is drawn until a
 /// screenshot or a test asks.
 ///
-/// What is drawn is recorded first, and only painted when it differs from what the target already shows.
+/// What is drawn is recorded first. Of the screen only the rows in which it differs from the last picture are painted,
+/// and a render texture is painted only when it would not come out as it is.
 class Display {
 public:
     static Display& Instance();

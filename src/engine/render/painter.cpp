@@ -233,11 +233,7 @@ private:
     Value m_AtOrigin, m_PerX, m_PerY;
 };
 
-/// Rows of pixels, counted from the bottom.
-struct Rows {
-    int from = 0;
-    int to = Bitmap::kLargestSide;
-};
+using Rows = PixelRows;
 
 /// Calls `fill(first pixel, count, x, y)` for each of the rows whose pixels' centres lie in the triangle and the clip,
 /// and answers how many pixels that makes. The corners are in order of height. A row comes out the same whichever
@@ -372,42 +368,73 @@ bool Recording::Reads(const Texture& texture) const {
     return std::any_of(m_Calls.begin(), m_Calls.end(), [&](const PaintCall& call) { return call.texture == &texture; });
 }
 
-size_t Recording::PaintOnto(Bitmap& target, bool opaque) const {
+/// The rows that a call may paint.
+Rows RowsOf(const PaintCall& call, int height) {
+    if (call.flags & PaintCall::kClear) return {0, height};
+    const auto [low, high] = std::minmax({call.corners[0].y, call.corners[1].y, call.corners[2].y});
+    if (!(low <= high)) return {0, height};
+    return {static_cast<int>(std::floor(Within<double>(low, -1, height))) - 1,
+            static_cast<int>(std::ceil(Within<double>(high, -1, height))) + 1};
+}
+
+size_t Recording::PaintOnto(Bitmap& target, bool opaque, Rows rows) const {
     // Band by band, so that the band stays in the cache while every call paints over it.
     constexpr int kBand = 16;
-    std::vector<std::pair<double, double>> heights(m_Calls.size());
-    for (size_t i = 0; i < m_Calls.size(); ++i) {
-        const auto& corners = m_Calls[i].corners;
-        heights[i] = std::minmax({corners[0].y, corners[1].y, corners[2].y});
-    }
+    std::vector<Rows> reach(m_Calls.size());
+    for (size_t i = 0; i < m_Calls.size(); ++i) reach[i] = RowsOf(m_Calls[i], target.Height());
 
     size_t painted = 0;
     const std::span<Pixel> pixels = target.Pixels();
-    const auto rowsOf = [&](Rows rows) {
-        return pixels.subspan(static_cast<size_t>(target.Height() - rows.to) * target.Width(),
-                              static_cast<size_t>(rows.to - rows.from) * target.Width());
+    const auto pixelsOf = [&](Rows band) {
+        return pixels.subspan(static_cast<size_t>(target.Height() - band.to) * target.Width(),
+                              static_cast<size_t>(band.to - band.from) * target.Width());
     };
-    for (int band = 0; band < target.Height(); band += kBand) {
-        const Rows rows{band, std::min(band + kBand, target.Height())};
+    for (int from = std::max(rows.from, 0), end = std::min(rows.to, target.Height()); from < end; from += kBand) {
+        const Rows band{from, std::min(from + kBand, end)};
         for (size_t i = 0; i < m_Calls.size(); ++i) {
             const PaintCall& call = m_Calls[i];
             if (call.flags & PaintCall::kClear) {
-                const std::span<Pixel> filled = rowsOf(rows);
+                const std::span<Pixel> filled = pixelsOf(band);
                 std::fill(filled.begin(), filled.end(), Pixel::From(call.corners[0].color));
                 painted += filled.size();
                 continue;
             }
-            if (!(heights[i].second >= rows.from - 1 && heights[i].first <= rows.to + 1)) continue;
+            if (reach[i].to <= band.from || reach[i].from >= band.to) continue;
             const Brush brush{call.texture, (call.flags & PaintCall::kRepeat) != 0,
                               (call.flags & PaintCall::kReplace) != 0};
             painted +=
                 Rasterise(call.corners, target,
-                          call.flags & PaintCall::kClipped ? std::optional(call.clip) : std::nullopt, brush, rows);
+                          call.flags & PaintCall::kClipped ? std::optional(call.clip) : std::nullopt, brush, band);
         }
         if (opaque)
-            for (Pixel& pixel : rowsOf(rows)) pixel.a = 255;
+            for (Pixel& pixel : pixelsOf(band)) pixel.a = 255;
     }
     return painted;
+}
+
+Rows Recording::RowsDifferentFrom(const Recording& other) const {
+    if (m_Width != other.m_Width || m_Height != other.m_Height) return {0, m_Height};
+    const auto same = [](const PaintCall& one, const PaintCall& another) {
+        return std::memcmp(&one, &another, sizeof(PaintCall)) == 0;
+    };
+    // What both begin and end with is painted alike wherever the calls between do not reach.
+    const std::span<const PaintCall> mine = m_Calls, theirs = other.m_Calls;
+    size_t first = 0;
+    while (first < mine.size() && first < theirs.size() && same(mine[first], theirs[first])) ++first;
+    if (first == mine.size() && first == theirs.size()) return {0, 0};
+    size_t last = 0;
+    while (first + last < mine.size() && first + last < theirs.size() &&
+           same(mine[mine.size() - 1 - last], theirs[theirs.size() - 1 - last]))
+        ++last;
+
+    Rows different{m_Height, 0};
+    for (const std::span<const PaintCall> calls : {mine, theirs})
+        for (const PaintCall& call : calls.subspan(first, calls.size() - first - last)) {
+            const Rows reach = RowsOf(call, m_Height);
+            different = {std::min(different.from, reach.from), std::max(different.to, reach.to)};
+        }
+    different = {std::max(different.from, 0), std::min(different.to, m_Height)};
+    return different.from < different.to ? different : Rows{0, 0};
 }
 
 bool Recording::operator==(const Recording& other) const {

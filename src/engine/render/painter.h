@@ -56,6 +56,12 @@ struct PaintCall {
 
 }  // namespace detail
 
+/// Rows of pixels, counted from the bottom: from `from` up to but not including `to`.
+struct PixelRows {
+    int from = 0;
+    int to = Bitmap::kLargestSide;
+};
+
 /// What a painter would have done, kept to be done later: a picture is only painted when it differs from the last one.
 class Recording {
 public:
@@ -72,9 +78,13 @@ public:
     /// Whether a call reads that texture.
     bool Reads(const Texture& texture) const;
 
-    /// Does it all to a bitmap of its size, and answers how many pixels it painted. `opaque` leaves every pixel's alpha
-    /// at its highest.
-    size_t PaintOnto(Bitmap& target, bool opaque = false) const;
+    /// Does it all to those rows of a bitmap of its size, and answers how many pixels it painted. `opaque` leaves every
+    /// pixel's alpha at its highest.
+    size_t PaintOnto(Bitmap& target, bool opaque = false, PixelRows rows = {}) const;
+
+    /// Rows outside which it paints what the other one paints, a recording for the same bitmap. None when they are
+    /// equal.
+    PixelRows RowsDifferentFrom(const Recording& other) const;
 
     /// The same size and the same calls, with the same textures holding the same pictures.
     bool operator==(const Recording& other) const;

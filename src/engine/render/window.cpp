@@ -137,7 +137,6 @@ void Window::Poll() {
 void Window::Present() {
     const Bitmap& picture = Display::Instance().Draw();
     if (m_Shown == Display::Instance().PictureVersion()) return;
-    m_Shown = Display::Instance().PictureVersion();
     const SDL_Surface* surface = SDL_GetWindowSurface(m_Window.get());
     if (!surface ||
         SDL_ConvertPixels(std::min(picture.Width(), surface->w), std::min(picture.Height(), surface->h),
@@ -145,6 +144,7 @@ void Window::Present() {
                           surface->pixels, surface->pitch) != 0 ||
         SDL_UpdateWindowSurface(m_Window.get()) != 0)
         throw base::Error("cannot show the frame: {}", SDL_GetError());
+    m_Shown = Display::Instance().PictureVersion();
 }
 
 }  // namespace adit::engine

@@ -82,7 +82,7 @@ const Font::Glyph& Font::GlyphOf(char32_t character, int pixelSize) {
     if (m_GlyphBytes > kGlyphBudget) {
         if (m_DroppedIn != Time::FrameCount()) m_Dropped.clear();
         m_DroppedIn = Time::FrameCount();
-        for (auto& [key, dropped] : m_Glyphs) m_Dropped.push_back(std::move(dropped.texture));
+        for (auto& entry : m_Glyphs) m_Dropped.push_back(std::move(entry.second.texture));
         m_Glyphs.clear();
         m_GlyphBytes = 0;
     }
