@@ -103,6 +103,9 @@ TEST(Binding, TheHostsObjectAClassesTableAndInheritedMembersCheckAllTheSame) {
                        "host == LuaToGameInterface.Instance, getmetatable(host), tostring(host), tipper:Split(2), "
                        "tipper.load, tipper == tipper.sceneObject:GetComponent(Mine.Cart), ScriptHost.Util.Int(2.5)"),
               "2, 12, nil, true, LuaToGameInterface, LuaToGameInterface, 3, 7, true, 2");
+    EXPECT_EQ(game.Run("Engine.Time.timeScale = 0.5 return Engine.Time.timeScale, Engine.Time.nothing, "
+                       "type(Engine.Time.Nope)"),
+              "0.5, nil, nil");
 
     const std::pair<const char*, const char*> cases[] = {
         {"host:MathAnd(1)", "LuaToGameInterface.MathAnd: expected (integer, integer), got (the number 1)"},
@@ -124,6 +127,8 @@ TEST(Binding, TheHostsObjectAClassesTableAndInheritedMembersCheckAllTheSame) {
         {"LuaToGameInterface.Instance = 1", "LuaToGameInterface.Instance: cannot be assigned"},
         {"LuaToGameInterface.Nope = 1", "LuaToGameInterface.Nope: there is no such member"},
         {"ScriptHost.Util.Int = 1", "ScriptHost.Util.Int: cannot be assigned"},
+        {"Engine.Time.timeScale = 'fast'", "Engine.Time.timeScale: expected (number), got (string)"},
+        {"Engine.Time.deltaTime = 1", "Engine.Time.deltaTime: cannot be assigned"},
         {"ScriptHost.Util.Int()", "ScriptHost.Util.Int: expected (any), got ()"},
         {"tipper:Split()", "Mine.Cart.Split: expected (integer), got ()"},
         {"tipper:Split(1, 2)", "Mine.Cart.Split: expected (integer), got (the number 1, the number 2)"},
