@@ -3,6 +3,8 @@
 #include "base/file.h"
 #include "pack/packer.h"
 #include "support/packing.h"
+#include "support/pictures.h"
+#include "support/process.h"
 
 namespace adit::pack {
 namespace {
@@ -123,6 +125,45 @@ TEST_F(Packing, ABadSourceStopsItWithTheFilesNameBeforeAnythingIsWritten) {
     Write({{"version.txt", "1.0.2\n"}});
     EXPECT_EQ(m_Packer.WriteServerTree(m_Folder / "tree").Version.Value, "1.0.2");
     EXPECT_EQ(base::ReadFile(m_Folder / "tree/1.21.0/Android/version"), "1.0.2");
+}
+
+TEST_F(Packing, TheProgramReadsEveryTemplateAndSceneAsTheGameWouldAndNamesTheFieldThatIsWrong) {
+    const auto pack = [&](const test::Sources& sources) {
+        fs::remove_all(m_Packer.source);
+        Write({{"settings.json", fmt::format(R"({{"selectServerUrl": "http://a/gameArea?version=",
+                    "updateUrl": "http://a/", "scriptKey": "{}", "bundleSalt": "{}", "layers": "Cave"}})",
+                                             test::TestEngine::kScriptKey, test::TestEngine::kBundleSalt)},
+               {"version.txt", "1.0.0"}});
+        Write(sources);
+        return test::Process({test::ProgramPath("adit-pack"), "package", m_Packer.source, m_Package, "-q"});
+    };
+
+    // Of the host's own types, with an asset of another bundle and a layer of the settings.
+    test::Process good = pack({
+        {"bundles/art/Gem.png", engine::Bitmap(1, 1, test::kGreen).ToPng()},
+        {"bundles/ui/Shop_uipkg.template.json", R"({"layer": "Cave", "components": [{"type": "UIRect"},
+            {"type": "UIPropertyData", "rootE": "UI", "floor": 1}, {"type": "Image", "sprite": "assets/art/gem.png"}]})"},
+        {"bundles/mine/Mine.scene.json", R"({"objects": [{"components": [{"type": "PanelRoot", "m_TypeE": "UI"}]}]})"},
+    });
+    EXPECT_EQ(good.Wait(), 0) << good.Output();
+    fs::remove_all(m_Package);
+
+    const std::pair<test::Sources, std::string> cases[] = {
+        {{{"bundles/ui/Shop_uipkg.template.json", R"({"components": [{"type": "UIRect", "sise": [1, 1]}]})"}},
+         "bundles/ui/Shop_uipkg.template.json: components[0].sise: unknown field"},
+        {{{"bundles/ui/Shop_uipkg.template.json", R"({"components": [{"type": "Image", "sprite": "assets/x.png"}]})"}},
+         "Shop_uipkg.template.json: components[0].sprite: there is no asset \"assets/x.png\""},
+        {{{"bundles/mine/Mine.scene.json", R"({"objects": [{"components": [{"type": "Bat"}]}]})"}},
+         "bundles/mine/Mine.scene.json: objects[0].components[0].type: unknown component \"Bat\""},
+        {{{"scenes/Main.scene.json", R"({"objects": [{"layer": "Attic"}]})"}},
+         "scenes/Main.scene.json: objects[0].layer: unknown layer"},
+    };
+    for (const auto& [sources, message] : cases) {
+        test::Process bad = pack(sources);
+        EXPECT_EQ(bad.Wait(), 1);
+        EXPECT_THAT(base::Split(base::Trim(bad.Output()), '\n'), ElementsAre(HasSubstr(message)));
+        EXPECT_FALSE(fs::exists(m_Package));
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fmt/core.h>
 
 #include "core/settings.h"
+#include "pack/document_check.h"
 #include "pack/packer.h"
 
 namespace {
@@ -29,6 +30,7 @@ A bundle's folder may hold a bundle.json, which also takes in the folders below 
   {"dependencies": ["bundles/ui/common"], "addressables": {"Shop": "panels/shop.template.json"}}
 
 With "addressables", those names and the scenes' are the only ones.
+Every scene and template is read as the game reads it, and a bad one is refused.
 The same source always gives the same bytes.
 
 Examples:
@@ -51,6 +53,7 @@ void Pack(const Options& options) {
 
     pack::Packer packer{options.source, options.version, settings.Text("scriptKey"), settings.Text("bundleSalt")};
     if (!options.quiet) packer.progress = [](const std::string& line) { fmt::print(stderr, "{}\n", line); };
+    packer.inspect = [&](const pack::ContentPlan& plan) { pack::CheckDocuments(options.source, settings, plan); };
 
     const assets::AssetCacheManifest manifest =
         options.kind == "package" ? packer.WritePackage(options.output) : packer.WriteServerTree(options.output);

@@ -30,6 +30,7 @@ Content Plan(const Packer& packer) {
                           given ? "--content-version" : file.string(), content.version);
     }
     content.plan = ReadSourceFolder(packer.source, base::EncryptTool(packer.scriptKey), packer.progress);
+    packer.inspect(content.plan);
     return content;
 }
 

@@ -21,6 +21,9 @@ struct Packer {
     std::string scriptKey;
     std::string bundleSalt;
     Progress progress = [](const std::string&) {};
+
+    /// Looks further into what has been read, before anything is written; it throws for what is wrong.
+    std::function<void(const ContentPlan&)> inspect = [](const ContentPlan&) {};
 };
 
 }  // namespace adit::pack
