@@ -1,8 +1,7 @@
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "base/file.h"
 #include "benchmarks.h"
 #include "engine/render/display.h"
 #include "engine/ui/image.h"
@@ -18,29 +17,22 @@ using engine::Pixel;
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
 
-std::string Read(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-/// The sample's main screen on a phone: its panel, with what its scripts write in the texts, and the frame rate.
+/// The pictures of the sample's main screen, on a phone-sized screen.
 test::Content SampleScreen() {
     const std::filesystem::path game = ADIT_SAMPLE_GAME;
     test::Content content{
         .settings = {{"screenWidth", std::to_string(kWidth)}, {"screenHeight", std::to_string(kHeight)}}};
     for (const auto& entry : std::filesystem::directory_iterator(game / "bundles/art"))
-        content.files["resources/assets/art/" + entry.path().filename().string()] = Read(entry.path());
-    content.files["resources/MineUI.template.json"] = Read(game / "bundles/panels/MineUI_uipkg.template.json");
+        content.files["resources/assets/art/" + entry.path().filename().string()] = base::ReadFile(entry.path());
     return content;
 }
 
+/// Its panel, over the screen as the sample's scene lays it, with texts such as its scripts write.
 engine::Handle<engine::SceneObject> ShowSampleScreen(test::TestEngine& engine) {
     const auto root = engine.Spawn(R"({"name": "Canvas", "components": [{"type": "UIRect"}, {"type": "Canvas"},
         {"type": "CanvasScaler", "referenceResolution": [540, 960], "matchWidthOrHeight": 1}]})");
-    const auto panel =
-        engine.Spawn(Read(std::filesystem::path(ADIT_SAMPLE_GAME) / "bundles/panels/MineUI_uipkg.template.json"));
+    const auto panel = engine.Spawn(
+        base::ReadFile(std::filesystem::path(ADIT_SAMPLE_GAME) / "bundles/panels/MineUI_uipkg.template.json"));
     panel->GetTransform().SetParent(root->GetTransform(), false);
     const std::pair<const char*, const char*> kTexts[] = {
         {"Safe/Purse/Gold", "12,480"},

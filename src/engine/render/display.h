@@ -36,8 +36,8 @@ public:
     /// How many pixels the last Draw() painted, on the screen and in render textures together.
     size_t PaintedPixels() const { return m_PaintedPixels; }
 
-    /// Lets `draw` paint onto the target, the screen when it is empty. `source` is the camera that paints, or 0 for a
-    /// painting that is made anew each time.
+    /// Lets `draw` paint onto the target, the screen when it is empty. `source` is the instance id of the camera that
+    /// paints, or 0 for a painting that is made anew each time.
     template <class Paint>
     void PaintOn(const Handle<RenderTexture>& target, int32_t source, const Paint& draw) {
         RenderTexture* texture = target.Get();

@@ -62,7 +62,8 @@ struct PixelRows {
     int to = Bitmap::kLargestSide;
 };
 
-/// What a painter would have done, kept to be done later: a picture is only painted when it differs from the last one.
+/// What a painter would have done, kept to be done later: so a picture can be compared with the last one before it is
+/// painted, and only where it differs.
 class Recording {
 public:
     /// Forgets what it holds, for a bitmap of that size.
