@@ -53,7 +53,7 @@ using FourPixelBytes = uint8_t __attribute__((vector_size(16)));
 
 /// Over() for each pixel of a run: without its two shortcuts it comes to the same, which lets several pixels be mixed
 /// at once, four where the processor can.
-__attribute__((target_clones("avx2", "default"))) void BlendOver(Pixel* below, const Pixel* above, int count) {
+[[gnu::always_inline]] inline void BlendOverRun(Pixel* below, const Pixel* above, int count) {
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         FourPixelBytes lower, upper;
@@ -70,6 +70,21 @@ __attribute__((target_clones("avx2", "default"))) void BlendOver(Pixel* below, c
         std::memcpy(static_cast<void*>(below + i), &mixed, sizeof mixed);
     }
     for (; i < count; ++i) below[i] = Over(below[i], above[i]);
+}
+
+__attribute__((target("avx2"))) void BlendOverWide(Pixel* below, const Pixel* above, int count) {
+    BlendOverRun(below, above, count);
+}
+
+void BlendOverNarrow(Pixel* below, const Pixel* above, int count) {
+    BlendOverRun(below, above, count);
+}
+
+void BlendOver(Pixel* below, const Pixel* above, int count) {
+    // Chosen at the first call, not by the loader: a resolver that the loader runs comes before the sanitizers'
+    // runtime is ready.
+    static const auto blend = __builtin_cpu_supports("avx2") ? &BlendOverWide : &BlendOverNarrow;
+    blend(below, above, count);
 }
 
 /// Multiply() for each pixel of a run, two pixels at once.
