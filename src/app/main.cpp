@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -46,6 +47,13 @@ void AllowManyOpenFiles() {
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
     limit.rlim_cur = limit.rlim_max;
     setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+/// The sound stack writes its own errors to standard error, where they would stand before the host's one line that the
+/// game is silent; the editor keeps them, and so does a setting of the user's own. It reads the setting when it is
+/// first used, and this must come before any thread that could read the environment meanwhile.
+void QuietenTheSoundStack(const CommandLine& line) {
+    if (line.build != engine::BuildKind::Editor) setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
 }
 
 /// Sleeps until the frame after the one that was due at `due`, and answers when that is. A late frame is not made up
@@ -161,6 +169,7 @@ int main(int count, char** arguments) {
     if (const auto* status = std::get_if<ExitStatus>(&parsed)) return *status;
     HandleSignals();
     AllowManyOpenFiles();
+    QuietenTheSoundStack(std::get<CommandLine>(parsed));
     const Ending ending = Run(std::get<CommandLine>(parsed));
     // Asked only now, so that a signal that came while the application was closing still ends the program.
     return ending.restart && !g_Signalled ? StartAgain(arguments) : ending.status;

@@ -161,7 +161,8 @@ TEST(CommandLine, WithoutASoundCardOneLineSaysThatTheGameIsSilentAndTheEditorSho
 
     Process release(windowed);
     EXPECT_EQ(release.Wait(), kQuit) << release.Output();
-    EXPECT_THAT(release.Output(), AllOf(HasSubstr("so the game is silent"), Not(HasSubstr("ALSA"))));
+    EXPECT_THAT(release.Output(),
+                AllOf(HasSubstr("so the game is silent"), Not(HasSubstr("ALSA")), Not(HasSubstr("AL lib"))));
 
     Process editor(With(windowed, {"--editor"}));
     EXPECT_EQ(editor.Wait(), kQuit) << editor.Output();
