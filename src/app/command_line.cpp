@@ -72,9 +72,8 @@ std::variant<CommandLine, ExitStatus> CommandLine::Parse(int count, const char* 
     parser.add_option("--screenshot", line.screenshot, "Saves the last frame, also when headless")
         ->type_name("FILE.png");
     parser.footer(
-        "Exit status: 0 quit, 1 cannot start or the launch stopped on an error, 2 usage, 3 --max-frames reached. The "
-        "log "
-        "goes to standard error.");
+        "Exit status: 0 quit, 1 cannot start or the launch stopped on an error, 2 usage, 3 --max-frames reached. "
+        "The log goes to standard error.");
 
     try {
         parser.parse(count, arguments);
