@@ -58,6 +58,20 @@ TEST(Painter, TexturesAreExactAtTheirOwnSizeAndBlendedWhenStretched) {
     Painter(copy).DrawRect({0, 0, 37, 23}, Color::White(), {Create<Texture>(noise).Get()});
     EXPECT_TRUE(copy == noise);
 
+    // Tinted and blended, whole or in strips narrower than what is read at once.
+    Bitmap faint = noise;
+    for (Pixel& pixel : faint.Pixels()) pixel.a = pixel.b;
+    const Handle<Texture> seeThrough = Create<Texture>(std::move(faint));
+    Bitmap whole(37, 23, kGreen), strips(37, 23, kGreen);
+    Painter(whole).DrawRect({0, 0, 37, 23}, {1, 0.5f, 0.25f, 0.75f}, {seeThrough.Get()});
+    Painter painter(strips);
+    for (int x = 0; x < 37; x += 3) {
+        painter.SetClip(Rect{static_cast<float>(x), 0, 3, 23});
+        painter.DrawRect({0, 0, 37, 23}, {1, 0.5f, 0.25f, 0.75f}, {seeThrough.Get()});
+    }
+    EXPECT_TRUE(whole == strips);
+    EXPECT_NE(whole.At(20, 10), kGreen);
+
     Bitmap stretched(5, 2);
     Painter(stretched).DrawRect({0, 0, 5, 2}, {1, 1, 0, 1}, {Create<Texture>(Quarters()).Get()});
     EXPECT_EQ(stretched.At(0, 0), kRed);

@@ -120,12 +120,10 @@ public:
 
     /// What lies from one texture coordinate to another, in the run or, where it is a piece of a row, in the texture.
     const Pixel* Read(std::span<Pixel> run, const Vector2& first, const Vector2& last) const {
+        if (const Pixel* row = SpanRow(static_cast<int>(run.size()), first, last)) return row;
         const int steps = std::max(static_cast<int>(run.size()) - 1, 1);
         const int x = Subpixel(first.x, m_Width), y = Subpixel(1 - first.y, m_Height);
         const int xDistance = Subpixel(last.x, m_Width) - x, yDistance = Subpixel(1 - last.y, m_Height) - y;
-        // That is, a step of a whole texel along the row.
-        if (xDistance == 256 * steps && yDistance == 0)
-            if (const Pixel* row = RowAt(x, y, static_cast<int>(run.size()))) return row;
 
         const int64_t xStep = int64_t{xDistance} * 256 / steps, yStep = int64_t{yDistance} * 256 / steps;
         int64_t fineX = int64_t{x} * 256 + 128, fineY = int64_t{y} * 256 + 128;
@@ -136,6 +134,14 @@ public:
             fineY += yStep;
         }
         return run.data();
+    }
+
+    /// Where each of that many pixels, from one texture coordinate to another, falls on one texel of a row as At()
+    /// would find it, that row; null otherwise. Each run of them finds the same, since the coordinates change evenly.
+    const Pixel* SpanRow(int length, const Vector2& first, const Vector2& last) const {
+        const int x = Subpixel(first.x, m_Width), y = Subpixel(1 - first.y, m_Height);
+        if (Subpixel(last.x, m_Width) - x != 256 * (length - 1) || Subpixel(1 - last.y, m_Height) != y) return nullptr;
+        return RowAt(x, y, length);
     }
 
 private:
@@ -307,16 +313,24 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
         const Vector3 uvw = uvws.At(x, y);
         return flat ? Vector2(uvw) : Vector2(uvw) / uvw.z;
     };
+    const bool plain = even && tint == kWhite;
     return ForEachSpan(t, target, clip, rows, [&](Pixel* pixels, int count, int left, int y) {
+        // A span that is a piece of a texture's row is read whole, not a run at a time.
+        const Pixel* row = sampler && flat && count > kRun
+                               ? sampler->SpanRow(count, uvAt(left, y), uvAt(left + count - 1, y))
+                               : nullptr;
+        if (row && plain) return replace ? void(std::copy_n(row, count, pixels)) : BlendOver(pixels, row, count);
         for (int done = 0; done < count; done += kRun) {
             const int x = left + done, length = std::min(count - done, kRun);
             std::array<Pixel, kRun> run;
             const Pixel* read = run.data();
-            if (sampler)
+            if (row)
+                read = row + done;
+            else if (sampler)
                 read = sampler->Read(std::span(run).first(length), uvAt(x, y), uvAt(x + length - 1, y));
             else
                 run.fill(kWhite);
-            if (!even || tint != kWhite) {
+            if (!plain) {
                 if (read != run.data()) std::copy_n(read, length, run.begin());
                 read = run.data();
                 if (even)
