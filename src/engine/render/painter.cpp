@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "engine/number_guards.h"
 
 namespace adit::engine {
@@ -72,8 +74,31 @@ using FourPixelBytes = uint8_t __attribute__((vector_size(16)));
     for (; i < count; ++i) below[i] = Over(below[i], above[i]);
 }
 
+/// Four pixels of BlendOverRun(), in lanes of 16 bits. It mixes as `from * 256 + (to - from) * share`, which there
+/// comes to the same as `from * (256 - share) + to * share`: neither ever reaches 65536.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i BlendFour(const Pixel* below,
+                                                                                const Pixel* above) {
+    const __m256i alphas = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,  //
+                                            6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i from = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(below)));
+    const __m256i to = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(above)));
+    const __m256i alpha = _mm256_shuffle_epi8(to, alphas);
+    const __m256i share = _mm256_add_epi16(alpha, _mm256_srli_epi16(alpha, 7));
+    const __m256i opaque = _mm256_or_si256(to, _mm256_set1_epi64x(0x00ff000000000000));
+    const __m256i step = _mm256_mullo_epi16(_mm256_sub_epi16(opaque, from), share);
+    const __m256i sum = _mm256_add_epi16(_mm256_slli_epi16(from, 8), _mm256_add_epi16(step, _mm256_set1_epi16(128)));
+    return _mm256_srli_epi16(sum, 8);
+}
+
+/// Eight pixels at a time.
 __attribute__((target("avx2"))) void BlendOverWide(Pixel* below, const Pixel* above, int count) {
-    BlendOverRun(below, above, count);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i mixed =
+            _mm256_packus_epi16(BlendFour(below + i, above + i), BlendFour(below + i + 4, above + i + 4));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(below + i), _mm256_permute4x64_epi64(mixed, 0xd8));
+    }
+    BlendOverRun(below + i, above + i, count - i);
 }
 
 void BlendOverNarrow(Pixel* below, const Pixel* above, int count) {
