@@ -74,30 +74,48 @@ using FourPixelBytes = uint8_t __attribute__((vector_size(16)));
     for (; i < count; ++i) below[i] = Over(below[i], above[i]);
 }
 
-/// Four pixels of BlendOverRun(), in lanes of 16 bits. It mixes as `from * 256 + (to - from) * share`, which there
-/// comes to the same as `from * (256 - share) + to * share`: neither ever reaches 65536.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i BlendFour(const Pixel* below,
-                                                                                const Pixel* above) {
-    const __m256i alphas = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,  //
-                                            6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
-    const __m256i from = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(below)));
-    const __m256i to = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(above)));
-    const __m256i alpha = _mm256_shuffle_epi8(to, alphas);
-    const __m256i share = _mm256_add_epi16(alpha, _mm256_srli_epi16(alpha, 7));
-    const __m256i opaque = _mm256_or_si256(to, _mm256_set1_epi64x(0x00ff000000000000));
-    const __m256i step = _mm256_mullo_epi16(_mm256_sub_epi16(opaque, from), share);
+/// `from * (256 - share) + to * share`, rounded, in lanes of 16 bits, as `from * 256 + (to - from) * share`: in
+/// those lanes the two come to the same, since neither ever reaches 65536.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i MixLanes(__m256i from, __m256i to,
+                                                                               __m256i share) {
+    const __m256i step = _mm256_mullo_epi16(_mm256_sub_epi16(to, from), share);
     const __m256i sum = _mm256_add_epi16(_mm256_slli_epi16(from, 8), _mm256_add_epi16(step, _mm256_set1_epi16(128)));
     return _mm256_srli_epi16(sum, 8);
+}
+
+/// Four pixels, in lanes of 16 bits.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i LoadFour(const Pixel* pixels) {
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)));
+}
+
+/// Eight pixels from two fours in lanes of 16 bits.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void StoreEight(Pixel* pixels, __m256i low,
+                                                                              __m256i high) {
+    const __m256i packed = _mm256_packus_epi16(low, high);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), _mm256_permute4x64_epi64(packed, 0xd8));
+}
+
+/// Over() for four pixels in lanes of 16 bits, as BlendOverRun() works it out.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i BlendLanes(__m256i from, __m256i to) {
+    const __m256i alphas = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,  //
+                                            6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i alpha = _mm256_shuffle_epi8(to, alphas);
+    const __m256i share = _mm256_add_epi16(alpha, _mm256_srli_epi16(alpha, 7));
+    return MixLanes(from, _mm256_or_si256(to, _mm256_set1_epi64x(0x00ff000000000000)), share);
+}
+
+/// Multiply() for four pixels in lanes of 16 bits.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i TintLanes(__m256i pixels, __m256i tint) {
+    const __m256i scaled = _mm256_add_epi16(_mm256_mullo_epi16(pixels, tint), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(scaled, _mm256_srli_epi16(scaled, 8)), 8);
 }
 
 /// Eight pixels at a time.
 __attribute__((target("avx2"))) void BlendOverWide(Pixel* below, const Pixel* above, int count) {
     int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i mixed =
-            _mm256_packus_epi16(BlendFour(below + i, above + i), BlendFour(below + i + 4, above + i + 4));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(below + i), _mm256_permute4x64_epi64(mixed, 0xd8));
-    }
+    for (; i + 8 <= count; i += 8)
+        StoreEight(below + i, BlendLanes(LoadFour(below + i), LoadFour(above + i)),
+                   BlendLanes(LoadFour(below + i + 4), LoadFour(above + i + 4)));
     BlendOverRun(below + i, above + i, count - i);
 }
 
@@ -126,6 +144,129 @@ void MultiplyAll(Pixel* pixels, int count, Pixel tint) {
     if (i < count) pixels[i] = Multiply(pixels[i], tint);
 }
 
+/// Pixels along a row of the bitmap, each mixed from the four texels around its place in the texture as
+/// Sampler::At() mixes them. Every place lies between the two rows of texels and has a texel after it in them.
+struct RowMix {
+    const Pixel* upper;
+    const Pixel* lower;
+
+    /// Places along the rows, in 65536ths of a texel.
+    int64_t fineX;
+    int64_t xStep;
+
+    /// In 256ths of the way from the upper row to the lower.
+    uint16_t down;
+};
+
+void MixAlongNarrow(RowMix mix, Pixel* out, int count) {
+    const auto pair = [](const Pixel& first, const Pixel& second) {
+        std::array<Pixel, 2> both{first, second};
+        TwoPixelBytes bytes;
+        std::memcpy(&bytes, both.data(), sizeof bytes);
+        return __builtin_convertvector(bytes, TwoPixels);
+    };
+    const auto blend = [](TwoPixels from, TwoPixels to, TwoPixels share) {
+        return (from * (256 - share) + to * share + 128) >> 8;
+    };
+    for (int i = 0; i < count; i += 2, mix.fineX += 2 * mix.xStep) {
+        // A last pixel on its own is mixed twice over.
+        const int both = std::min(count - i, 2);
+        const auto first = static_cast<int>(mix.fineX >> 8);
+        const auto second = both == 2 ? static_cast<int>((mix.fineX + mix.xStep) >> 8) : first;
+        const int a = first >> 8, b = second >> 8;
+        const auto right = static_cast<uint16_t>(first & 255), left = static_cast<uint16_t>(second & 255);
+        const TwoPixels across{right, right, right, right, left, left, left, left};
+        const TwoPixels top = blend(pair(mix.upper[a], mix.upper[b]), pair(mix.upper[a + 1], mix.upper[b + 1]), across);
+        const TwoPixels bottom =
+            blend(pair(mix.lower[a], mix.lower[b]), pair(mix.lower[a + 1], mix.lower[b + 1]), across);
+        const TwoPixelBytes mixed = __builtin_convertvector(blend(top, bottom, TwoPixels{} + mix.down), TwoPixelBytes);
+        std::memcpy(static_cast<void*>(out + i), &mixed, both * sizeof(Pixel));
+    }
+}
+
+/// The texel in each of four columns of a row, and the texel after each, in lanes of 16 bits.
+struct TexelPairs {
+    __m256i left, right;
+};
+
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline TexelPairs TexelsBeside(
+    const Pixel* row, const std::array<int, 4>& columns) {
+    const auto pairAt = [&](int k) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + columns[k])); };
+    const __m128 first = _mm_castsi128_ps(_mm_unpacklo_epi64(pairAt(0), pairAt(1)));
+    const __m128 second = _mm_castsi128_ps(_mm_unpacklo_epi64(pairAt(2), pairAt(3)));
+    return {_mm256_cvtepu8_epi16(_mm_castps_si128(_mm_shuffle_ps(first, second, 0x88))),
+            _mm256_cvtepu8_epi16(_mm_castps_si128(_mm_shuffle_ps(first, second, 0xdd)))};
+}
+
+/// Four pixels at a time.
+__attribute__((target("avx2"))) void MixAlongWide(RowMix mix, Pixel* out, int count) {
+    const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
+    const __m256i down = _mm256_set1_epi16(static_cast<int16_t>(mix.down));
+    int i = 0;
+    for (; i + 4 <= count; i += 4, mix.fineX += 4 * mix.xStep) {
+        std::array<int, 4> columns, shares;
+        for (int k = 0; k < 4; ++k) {
+            const auto place = static_cast<int>((mix.fineX + k * mix.xStep) >> 8);
+            columns[k] = place >> 8;
+            shares[k] = place & 255;
+        }
+        const __m256i across =
+            _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_setr_epi32(shares[0], shares[1], shares[2], shares[3]), spread));
+        const auto [upperLeft, upperRight] = TexelsBeside(mix.upper, columns);
+        const auto [lowerLeft, lowerRight] = TexelsBeside(mix.lower, columns);
+        const __m256i mixed =
+            MixLanes(MixLanes(upperLeft, upperRight, across), MixLanes(lowerLeft, lowerRight, across), down);
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(mixed, mixed), 0xd8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(packed));
+    }
+    MixAlongNarrow(mix, out + i, count - i);
+}
+
+void MixAlong(const RowMix& mix, Pixel* out, int count) {
+    // Chosen as BlendOver() is.
+    static const auto along = __builtin_cpu_supports("avx2") ? &MixAlongWide : &MixAlongNarrow;
+    along(mix, out, count);
+}
+
+/// What Multiply() by the tint and then Over() make of a run, or with `replace`, Multiply() alone.
+void TintOverNarrow(Pixel* below, const Pixel* above, int count, Pixel tint, bool replace) {
+    constexpr int kPiece = 16;
+    for (int done = 0; done < count; done += kPiece) {
+        const int length = std::min(count - done, kPiece);
+        std::array<Pixel, kPiece> tinted;
+        std::copy_n(above + done, length, tinted.begin());
+        MultiplyAll(tinted.data(), length, tint);
+        if (replace)
+            std::copy_n(tinted.begin(), length, below + done);
+        else
+            BlendOverRun(below + done, tinted.data(), length);
+    }
+}
+
+/// Eight pixels at a time, in one pass.
+__attribute__((target("avx2"))) void TintOverWide(Pixel* below, const Pixel* above, int count, Pixel tint,
+                                                  bool replace) {
+    const __m256i by = _mm256_set1_epi64x(
+        static_cast<int64_t>(tint.r | tint.g << 16 | uint64_t{tint.b} << 32 | uint64_t{tint.a} << 48));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i low = TintLanes(LoadFour(above + i), by), high = TintLanes(LoadFour(above + i + 4), by);
+        if (replace)
+            StoreEight(below + i, low, high);
+        else
+            StoreEight(below + i, BlendLanes(LoadFour(below + i), low), BlendLanes(LoadFour(below + i + 4), high));
+    }
+    TintOverNarrow(below + i, above + i, count - i, tint, replace);
+}
+
+/// Whatever the tint.
+void TintOver(Pixel* below, const Pixel* above, int count, Pixel tint, bool replace) {
+    if (tint == kWhite) return replace ? void(std::copy_n(above, count, below)) : BlendOver(below, above, count);
+    // Chosen as BlendOver() is.
+    static const auto tintOver = __builtin_cpu_supports("avx2") ? &TintOverWide : &TintOverNarrow;
+    tintOver(below, above, count, tint, replace);
+}
+
 /// The first pixel, from `low` to `high`, whose centre is not before the edge.
 int FirstPixel(double edge, int low, int high) {
     return static_cast<int>(std::ceil(Within<double>(edge - 0.5, low, high)));
@@ -145,13 +286,11 @@ public:
 
     /// What lies from one texture coordinate to another, in the run or, where it is a piece of a row, in the texture.
     const Pixel* Read(std::span<Pixel> run, const Vector2& first, const Vector2& last) const {
-        if (const Pixel* row = SpanRow(static_cast<int>(run.size()), first, last)) return row;
+        const Reach reach = ReachOf(first, last);
+        if (const Pixel* row = RowOf(static_cast<int>(run.size()), reach)) return row;
         const int steps = std::max(static_cast<int>(run.size()) - 1, 1);
-        const int x = Subpixel(first.x, m_Width), y = Subpixel(1 - first.y, m_Height);
-        const int xDistance = Subpixel(last.x, m_Width) - x, yDistance = Subpixel(1 - last.y, m_Height) - y;
-
-        const int64_t xStep = int64_t{xDistance} * 256 / steps, yStep = int64_t{yDistance} * 256 / steps;
-        int64_t fineX = int64_t{x} * 256 + 128, fineY = int64_t{y} * 256 + 128;
+        const int64_t xStep = int64_t{reach.xDistance} * 256 / steps, yStep = int64_t{reach.yDistance} * 256 / steps;
+        int64_t fineX = int64_t{reach.x} * 256 + 128, fineY = int64_t{reach.y} * 256 + 128;
         if (m_Smooth && yStep == 0 && MixesInside(run, fineX, fineY, xStep)) return run.data();
         for (Pixel& pixel : run) {
             pixel = At(static_cast<int>(fineX >> 8), static_cast<int>(fineY >> 8));
@@ -164,12 +303,27 @@ public:
     /// Where each of that many pixels, from one texture coordinate to another, falls on one texel of a row as At()
     /// would find it, that row; null otherwise. Each run of them finds the same, since the coordinates change evenly.
     const Pixel* SpanRow(int length, const Vector2& first, const Vector2& last) const {
-        const int x = Subpixel(first.x, m_Width), y = Subpixel(1 - first.y, m_Height);
-        if (Subpixel(last.x, m_Width) - x != 256 * (length - 1) || Subpixel(1 - last.y, m_Height) != y) return nullptr;
-        return RowAt(x, y, length);
+        return RowOf(length, ReachOf(first, last));
     }
 
 private:
+    /// Where the first pixel of some falls, in 256ths of a texel from the centre of the first, and how much further on
+    /// the last does.
+    struct Reach {
+        int x, y, xDistance, yDistance;
+    };
+
+    Reach ReachOf(const Vector2& first, const Vector2& last) const {
+        const int x = Subpixel(first.x, m_Width), y = Subpixel(1 - first.y, m_Height);
+        return {x, y, Subpixel(last.x, m_Width) - x, Subpixel(1 - last.y, m_Height) - y};
+    }
+
+    /// SpanRow() for where they fall.
+    const Pixel* RowOf(int length, const Reach& reach) const {
+        if (reach.xDistance != 256 * (length - 1) || reach.yDistance != 0) return nullptr;
+        return RowAt(reach.x, reach.y, length);
+    }
+
     /// Where each pixel of a run falls on one texel as At() would find it, the run is a piece of a row; null otherwise.
     const Pixel* RowAt(int x, int y, int length) const {
         if (m_Smooth && ((x | y) & 255) != 0) return nullptr;
@@ -188,29 +342,8 @@ private:
             return false;
 
         const Pixel* upper = Row(static_cast<int>(row));
-        const Pixel* lower = upper + m_Width;
-        const auto down = static_cast<uint16_t>((fineY >> 8) & 255);
-        const auto pair = [](const Pixel& first, const Pixel& second) {
-            std::array<Pixel, 2> both{first, second};
-            TwoPixelBytes bytes;
-            std::memcpy(&bytes, both.data(), sizeof bytes);
-            return __builtin_convertvector(bytes, TwoPixels);
-        };
-        const auto mix = [](TwoPixels from, TwoPixels to, TwoPixels share) {
-            return (from * (256 - share) + to * share + 128) >> 8;
-        };
-        size_t i = 0;
-        for (; i + 2 <= run.size(); i += 2, fineX += 2 * xStep) {
-            const auto first = static_cast<int>(fineX >> 8), second = static_cast<int>((fineX + xStep) >> 8);
-            const int a = first >> 8, b = second >> 8;
-            const auto right = static_cast<uint16_t>(first & 255), left = static_cast<uint16_t>(second & 255);
-            const TwoPixels across{right, right, right, right, left, left, left, left};
-            const TwoPixels top = mix(pair(upper[a], upper[b]), pair(upper[a + 1], upper[b + 1]), across);
-            const TwoPixels bottom = mix(pair(lower[a], lower[b]), pair(lower[a + 1], lower[b + 1]), across);
-            const TwoPixelBytes mixed = __builtin_convertvector(mix(top, bottom, TwoPixels{} + down), TwoPixelBytes);
-            std::memcpy(static_cast<void*>(&run[i]), &mixed, sizeof mixed);
-        }
-        if (i < run.size()) run[i] = At(static_cast<int>(fineX >> 8), static_cast<int>(fineY >> 8));
+        MixAlong({upper, upper + m_Width, fineX, xStep, static_cast<uint16_t>((fineY >> 8) & 255)}, run.data(),
+                 static_cast<int>(run.size()));
         return true;
     }
 
@@ -338,13 +471,12 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
         const Vector3 uvw = uvws.At(x, y);
         return flat ? Vector2(uvw) : Vector2(uvw) / uvw.z;
     };
-    const bool plain = even && tint == kWhite;
     return ForEachSpan(t, target, clip, rows, [&](Pixel* pixels, int count, int left, int y) {
         // A span that is a piece of a texture's row is read whole, not a run at a time.
         const Pixel* row = sampler && flat && count > kRun
                                ? sampler->SpanRow(count, uvAt(left, y), uvAt(left + count - 1, y))
                                : nullptr;
-        if (row && plain) return replace ? void(std::copy_n(row, count, pixels)) : BlendOver(pixels, row, count);
+        if (row && even) return TintOver(pixels, row, count, tint, replace);
         for (int done = 0; done < count; done += kRun) {
             const int x = left + done, length = std::min(count - done, kRun);
             std::array<Pixel, kRun> run;
@@ -355,18 +487,13 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
                 read = sampler->Read(std::span(run).first(length), uvAt(x, y), uvAt(x + length - 1, y));
             else
                 run.fill(kWhite);
-            if (!plain) {
-                if (read != run.data()) std::copy_n(read, length, run.begin());
-                read = run.data();
-                if (even)
-                    MultiplyAll(run.data(), length, tint);
-                else
-                    for (int i = 0; i < length; ++i) run[i] = Multiply(run[i], Pixel::From(colors.At(x + i, y)));
+            if (even) {
+                TintOver(pixels + done, read, length, tint, replace);
+                continue;
             }
-            if (replace)
-                std::copy_n(read, length, pixels + done);
-            else
-                BlendOver(pixels + done, read, length);
+            if (read != run.data()) std::copy_n(read, length, run.begin());
+            for (int i = 0; i < length; ++i) run[i] = Multiply(run[i], Pixel::From(colors.At(x + i, y)));
+            TintOver(pixels + done, run.data(), length, kWhite, replace);
         }
     });
 }
