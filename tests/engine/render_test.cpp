@@ -79,6 +79,26 @@ TEST(Painter, TexturesAreExactAtTheirOwnSizeAndBlendedWhenStretched) {
     EXPECT_EQ(stretched.At(4, 1), (Pixel{255, 255, 0, 255}));
 }
 
+TEST(Painter, ASmoothStretchMixesTheTexelsAroundEachPixelInProportion) {
+    TestEngine engine;
+    // Red rises evenly along the rows, and green from one row to the other.
+    Bitmap ramp(32, 2);
+    for (int x = 0; x < 32; ++x) {
+        ramp.Set(x, 0, {static_cast<uint8_t>(4 * x), 100, 7, 255});
+        ramp.Set(x, 1, {static_cast<uint8_t>(4 * x), 200, 7, 255});
+    }
+    Bitmap twice(64, 4, kBlack);
+    Painter painter(twice);
+    // Inside the edges, where every pixel has texels on both sides.
+    painter.SetClip(Rect{1, 1, 62, 2});
+    painter.DrawRect({0, 0, 64, 4}, Color::White(), {Create<Texture>(ramp).Get()});
+
+    for (int x = 1; x < 63; ++x) {
+        EXPECT_EQ(twice.At(x, 1), (Pixel{static_cast<uint8_t>(2 * x - 1), 125, 7, 255})) << x;
+        EXPECT_EQ(twice.At(x, 2), (Pixel{static_cast<uint8_t>(2 * x - 1), 175, 7, 255})) << x;
+    }
+}
+
 TEST(Painter, WildNumbersNeverReachOutsideTheBitmap) {
     TestEngine engine;
     const Handle<Texture> texture = Create<Texture>(Quarters());

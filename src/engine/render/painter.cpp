@@ -156,6 +156,9 @@ struct RowMix {
 
     /// In 256ths of the way from the upper row to the lower.
     uint16_t down;
+
+    /// Texels in each row.
+    int width;
 };
 
 void MixAlongNarrow(RowMix mix, Pixel* out, int count) {
@@ -198,11 +201,49 @@ struct TexelPairs {
             _mm256_cvtepu8_epi16(_mm_castps_si128(_mm_shuffle_ps(first, second, 0xdd)))};
 }
 
+/// Of the four texels from one, the one that each of four pixels picks and the one after it, in lanes of 16 bits.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline TexelPairs TexelsPicked(const Pixel* from,
+                                                                                      __m128i picks) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 1));
+    return {_mm256_cvtepu8_epi16(_mm_shuffle_epi8(here, picks)), _mm256_cvtepu8_epi16(_mm_shuffle_epi8(next, picks))};
+}
+
+/// Four pixels mixed from their texels, `across` and `down` in lanes of 16 bits.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void MixFour(Pixel* out, const TexelPairs& upper,
+                                                                           const TexelPairs& lower, __m256i across,
+                                                                           __m256i down) {
+    const __m256i mixed =
+        MixLanes(MixLanes(upper.left, upper.right, across), MixLanes(lower.left, lower.right, across), down);
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(mixed, mixed), 0xd8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
+}
+
 /// Four pixels at a time.
 __attribute__((target("avx2"))) void MixAlongWide(RowMix mix, Pixel* out, int count) {
     const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
     const __m256i down = _mm256_set1_epi16(static_cast<int16_t>(mix.down));
     int i = 0;
+    if (mix.xStep >= 0 && mix.xStep <= 65536) {
+        // Enlarged, four pixels fall within the five texels from the first one's: two fours, one a texel on.
+        const auto step = static_cast<int>(mix.xStep);
+        const __m128i steps = _mm_setr_epi32(0, step, 2 * step, 3 * step);
+        for (; i + 4 <= count; i += 4, mix.fineX += 4 * mix.xStep) {
+            const auto first = static_cast<int>(mix.fineX >> 16);
+            if (first + 4 >= mix.width) break;
+            // (fineX + k * step) >> 8, from the whole and the rest of fineX >> 8.
+            const __m128i rest = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(mix.fineX & 255)), steps);
+            const __m128i places =
+                _mm_add_epi32(_mm_set1_epi32(static_cast<int>(mix.fineX >> 8)), _mm_srai_epi32(rest, 8));
+            const __m128i offsets = _mm_slli_epi32(_mm_sub_epi32(_mm_srai_epi32(places, 8), _mm_set1_epi32(first)), 2);
+            const __m128i picks =
+                _mm_add_epi32(_mm_mullo_epi32(offsets, _mm_set1_epi32(0x01010101)), _mm_set1_epi32(0x03020100));
+            const __m256i across =
+                _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_and_si128(places, _mm_set1_epi32(255)), spread));
+            MixFour(out + i, TexelsPicked(mix.upper + first, picks), TexelsPicked(mix.lower + first, picks), across,
+                    down);
+        }
+    }
     for (; i + 4 <= count; i += 4, mix.fineX += 4 * mix.xStep) {
         std::array<int, 4> columns, shares;
         for (int k = 0; k < 4; ++k) {
@@ -212,12 +253,7 @@ __attribute__((target("avx2"))) void MixAlongWide(RowMix mix, Pixel* out, int co
         }
         const __m256i across =
             _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_setr_epi32(shares[0], shares[1], shares[2], shares[3]), spread));
-        const auto [upperLeft, upperRight] = TexelsBeside(mix.upper, columns);
-        const auto [lowerLeft, lowerRight] = TexelsBeside(mix.lower, columns);
-        const __m256i mixed =
-            MixLanes(MixLanes(upperLeft, upperRight, across), MixLanes(lowerLeft, lowerRight, across), down);
-        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(mixed, mixed), 0xd8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(packed));
+        MixFour(out + i, TexelsBeside(mix.upper, columns), TexelsBeside(mix.lower, columns), across, down);
     }
     MixAlongNarrow(mix, out + i, count - i);
 }
@@ -342,7 +378,7 @@ private:
             return false;
 
         const Pixel* upper = Row(static_cast<int>(row));
-        MixAlong({upper, upper + m_Width, fineX, xStep, static_cast<uint16_t>((fineY >> 8) & 255)}, run.data(),
+        MixAlong({upper, upper + m_Width, fineX, xStep, static_cast<uint16_t>((fineY >> 8) & 255), m_Width}, run.data(),
                  static_cast<int>(run.size()));
         return true;
     }
