@@ -18,6 +18,9 @@ using Lanes = uint64_t;
 constexpr Lanes kLaneBytes = 0x00ff00ff00ff00ff;
 constexpr Pixel kWhite{255, 255, 255, 255};
 
+/// A pixel's alpha, in the number that its bytes make.
+constexpr uint32_t kAlpha = std::bit_cast<uint32_t>(Pixel{0, 0, 0, 255});
+
 Lanes Spread(Pixel pixel) {
     const Lanes packed = std::bit_cast<uint32_t>(pixel);
     return (packed | packed << 24) & kLaneBytes;
@@ -25,6 +28,29 @@ Lanes Spread(Pixel pixel) {
 
 Pixel Gather(Lanes lanes) {
     return std::bit_cast<Pixel>(static_cast<uint32_t>(lanes | lanes >> 24));
+}
+
+/// Eight pixels, each as the number that its bytes make.
+using EightPixels = uint32_t __attribute__((vector_size(32)));
+
+/// Sets every pixel of a run to one colour, eight at a time.
+void Fill(Pixel* pixels, size_t count, Pixel color) {
+    const EightPixels eight = EightPixels{} + std::bit_cast<uint32_t>(color);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) std::memcpy(static_cast<void*>(pixels + i), &eight, sizeof eight);
+    std::fill(pixels + i, pixels + count, color);
+}
+
+/// Sets the alpha of every pixel of a run to its highest, eight at a time.
+void MakeOpaque(std::span<Pixel> pixels) {
+    size_t i = 0;
+    for (; i + 8 <= pixels.size(); i += 8) {
+        EightPixels eight;
+        std::memcpy(&eight, &pixels[i], sizeof eight);
+        eight |= kAlpha;
+        std::memcpy(static_cast<void*>(&pixels[i]), &eight, sizeof eight);
+    }
+    for (; i < pixels.size(); ++i) pixels[i].a = 255;
 }
 
 /// `share` is in 256ths.
@@ -493,7 +519,7 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
     if (even && tint.a == 0 && !replace) return 0;
     if (even && !brush.texture) {
         return ForEachSpan(t, target, clip, rows, [&](Pixel* pixels, int count, int, int) {
-            if (replace || tint.a == 255) return void(std::fill_n(pixels, count, tint));
+            if (replace || tint.a == 255) return Fill(pixels, count, tint);
             for (int i = 0; i < count; ++i) pixels[i] = Over(pixels[i], tint);
         });
     }
@@ -612,7 +638,7 @@ size_t Recording::PaintOnto(Bitmap& target, bool opaque, Rows rows) const {
             const PaintCall& call = m_Calls[i];
             if (call.flags & PaintCall::kClear) {
                 const std::span<Pixel> filled = pixelsOf(band);
-                std::fill(filled.begin(), filled.end(), Pixel::From(call.corners[0].color));
+                Fill(filled.data(), filled.size(), Pixel::From(call.corners[0].color));
                 painted += filled.size();
                 continue;
             }
@@ -623,8 +649,7 @@ size_t Recording::PaintOnto(Bitmap& target, bool opaque, Rows rows) const {
                 Rasterise(call.corners, target,
                           call.flags & PaintCall::kClipped ? std::optional(call.clip) : std::nullopt, brush, band);
         }
-        if (opaque)
-            for (Pixel& pixel : pixelsOf(band)) pixel.a = 255;
+        if (opaque) MakeOpaque(pixelsOf(band));
     }
     return painted;
 }
@@ -675,7 +700,7 @@ void Painter::Clear(const Color& color) {
         call.corners[0].color = color;
         return;
     }
-    std::fill(m_Target->Pixels().begin(), m_Target->Pixels().end(), Pixel::From(color));
+    Fill(m_Target->Pixels().data(), m_Target->Pixels().size(), Pixel::From(color));
     m_Painted += m_Target->Pixels().size();
 }
 
