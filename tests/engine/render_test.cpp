@@ -58,11 +58,45 @@ TEST(Painter, TexturesAreExactAtTheirOwnSizeAndBlendedWhenStretched) {
     Painter(copy).DrawRect({0, 0, 37, 23}, Color::White(), {Create<Texture>(noise).Get()});
     EXPECT_TRUE(copy == noise);
 
+    // Tinted and blended, whole or in strips narrower than what is read at once.
+    Bitmap faint = noise;
+    for (Pixel& pixel : faint.Pixels()) pixel.a = pixel.b;
+    const Handle<Texture> seeThrough = Create<Texture>(std::move(faint));
+    Bitmap whole(37, 23, kGreen), strips(37, 23, kGreen);
+    Painter(whole).DrawRect({0, 0, 37, 23}, {1, 0.5f, 0.25f, 0.75f}, {seeThrough.Get()});
+    Painter painter(strips);
+    for (int x = 0; x < 37; x += 3) {
+        painter.SetClip(Rect{static_cast<float>(x), 0, 3, 23});
+        painter.DrawRect({0, 0, 37, 23}, {1, 0.5f, 0.25f, 0.75f}, {seeThrough.Get()});
+    }
+    EXPECT_TRUE(whole == strips);
+    EXPECT_NE(whole.At(20, 10), kGreen);
+
     Bitmap stretched(5, 2);
     Painter(stretched).DrawRect({0, 0, 5, 2}, {1, 1, 0, 1}, {Create<Texture>(Quarters()).Get()});
     EXPECT_EQ(stretched.At(0, 0), kRed);
     EXPECT_EQ(stretched.At(2, 0), (Pixel{128, 128, 0, 255}));
     EXPECT_EQ(stretched.At(4, 1), (Pixel{255, 255, 0, 255}));
+}
+
+TEST(Painter, ASmoothStretchMixesTheTexelsAroundEachPixelInProportion) {
+    TestEngine engine;
+    // Red rises evenly along the rows, and green from one row to the other.
+    Bitmap ramp(32, 2);
+    for (int x = 0; x < 32; ++x) {
+        ramp.Set(x, 0, {static_cast<uint8_t>(4 * x), 100, 7, 255});
+        ramp.Set(x, 1, {static_cast<uint8_t>(4 * x), 200, 7, 255});
+    }
+    Bitmap twice(64, 4, kBlack);
+    Painter painter(twice);
+    // Inside the edges, where every pixel has texels on both sides.
+    painter.SetClip(Rect{1, 1, 62, 2});
+    painter.DrawRect({0, 0, 64, 4}, Color::White(), {Create<Texture>(ramp).Get()});
+
+    for (int x = 1; x < 63; ++x) {
+        EXPECT_EQ(twice.At(x, 1), (Pixel{static_cast<uint8_t>(2 * x - 1), 125, 7, 255})) << x;
+        EXPECT_EQ(twice.At(x, 2), (Pixel{static_cast<uint8_t>(2 * x - 1), 175, 7, 255})) << x;
+    }
 }
 
 TEST(Painter, WildNumbersNeverReachOutsideTheBitmap) {

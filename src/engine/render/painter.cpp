@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "engine/number_guards.h"
 
 namespace adit::engine {
@@ -16,6 +18,9 @@ using Lanes = uint64_t;
 constexpr Lanes kLaneBytes = 0x00ff00ff00ff00ff;
 constexpr Pixel kWhite{255, 255, 255, 255};
 
+/// A pixel's alpha, in the number that its bytes make.
+constexpr uint32_t kAlpha = std::bit_cast<uint32_t>(Pixel{0, 0, 0, 255});
+
 Lanes Spread(Pixel pixel) {
     const Lanes packed = std::bit_cast<uint32_t>(pixel);
     return (packed | packed << 24) & kLaneBytes;
@@ -23,6 +28,29 @@ Lanes Spread(Pixel pixel) {
 
 Pixel Gather(Lanes lanes) {
     return std::bit_cast<Pixel>(static_cast<uint32_t>(lanes | lanes >> 24));
+}
+
+/// Eight pixels, each as the number that its bytes make.
+using EightPixels = uint32_t __attribute__((vector_size(32)));
+
+/// Sets every pixel of a run to one colour, eight at a time.
+void Fill(Pixel* pixels, size_t count, Pixel color) {
+    const EightPixels eight = EightPixels{} + std::bit_cast<uint32_t>(color);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) std::memcpy(static_cast<void*>(pixels + i), &eight, sizeof eight);
+    std::fill(pixels + i, pixels + count, color);
+}
+
+/// Sets the alpha of every pixel of a run to its highest, eight at a time.
+void MakeOpaque(std::span<Pixel> pixels) {
+    size_t i = 0;
+    for (; i + 8 <= pixels.size(); i += 8) {
+        EightPixels eight;
+        std::memcpy(&eight, &pixels[i], sizeof eight);
+        eight |= kAlpha;
+        std::memcpy(static_cast<void*>(&pixels[i]), &eight, sizeof eight);
+    }
+    for (; i < pixels.size(); ++i) pixels[i].a = 255;
 }
 
 /// `share` is in 256ths.
@@ -72,8 +100,49 @@ using FourPixelBytes = uint8_t __attribute__((vector_size(16)));
     for (; i < count; ++i) below[i] = Over(below[i], above[i]);
 }
 
+/// `from * (256 - share) + to * share`, rounded, in lanes of 16 bits, as `from * 256 + (to - from) * share`: in
+/// those lanes the two come to the same, since neither ever reaches 65536.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i MixLanes(__m256i from, __m256i to,
+                                                                               __m256i share) {
+    const __m256i step = _mm256_mullo_epi16(_mm256_sub_epi16(to, from), share);
+    const __m256i sum = _mm256_add_epi16(_mm256_slli_epi16(from, 8), _mm256_add_epi16(step, _mm256_set1_epi16(128)));
+    return _mm256_srli_epi16(sum, 8);
+}
+
+/// Four pixels, in lanes of 16 bits.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i LoadFour(const Pixel* pixels) {
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)));
+}
+
+/// Eight pixels from two fours in lanes of 16 bits.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void StoreEight(Pixel* pixels, __m256i low,
+                                                                              __m256i high) {
+    const __m256i packed = _mm256_packus_epi16(low, high);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), _mm256_permute4x64_epi64(packed, 0xd8));
+}
+
+/// Over() for four pixels in lanes of 16 bits, as BlendOverRun() works it out.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i BlendLanes(__m256i from, __m256i to) {
+    const __m256i alphas = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,  //
+                                            6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i alpha = _mm256_shuffle_epi8(to, alphas);
+    const __m256i share = _mm256_add_epi16(alpha, _mm256_srli_epi16(alpha, 7));
+    return MixLanes(from, _mm256_or_si256(to, _mm256_set1_epi64x(0x00ff000000000000)), share);
+}
+
+/// Multiply() for four pixels in lanes of 16 bits.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i TintLanes(__m256i pixels, __m256i tint) {
+    const __m256i scaled = _mm256_add_epi16(_mm256_mullo_epi16(pixels, tint), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(scaled, _mm256_srli_epi16(scaled, 8)), 8);
+}
+
+/// Eight pixels at a time.
 __attribute__((target("avx2"))) void BlendOverWide(Pixel* below, const Pixel* above, int count) {
-    BlendOverRun(below, above, count);
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        StoreEight(below + i, BlendLanes(LoadFour(below + i), LoadFour(above + i)),
+                   BlendLanes(LoadFour(below + i + 4), LoadFour(above + i + 4)));
+    BlendOverRun(below + i, above + i, count - i);
 }
 
 void BlendOverNarrow(Pixel* below, const Pixel* above, int count) {
@@ -101,6 +170,165 @@ void MultiplyAll(Pixel* pixels, int count, Pixel tint) {
     if (i < count) pixels[i] = Multiply(pixels[i], tint);
 }
 
+/// Pixels along a row of the bitmap, each mixed from the four texels around its place in the texture as
+/// Sampler::At() mixes them. Every place lies between the two rows of texels and has a texel after it in them.
+struct RowMix {
+    const Pixel* upper;
+    const Pixel* lower;
+
+    /// Places along the rows, in 65536ths of a texel.
+    int64_t fineX;
+    int64_t xStep;
+
+    /// In 256ths of the way from the upper row to the lower.
+    uint16_t down;
+
+    /// Texels in each row.
+    int width;
+};
+
+void MixAlongNarrow(RowMix mix, Pixel* out, int count) {
+    const auto pair = [](const Pixel& first, const Pixel& second) {
+        std::array<Pixel, 2> both{first, second};
+        TwoPixelBytes bytes;
+        std::memcpy(&bytes, both.data(), sizeof bytes);
+        return __builtin_convertvector(bytes, TwoPixels);
+    };
+    const auto blend = [](TwoPixels from, TwoPixels to, TwoPixels share) {
+        return (from * (256 - share) + to * share + 128) >> 8;
+    };
+    for (int i = 0; i < count; i += 2, mix.fineX += 2 * mix.xStep) {
+        // A last pixel on its own is mixed twice over.
+        const int both = std::min(count - i, 2);
+        const auto first = static_cast<int>(mix.fineX >> 8);
+        const auto second = both == 2 ? static_cast<int>((mix.fineX + mix.xStep) >> 8) : first;
+        const int a = first >> 8, b = second >> 8;
+        const auto right = static_cast<uint16_t>(first & 255), left = static_cast<uint16_t>(second & 255);
+        const TwoPixels across{right, right, right, right, left, left, left, left};
+        const TwoPixels top = blend(pair(mix.upper[a], mix.upper[b]), pair(mix.upper[a + 1], mix.upper[b + 1]), across);
+        const TwoPixels bottom =
+            blend(pair(mix.lower[a], mix.lower[b]), pair(mix.lower[a + 1], mix.lower[b + 1]), across);
+        const TwoPixelBytes mixed = __builtin_convertvector(blend(top, bottom, TwoPixels{} + mix.down), TwoPixelBytes);
+        std::memcpy(static_cast<void*>(out + i), &mixed, both * sizeof(Pixel));
+    }
+}
+
+/// The texel in each of four columns of a row, and the texel after each, in lanes of 16 bits.
+struct TexelPairs {
+    __m256i left, right;
+};
+
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline TexelPairs TexelsBeside(
+    const Pixel* row, const std::array<int, 4>& columns) {
+    const auto pairAt = [&](int k) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + columns[k])); };
+    const __m128 first = _mm_castsi128_ps(_mm_unpacklo_epi64(pairAt(0), pairAt(1)));
+    const __m128 second = _mm_castsi128_ps(_mm_unpacklo_epi64(pairAt(2), pairAt(3)));
+    return {_mm256_cvtepu8_epi16(_mm_castps_si128(_mm_shuffle_ps(first, second, 0x88))),
+            _mm256_cvtepu8_epi16(_mm_castps_si128(_mm_shuffle_ps(first, second, 0xdd)))};
+}
+
+/// Of the four texels from one, the one that each of four pixels picks and the one after it, in lanes of 16 bits.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline TexelPairs TexelsPicked(const Pixel* from,
+                                                                                      __m128i picks) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 1));
+    return {_mm256_cvtepu8_epi16(_mm_shuffle_epi8(here, picks)), _mm256_cvtepu8_epi16(_mm_shuffle_epi8(next, picks))};
+}
+
+/// Four pixels mixed from their texels, `across` and `down` in lanes of 16 bits.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void MixFour(Pixel* out, const TexelPairs& upper,
+                                                                           const TexelPairs& lower, __m256i across,
+                                                                           __m256i down) {
+    const __m256i mixed =
+        MixLanes(MixLanes(upper.left, upper.right, across), MixLanes(lower.left, lower.right, across), down);
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(mixed, mixed), 0xd8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
+}
+
+/// Four pixels at a time.
+__attribute__((target("avx2"))) void MixAlongWide(RowMix mix, Pixel* out, int count) {
+    const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
+    const __m256i down = _mm256_set1_epi16(static_cast<int16_t>(mix.down));
+    int i = 0;
+    if (mix.xStep >= 0 && mix.xStep <= 65536) {
+        // Enlarged, four pixels fall within the five texels from the first one's: two fours, one a texel on.
+        const auto step = static_cast<int>(mix.xStep);
+        const __m128i steps = _mm_setr_epi32(0, step, 2 * step, 3 * step);
+        for (; i + 4 <= count; i += 4, mix.fineX += 4 * mix.xStep) {
+            const auto first = static_cast<int>(mix.fineX >> 16);
+            if (first + 4 >= mix.width) break;
+            // (fineX + k * step) >> 8, from the whole and the rest of fineX >> 8.
+            const __m128i rest = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(mix.fineX & 255)), steps);
+            const __m128i places =
+                _mm_add_epi32(_mm_set1_epi32(static_cast<int>(mix.fineX >> 8)), _mm_srai_epi32(rest, 8));
+            const __m128i offsets = _mm_slli_epi32(_mm_sub_epi32(_mm_srai_epi32(places, 8), _mm_set1_epi32(first)), 2);
+            const __m128i picks =
+                _mm_add_epi32(_mm_mullo_epi32(offsets, _mm_set1_epi32(0x01010101)), _mm_set1_epi32(0x03020100));
+            const __m256i across =
+                _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_and_si128(places, _mm_set1_epi32(255)), spread));
+            MixFour(out + i, TexelsPicked(mix.upper + first, picks), TexelsPicked(mix.lower + first, picks), across,
+                    down);
+        }
+    }
+    for (; i + 4 <= count; i += 4, mix.fineX += 4 * mix.xStep) {
+        std::array<int, 4> columns, shares;
+        for (int k = 0; k < 4; ++k) {
+            const auto place = static_cast<int>((mix.fineX + k * mix.xStep) >> 8);
+            columns[k] = place >> 8;
+            shares[k] = place & 255;
+        }
+        const __m256i across =
+            _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_setr_epi32(shares[0], shares[1], shares[2], shares[3]), spread));
+        MixFour(out + i, TexelsBeside(mix.upper, columns), TexelsBeside(mix.lower, columns), across, down);
+    }
+    MixAlongNarrow(mix, out + i, count - i);
+}
+
+void MixAlong(const RowMix& mix, Pixel* out, int count) {
+    // Chosen as BlendOver() is.
+    static const auto along = __builtin_cpu_supports("avx2") ? &MixAlongWide : &MixAlongNarrow;
+    along(mix, out, count);
+}
+
+/// What Multiply() by the tint and then Over() make of a run, or with `replace`, Multiply() alone.
+void TintOverNarrow(Pixel* below, const Pixel* above, int count, Pixel tint, bool replace) {
+    constexpr int kPiece = 16;
+    for (int done = 0; done < count; done += kPiece) {
+        const int length = std::min(count - done, kPiece);
+        std::array<Pixel, kPiece> tinted;
+        std::copy_n(above + done, length, tinted.begin());
+        MultiplyAll(tinted.data(), length, tint);
+        if (replace)
+            std::copy_n(tinted.begin(), length, below + done);
+        else
+            BlendOverRun(below + done, tinted.data(), length);
+    }
+}
+
+/// Eight pixels at a time, in one pass.
+__attribute__((target("avx2"))) void TintOverWide(Pixel* below, const Pixel* above, int count, Pixel tint,
+                                                  bool replace) {
+    const __m256i by = _mm256_set1_epi64x(
+        static_cast<int64_t>(tint.r | tint.g << 16 | uint64_t{tint.b} << 32 | uint64_t{tint.a} << 48));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i low = TintLanes(LoadFour(above + i), by), high = TintLanes(LoadFour(above + i + 4), by);
+        if (replace)
+            StoreEight(below + i, low, high);
+        else
+            StoreEight(below + i, BlendLanes(LoadFour(below + i), low), BlendLanes(LoadFour(below + i + 4), high));
+    }
+    TintOverNarrow(below + i, above + i, count - i, tint, replace);
+}
+
+/// Whatever the tint.
+void TintOver(Pixel* below, const Pixel* above, int count, Pixel tint, bool replace) {
+    if (tint == kWhite) return replace ? void(std::copy_n(above, count, below)) : BlendOver(below, above, count);
+    // Chosen as BlendOver() is.
+    static const auto tintOver = __builtin_cpu_supports("avx2") ? &TintOverWide : &TintOverNarrow;
+    tintOver(below, above, count, tint, replace);
+}
+
 /// The first pixel, from `low` to `high`, whose centre is not before the edge.
 int FirstPixel(double edge, int low, int high) {
     return static_cast<int>(std::ceil(Within<double>(edge - 0.5, low, high)));
@@ -120,15 +348,11 @@ public:
 
     /// What lies from one texture coordinate to another, in the run or, where it is a piece of a row, in the texture.
     const Pixel* Read(std::span<Pixel> run, const Vector2& first, const Vector2& last) const {
+        const Reach reach = ReachOf(first, last);
+        if (const Pixel* row = RowOf(static_cast<int>(run.size()), reach)) return row;
         const int steps = std::max(static_cast<int>(run.size()) - 1, 1);
-        const int x = Subpixel(first.x, m_Width), y = Subpixel(1 - first.y, m_Height);
-        const int xDistance = Subpixel(last.x, m_Width) - x, yDistance = Subpixel(1 - last.y, m_Height) - y;
-        // That is, a step of a whole texel along the row.
-        if (xDistance == 256 * steps && yDistance == 0)
-            if (const Pixel* row = RowAt(x, y, static_cast<int>(run.size()))) return row;
-
-        const int64_t xStep = int64_t{xDistance} * 256 / steps, yStep = int64_t{yDistance} * 256 / steps;
-        int64_t fineX = int64_t{x} * 256 + 128, fineY = int64_t{y} * 256 + 128;
+        const int64_t xStep = int64_t{reach.xDistance} * 256 / steps, yStep = int64_t{reach.yDistance} * 256 / steps;
+        int64_t fineX = int64_t{reach.x} * 256 + 128, fineY = int64_t{reach.y} * 256 + 128;
         if (m_Smooth && yStep == 0 && MixesInside(run, fineX, fineY, xStep)) return run.data();
         for (Pixel& pixel : run) {
             pixel = At(static_cast<int>(fineX >> 8), static_cast<int>(fineY >> 8));
@@ -138,7 +362,30 @@ public:
         return run.data();
     }
 
+    /// Where each of that many pixels, from one texture coordinate to another, falls on one texel of a row as At()
+    /// would find it, that row; null otherwise. Each run of them finds the same, since the coordinates change evenly.
+    const Pixel* SpanRow(int length, const Vector2& first, const Vector2& last) const {
+        return RowOf(length, ReachOf(first, last));
+    }
+
 private:
+    /// Where the first pixel of some falls, in 256ths of a texel from the centre of the first, and how much further on
+    /// the last does.
+    struct Reach {
+        int x, y, xDistance, yDistance;
+    };
+
+    Reach ReachOf(const Vector2& first, const Vector2& last) const {
+        const int x = Subpixel(first.x, m_Width), y = Subpixel(1 - first.y, m_Height);
+        return {x, y, Subpixel(last.x, m_Width) - x, Subpixel(1 - last.y, m_Height) - y};
+    }
+
+    /// SpanRow() for where they fall.
+    const Pixel* RowOf(int length, const Reach& reach) const {
+        if (reach.xDistance != 256 * (length - 1) || reach.yDistance != 0) return nullptr;
+        return RowAt(reach.x, reach.y, length);
+    }
+
     /// Where each pixel of a run falls on one texel as At() would find it, the run is a piece of a row; null otherwise.
     const Pixel* RowAt(int x, int y, int length) const {
         if (m_Smooth && ((x | y) & 255) != 0) return nullptr;
@@ -157,29 +404,8 @@ private:
             return false;
 
         const Pixel* upper = Row(static_cast<int>(row));
-        const Pixel* lower = upper + m_Width;
-        const auto down = static_cast<uint16_t>((fineY >> 8) & 255);
-        const auto pair = [](const Pixel& first, const Pixel& second) {
-            std::array<Pixel, 2> both{first, second};
-            TwoPixelBytes bytes;
-            std::memcpy(&bytes, both.data(), sizeof bytes);
-            return __builtin_convertvector(bytes, TwoPixels);
-        };
-        const auto mix = [](TwoPixels from, TwoPixels to, TwoPixels share) {
-            return (from * (256 - share) + to * share + 128) >> 8;
-        };
-        size_t i = 0;
-        for (; i + 2 <= run.size(); i += 2, fineX += 2 * xStep) {
-            const auto first = static_cast<int>(fineX >> 8), second = static_cast<int>((fineX + xStep) >> 8);
-            const int a = first >> 8, b = second >> 8;
-            const auto right = static_cast<uint16_t>(first & 255), left = static_cast<uint16_t>(second & 255);
-            const TwoPixels across{right, right, right, right, left, left, left, left};
-            const TwoPixels top = mix(pair(upper[a], upper[b]), pair(upper[a + 1], upper[b + 1]), across);
-            const TwoPixels bottom = mix(pair(lower[a], lower[b]), pair(lower[a + 1], lower[b + 1]), across);
-            const TwoPixelBytes mixed = __builtin_convertvector(mix(top, bottom, TwoPixels{} + down), TwoPixelBytes);
-            std::memcpy(static_cast<void*>(&run[i]), &mixed, sizeof mixed);
-        }
-        if (i < run.size()) run[i] = At(static_cast<int>(fineX >> 8), static_cast<int>(fineY >> 8));
+        MixAlong({upper, upper + m_Width, fineX, xStep, static_cast<uint16_t>((fineY >> 8) & 255), m_Width}, run.data(),
+                 static_cast<int>(run.size()));
         return true;
     }
 
@@ -293,7 +519,7 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
     if (even && tint.a == 0 && !replace) return 0;
     if (even && !brush.texture) {
         return ForEachSpan(t, target, clip, rows, [&](Pixel* pixels, int count, int, int) {
-            if (replace || tint.a == 255) return void(std::fill_n(pixels, count, tint));
+            if (replace || tint.a == 255) return Fill(pixels, count, tint);
             for (int i = 0; i < count; ++i) pixels[i] = Over(pixels[i], tint);
         });
     }
@@ -308,26 +534,28 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
         return flat ? Vector2(uvw) : Vector2(uvw) / uvw.z;
     };
     return ForEachSpan(t, target, clip, rows, [&](Pixel* pixels, int count, int left, int y) {
+        // A span that is a piece of a texture's row is read whole, not a run at a time.
+        const Pixel* row = sampler && flat && count > kRun
+                               ? sampler->SpanRow(count, uvAt(left, y), uvAt(left + count - 1, y))
+                               : nullptr;
+        if (row && even) return TintOver(pixels, row, count, tint, replace);
         for (int done = 0; done < count; done += kRun) {
             const int x = left + done, length = std::min(count - done, kRun);
             std::array<Pixel, kRun> run;
             const Pixel* read = run.data();
-            if (sampler)
+            if (row)
+                read = row + done;
+            else if (sampler)
                 read = sampler->Read(std::span(run).first(length), uvAt(x, y), uvAt(x + length - 1, y));
             else
                 run.fill(kWhite);
-            if (!even || tint != kWhite) {
-                if (read != run.data()) std::copy_n(read, length, run.begin());
-                read = run.data();
-                if (even)
-                    MultiplyAll(run.data(), length, tint);
-                else
-                    for (int i = 0; i < length; ++i) run[i] = Multiply(run[i], Pixel::From(colors.At(x + i, y)));
+            if (even) {
+                TintOver(pixels + done, read, length, tint, replace);
+                continue;
             }
-            if (replace)
-                std::copy_n(read, length, pixels + done);
-            else
-                BlendOver(pixels + done, read, length);
+            if (read != run.data()) std::copy_n(read, length, run.begin());
+            for (int i = 0; i < length; ++i) run[i] = Multiply(run[i], Pixel::From(colors.At(x + i, y)));
+            TintOver(pixels + done, run.data(), length, kWhite, replace);
         }
     });
 }
@@ -410,7 +638,7 @@ size_t Recording::PaintOnto(Bitmap& target, bool opaque, Rows rows) const {
             const PaintCall& call = m_Calls[i];
             if (call.flags & PaintCall::kClear) {
                 const std::span<Pixel> filled = pixelsOf(band);
-                std::fill(filled.begin(), filled.end(), Pixel::From(call.corners[0].color));
+                Fill(filled.data(), filled.size(), Pixel::From(call.corners[0].color));
                 painted += filled.size();
                 continue;
             }
@@ -421,8 +649,7 @@ size_t Recording::PaintOnto(Bitmap& target, bool opaque, Rows rows) const {
                 Rasterise(call.corners, target,
                           call.flags & PaintCall::kClipped ? std::optional(call.clip) : std::nullopt, brush, band);
         }
-        if (opaque)
-            for (Pixel& pixel : pixelsOf(band)) pixel.a = 255;
+        if (opaque) MakeOpaque(pixelsOf(band));
     }
     return painted;
 }
@@ -473,7 +700,7 @@ void Painter::Clear(const Color& color) {
         call.corners[0].color = color;
         return;
     }
-    std::fill(m_Target->Pixels().begin(), m_Target->Pixels().end(), Pixel::From(color));
+    Fill(m_Target->Pixels().data(), m_Target->Pixels().size(), Pixel::From(color));
     m_Painted += m_Target->Pixels().size();
 }
 
