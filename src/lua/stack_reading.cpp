@@ -216,9 +216,7 @@ bool Decode(const Probe& probe, size_t way, StackLayout& layout) {
 
 constinit StackLayout gProved;
 
-}  // namespace
-
-bool ProveStackLayout(lua_State* stack, int lie, StackLayout& layout) {
+bool Prove(lua_State* stack, int lie, StackLayout& layout) {
     if constexpr (sizeof(void*) != 8) return false;
     Probe probe{.lie = lie};
     if (!RunDriver(stack, probe) || !FindStackPointers(probe) || !RunDriver(stack, probe)) return false;
@@ -227,13 +225,22 @@ bool ProveStackLayout(lua_State* stack, int lie, StackLayout& layout) {
     return false;
 }
 
+}  // namespace
+
+bool AdoptStackLayout(lua_State* stack, int lie) {
+    gProved = {};
+    if (StackLayout layout; Prove(stack, lie, layout)) gProved = layout;
+    gStack = gProved;
+    return gStack.on;
+}
+
 void LearnStackLayout() {
     static std::once_flag once;
     std::call_once(once, [] {
         const std::unique_ptr<lua_State, decltype(&lua_close)> state(luaL_newstate(), lua_close);
         if (!state) return;
         luaL_openlibs(state.get());
-        if (ProveStackLayout(state.get(), 0, gProved)) gStack = gProved;
+        AdoptStackLayout(state.get(), 0);
     });
 }
 

@@ -50,9 +50,10 @@ inline constinit StackLayout gStack;
 /// Runs the probe in a state of its own, once for the process, and switches the reading on if it holds.
 void LearnStackLayout();
 
-/// The probe on `stack`, a fresh state with the standard libraries open. `lie`, for the tests, falsifies one of the
-/// public interface's answers: 0 for none. Returns whether every reading matched, and fills `layout` if so.
-bool ProveStackLayout(lua_State* stack, int lie, StackLayout& layout);
+/// Runs the probe on `stack`, a fresh state with the standard libraries open, and reads the stack in the proved layout
+/// from now on if it holds, or through the public interface alone if not. `lie`, for the tests, falsifies one of the
+/// public interface's answers: 0 for none. Returns whether the layout is used.
+bool AdoptStackLayout(lua_State* stack, int lie);
 
 /// For the tests: reading through the public interface alone, or the proved layout again.
 void UseStackLayout(bool use);

@@ -1,5 +1,6 @@
 #include "lua/stack_reading.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include <gmock/gmock.h>
@@ -15,17 +16,21 @@ State FreshState() {
     return state;
 }
 
-TEST(StackReading, HoldsOnThisBuildAndFailsWhenAnyAnswerOfThePublicInterfaceDiffers) {
-    detail::StackLayout layout;
-    EXPECT_TRUE(detail::ProveStackLayout(FreshState().get(), 0, layout));
-    EXPECT_TRUE(layout.on);
+TEST(StackReading, HoldsOnThisBuildAndFallsBackWhenAnyAnswerOfThePublicInterfaceDiffers) {
+    const bool publicOnly = std::getenv("ADIT_PUBLIC_STACK") != nullptr;
+    detail::LearnStackLayout();
+    EXPECT_EQ(detail::gStack.on, !publicOnly);
 
     // A count, a number's bits, a userdata's length or payload, and a value's type, each off.
     for (const int lie : {1, 2, 3, 4, 5}) {
-        detail::StackLayout falsified;
-        EXPECT_FALSE(detail::ProveStackLayout(FreshState().get(), lie, falsified)) << lie;
-        EXPECT_FALSE(falsified.on) << lie;
+        EXPECT_FALSE(detail::AdoptStackLayout(FreshState().get(), lie)) << lie;
+        EXPECT_FALSE(detail::gStack.on) << lie;
     }
+
+    EXPECT_TRUE(detail::AdoptStackLayout(FreshState().get(), 0));
+    EXPECT_TRUE(detail::gStack.on);
+    detail::UseStackLayout(!publicOnly);
 }
+
 }  // namespace
 }  // namespace adit::lua
