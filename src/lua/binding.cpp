@@ -44,7 +44,7 @@ const Member& RunningMember(lua_State* stack) {
 
 int CallMember(lua_State* stack) {
     const Member& member = RunningMember(stack);
-    const int count = lua_gettop(stack);
+    const int count = ArgumentCount(stack);
     if (member.overloads.size() == 1) return member.overloads.front().call(stack);
     for (const bool exact : {true, false})
         for (const Overload& overload : member.overloads)

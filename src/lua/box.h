@@ -5,6 +5,7 @@
 
 #include <lua.hpp>
 
+#include "lua/stack_reading.h"
 #include "lua/surface.h"
 
 namespace adit::engine {
@@ -43,6 +44,12 @@ struct Mismatch : base::Error {
 
 /// Null when the value is not a box.
 inline Box* ToBox(lua_State* stack, int index) {
+    const char* payload;
+    uint32_t length;
+    if (ReadUserdata(stack, index, payload, length)) {
+        auto* box = reinterpret_cast<Box*>(const_cast<char*>(payload));
+        return length >= sizeof(Box) && box->tag == Box::kTag ? box : nullptr;
+    }
     auto* box = static_cast<Box*>(lua_touserdata(stack, index));
     return box && lua_objlen(stack, index) >= sizeof(Box) && box->tag == Box::kTag ? box : nullptr;
 }

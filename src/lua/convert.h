@@ -90,6 +90,15 @@ struct Convert<bool> {
     static std::string Name() { return "boolean"; }
 };
 
+/// The number at `index`; throws Mismatch for anything else, a text of digits too.
+inline double NumberAt(lua_State* stack, int index) {
+    double number;
+    if (ReadNumber(stack, index, number)) [[likely]]
+        return number;
+    if (lua_type(stack, index) != LUA_TNUMBER) ThrowMismatch();
+    return lua_tonumber(stack, index);
+}
+
 /// A fraction is dropped; a number that does not fit is refused.
 template <class T>
 requires(std::is_integral_v<T>) struct Convert<T> {
@@ -105,8 +114,8 @@ requires(std::is_integral_v<T>) struct Convert<T> {
                (!exact || static_cast<double>(static_cast<T>(number)) == number);
     }
     static T Get(lua_State* stack, int index) {
-        const double number = lua_tonumber(stack, index);
-        if (lua_type(stack, index) != LUA_TNUMBER || !Fits(number)) ThrowMismatch();
+        const double number = NumberAt(stack, index);
+        if (!Fits(number)) ThrowMismatch();
         return static_cast<T>(number);
     }
     static void Push(lua_State* stack, T value) { lua_pushnumber(stack, static_cast<double>(value)); }
@@ -116,10 +125,7 @@ requires(std::is_integral_v<T>) struct Convert<T> {
 template <class T>
 requires(std::is_floating_point_v<T>) struct Convert<T> {
     static bool Accepts(lua_State* stack, int index, bool) { return lua_type(stack, index) == LUA_TNUMBER; }
-    static T Get(lua_State* stack, int index) {
-        if (lua_type(stack, index) != LUA_TNUMBER) ThrowMismatch();
-        return static_cast<T>(lua_tonumber(stack, index));
-    }
+    static T Get(lua_State* stack, int index) { return static_cast<T>(NumberAt(stack, index)); }
     static void Push(lua_State* stack, T value) { lua_pushnumber(stack, value); }
     static std::string Name() { return "number"; }
 };
@@ -452,7 +458,7 @@ int Apply([[maybe_unused]] lua_State* stack, const Function& function, std::inde
 /// The boundary of every call from a script: what the host throws becomes a Lua error.
 template <int (*Body)(lua_State*), int MinCount, int MaxCount>
 int Guard(lua_State* stack) {
-    const int count = lua_gettop(stack);
+    const int count = ArgumentCount(stack);
     try {
         if (count < MinCount || count > MaxCount) ThrowMismatch();
         return Body(stack);

@@ -86,6 +86,7 @@ ScriptValue ScriptValue::Borrow(std::string_view text) {
 }
 
 ScriptValue ScriptValue::Read(lua_State* stack, int index) {
+    if (double number; detail::ReadNumber(stack, index, number)) return number;
     switch (lua_type(stack, index)) {
         case LUA_TBOOLEAN: return lua_toboolean(stack, index) != 0;
         case LUA_TNUMBER: return lua_tonumber(stack, index);

@@ -1,5 +1,7 @@
 #include "lua/vm_state.h"
 
+#include "lua/stack_reading.h"
+
 namespace adit::lua {
 namespace {
 
@@ -44,6 +46,7 @@ VmState& VmState::Of(lua_State* stack) {
 
 VmState::VmState() : main(luaL_newstate()) {
     if (!main) throw base::Error("the script VM cannot be created");
+    detail::LearnStackLayout();
     lua_atpanic(main, Panic);
     lua_pushlightuserdata(main, StateKey());
     lua_pushlightuserdata(main, this);

@@ -36,6 +36,7 @@ local cyclic = {}
 cyclic[1], cyclic.self = cyclic, cyclic
 return nil, false, 0, -1, 0.5, 2^31 - 1, -2^31, 2^53, -2^63, 1e308, huge, -huge, nan,
        "", "\255\192{0\0:%n", ("{0}"):rep(5000), cyclic, { nan, huge, -1 }, { [2^30] = 1 }, io.stdout,
+       newproxy(), require("ffi").new("int[2]", 7, 8),
        function() error("a failing callback") end, dead, deadPart,
        Engine.Vector2(nan, huge), Engine.Vector3(nan, huge, -huge), Engine.Vector3(1e38, -1e38, 1e38), Engine.Vector3(),
        Engine.Quaternion(nan, 0, 0, 0), Engine.Color(nan, huge, -1e38), Engine.Rect(nan, -huge, huge, -1)

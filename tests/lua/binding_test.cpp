@@ -100,9 +100,10 @@ TEST(Binding, TheHostsObjectAClassesTableAndInheritedMembersCheckAllTheSame) {
         "tipper = Engine.SceneObject():AddComponent(Mine.Tipper) tipper.load = 7 "
         "dead = Engine.SceneObject():AddComponent(Mine.Tipper) Engine.Object.DestroyImmediate(dead)");
     EXPECT_EQ(game.Run("host.ChannelId = 12 return host:MathAnd(6, 3), host.ChannelId, host.nothing, "
-                       "host == LuaToGameInterface.Instance, getmetatable(host), tostring(host), tipper:Split(2), "
+                       "coroutine.wrap(function() return host:MathAnd(-1, 2^31 - 1) end)(), host == "
+                       "LuaToGameInterface.Instance, getmetatable(host), tostring(host), tipper:Split(2), "
                        "tipper.load, tipper == tipper.sceneObject:GetComponent(Mine.Cart), ScriptHost.Util.Int(2.5)"),
-              "2, 12, nil, true, LuaToGameInterface, LuaToGameInterface, 3, 7, true, 2");
+              "2, 12, nil, 2147483647, true, LuaToGameInterface, LuaToGameInterface, 3, 7, true, 2");
     EXPECT_EQ(game.Run("Engine.Time.timeScale = 0.5 return Engine.Time.timeScale, Engine.Time.nothing, "
                        "type(Engine.Time.Nope)"),
               "0.5, nil, nil");
@@ -115,6 +116,8 @@ TEST(Binding, TheHostsObjectAClassesTableAndInheritedMembersCheckAllTheSame) {
         {"host:MathAnd(1, 2^31)",
          "LuaToGameInterface.MathAnd: expected (integer, integer), got (the number 1, the "
          "number 2147483648)"},
+        {"coroutine.wrap(function() return host:MathAnd(1, nil) end)()",
+         "LuaToGameInterface.MathAnd: expected (integer, integer), got (the number 1, nil)"},
         {"host:MathAnd('1', 2)", "LuaToGameInterface.MathAnd: expected (integer, integer), got (string, the number 2)"},
         {"host.MathAnd(io.stdout, 1, 2)",
          "LuaToGameInterface.MathAnd: expected a LuaToGameInterface before the "

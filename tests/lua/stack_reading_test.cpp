@@ -1,0 +1,36 @@
+#include "lua/stack_reading.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include <gmock/gmock.h>
+
+namespace adit::lua {
+namespace {
+
+using State = std::unique_ptr<lua_State, decltype(&lua_close)>;
+
+State FreshState() {
+    State state(luaL_newstate(), lua_close);
+    luaL_openlibs(state.get());
+    return state;
+}
+
+TEST(StackReading, HoldsOnThisBuildAndFallsBackWhenAnyAnswerOfThePublicInterfaceDiffers) {
+    const bool publicOnly = std::getenv("ADIT_PUBLIC_STACK") != nullptr;
+    detail::LearnStackLayout();
+    EXPECT_EQ(detail::gStack.on, !publicOnly);
+
+    // A count, a number's bits, a userdata's length or payload, and a value's type, each off.
+    for (const int lie : {1, 2, 3, 4, 5}) {
+        EXPECT_FALSE(detail::AdoptStackLayout(FreshState().get(), lie)) << lie;
+        EXPECT_FALSE(detail::gStack.on) << lie;
+    }
+
+    EXPECT_TRUE(detail::AdoptStackLayout(FreshState().get(), 0));
+    EXPECT_TRUE(detail::gStack.on);
+    detail::UseStackLayout(!publicOnly);
+}
+
+}  // namespace
+}  // namespace adit::lua
