@@ -11,12 +11,12 @@ namespace adit::lua::detail {
 /// made.
 ///
 /// Nothing of it comes from the VM's own headers. A probe, called from Lua with values of every kind (numbers of known
-/// bits, nil, booleans, a string, a table, functions, a coroutine, full userdata of several sizes, a light userdata),
-/// finds where the state keeps the frame's first argument and the slot after its last, how a value gives its kind, its
-/// number or its object, and where a full userdata keeps its length. Each reading is compared with the VM's public
-/// interface, at several depths of the stack and in a coroutine, and the layout is used only if every one of them
-/// matches exactly. Otherwise, and for a VM built in a way that the probe does not know, `gStack.on` stays false and
-/// everything is read through the public interface.
+/// bits, nil, booleans, strings, a table, functions, a coroutine, full userdata of several sizes, a light userdata and
+/// a C data value), finds where the state keeps the frame's first argument and the slot after its last, how a value
+/// gives its kind, its number or its object, and where a full userdata keeps its length. Each reading is compared with
+/// the VM's public interface, at several depths of the stack and in a coroutine, and the layout is used only if every
+/// one of them matches exactly. Otherwise, and for a VM built in a way that the probe does not know, `gStack.on` stays
+/// false and everything is read through the public interface.
 ///
 /// Only what a call reads most is read this way: the count of arguments, a number and a host object's userdata. Any
 /// other value, an index outside the frame, and a value that does not decode as it should, are left to the public
