@@ -28,7 +28,8 @@ local probe, newUserdata, light = ...
 local ok, ffi = pcall(require, "ffi")
 local cdata = ok and ffi.new("int[2]") or false
 local minusZero = 1 / -math.huge
-local numbers = { 0, minusZero, 1, -1, 0.5, 3, 2^31, 2^53, -2^63, 1e308, -1e308, 5e-324, -5e-324,
+-- Powers of two, since reading the decimal text of a very large or very small number takes the VM long.
+local numbers = { 0, minusZero, 1, -1, 0.5, 3, 2^31, 2^53, -2^63, 1.5 * 2^1023, -1.5 * 2^1023, 2^-1074, -2^-1074,
                   math.huge, -math.huge, 0 / 0, -(0 / 0) }
 local userdata = { newUserdata(0), newUserdata(1), newUserdata(24), newUserdata(40), newUserdata(57),
                    newUserdata(1000), newUserdata(70001) }
@@ -130,9 +131,9 @@ int ProbeCall(lua_State* stack) {
     return 0;
 }
 
+// Its payload is never read.
 int NewUserdata(lua_State* stack) {
-    const auto size = static_cast<size_t>(lua_tonumber(stack, 1));
-    std::memset(lua_newuserdata(stack, size), 0, size);
+    lua_newuserdata(stack, static_cast<size_t>(lua_tonumber(stack, 1)));
     return 1;
 }
 
