@@ -285,8 +285,8 @@ __attribute__((target("avx2"))) void MixAlongWide(RowMix mix, Pixel* out, int co
             _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_setr_epi32(shares[0], shares[1], shares[2], shares[3]), spread));
         MixFour(out + i, TexelsBeside(upper, columns), TexelsBeside(lower, columns), across, down);
     }
-    // The compiler leaves the upper halves of the registers dirty before a tail call, and code without AVX that runs
-    // after that is slow.
+    // The compiler clears the upper halves of the registers before a return but not before this tail call, and the
+    // code without AVX that runs next would carry them.
     _mm256_zeroupper();
     mix.fineX = fineX;
     MixAlongNarrow(mix, out + i, count - i);
@@ -329,7 +329,7 @@ __attribute__((target("avx2"))) void TintOverWide(Pixel* below, const Pixel* abo
     TintOverNarrow(below + i, above + i, count - i, tint, replace);
 }
 
-/// Whatever the tint.
+/// TintOverWide() where the processor can, and a plain blend or copy where the tint is white.
 void TintOver(Pixel* below, const Pixel* above, int count, Pixel tint, bool replace) {
     if (tint == kWhite) return replace ? void(std::copy_n(above, count, below)) : BlendOver(below, above, count);
     // Chosen as BlendOver() is.
