@@ -288,6 +288,7 @@ __attribute__((target("avx2"))) void MixAlongWide(RowMix mix, Pixel* out, int co
     // The compiler clears the upper halves of the registers before a return but not before this tail call, and the
     // code without AVX that runs next would carry them.
     _mm256_zeroupper();
+    if (i == count) return;
     mix.fineX = fineX;
     MixAlongNarrow(mix, out + i, count - i);
 }
@@ -326,7 +327,7 @@ __attribute__((target("avx2"))) void TintOverWide(Pixel* below, const Pixel* abo
         else
             StoreEight(below + i, BlendLanes(LoadFour(below + i), low), BlendLanes(LoadFour(below + i + 4), high));
     }
-    TintOverNarrow(below + i, above + i, count - i, tint, replace);
+    if (i < count) TintOverNarrow(below + i, above + i, count - i, tint, replace);
 }
 
 /// TintOverWide() where the processor can, and a plain blend or copy where the tint is white.
