@@ -360,7 +360,11 @@ public:
         const Reach reach = ReachOf(first, last);
         if (const Pixel* row = RowOf(static_cast<int>(run.size()), reach)) return row;
         const int steps = std::max(static_cast<int>(run.size()) - 1, 1);
-        const int64_t xStep = int64_t{reach.xDistance} * 256 / steps, yStep = int64_t{reach.yDistance} * 256 / steps;
+        // Most runs are whole, and a division by a constant is a multiplication.
+        const auto per = [&](int distance) {
+            return steps == kRun - 1 ? int64_t{distance} * 256 / (kRun - 1) : int64_t{distance} * 256 / steps;
+        };
+        const int64_t xStep = per(reach.xDistance), yStep = reach.yDistance == 0 ? 0 : per(reach.yDistance);
         int64_t fineX = int64_t{reach.x} * 256 + 128, fineY = int64_t{reach.y} * 256 + 128;
         if (m_Smooth && yStep == 0 && MixesInside(run, fineX, fineY, xStep)) return run.data();
         for (Pixel& pixel : run) {
