@@ -251,29 +251,10 @@ __attribute__((target("avx2"))) void MixAlongWide(RowMix mix, Pixel* out, int co
     const Pixel* const upper = mix.upper;
     const Pixel* const lower = mix.lower;
     const int64_t xStep = mix.xStep;
-    const int width = mix.width;
     int64_t fineX = mix.fineX;
     const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
     const __m256i down = _mm256_set1_epi16(static_cast<int16_t>(mix.down));
     int i = 0;
-    if (xStep >= 0 && xStep <= 65536) {
-        // Enlarged, four pixels fall within the five texels from the first one's: two fours, one a texel on.
-        const auto step = static_cast<int>(xStep);
-        const __m128i steps = _mm_setr_epi32(0, step, 2 * step, 3 * step);
-        for (; i + 4 <= count; i += 4, fineX += 4 * xStep) {
-            const auto first = static_cast<int>(fineX >> 16);
-            if (first + 4 >= width) break;
-            // (fineX + k * step) >> 8, from the whole and the rest of fineX >> 8.
-            const __m128i rest = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(fineX & 255)), steps);
-            const __m128i places = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(fineX >> 8)), _mm_srai_epi32(rest, 8));
-            const __m128i offsets = _mm_slli_epi32(_mm_sub_epi32(_mm_srai_epi32(places, 8), _mm_set1_epi32(first)), 2);
-            const __m128i picks =
-                _mm_add_epi32(_mm_mullo_epi32(offsets, _mm_set1_epi32(0x01010101)), _mm_set1_epi32(0x03020100));
-            const __m256i across =
-                _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_and_si128(places, _mm_set1_epi32(255)), spread));
-            MixFour(out + i, TexelsPicked(upper + first, picks), TexelsPicked(lower + first, picks), across, down);
-        }
-    }
     for (; i + 4 <= count; i += 4, fineX += 4 * xStep) {
         std::array<int, 4> columns, shares;
         for (int k = 0; k < 4; ++k) {
@@ -293,10 +274,43 @@ __attribute__((target("avx2"))) void MixAlongWide(RowMix mix, Pixel* out, int co
     MixAlongNarrow(mix, out + i, count - i);
 }
 
+/// Four pixels at a time for a texture that is enlarged, where four pixels fall within the five texels from the first
+/// one's: two fours, one a texel on.
+__attribute__((target("avx2"))) void MixAlongEnlarged(RowMix mix, Pixel* out, int count) {
+    const Pixel* const upper = mix.upper;
+    const Pixel* const lower = mix.lower;
+    const int64_t xStep = mix.xStep;
+    const int width = mix.width;
+    int64_t fineX = mix.fineX;
+    const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
+    const __m256i down = _mm256_set1_epi16(static_cast<int16_t>(mix.down));
+    const auto step = static_cast<int>(xStep);
+    const __m128i steps = _mm_setr_epi32(0, step, 2 * step, 3 * step);
+    int i = 0;
+    for (; i + 4 <= count; i += 4, fineX += 4 * xStep) {
+        const auto first = static_cast<int>(fineX >> 16);
+        if (first + 4 >= width) break;
+        // (fineX + k * step) >> 8, from the whole and the rest of fineX >> 8.
+        const __m128i rest = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(fineX & 255)), steps);
+        const __m128i places = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(fineX >> 8)), _mm_srai_epi32(rest, 8));
+        const __m128i offsets = _mm_slli_epi32(_mm_sub_epi32(_mm_srai_epi32(places, 8), _mm_set1_epi32(first)), 2);
+        const __m128i picks =
+            _mm_add_epi32(_mm_mullo_epi32(offsets, _mm_set1_epi32(0x01010101)), _mm_set1_epi32(0x03020100));
+        const __m256i across =
+            _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_and_si128(places, _mm_set1_epi32(255)), spread));
+        MixFour(out + i, TexelsPicked(upper + first, picks), TexelsPicked(lower + first, picks), across, down);
+    }
+    if (i == count) return;
+    mix.fineX = fineX;
+    MixAlongWide(mix, out + i, count - i);
+}
+
 void MixAlong(const RowMix& mix, Pixel* out, int count) {
     // Chosen as BlendOver() is.
-    static const auto along = __builtin_cpu_supports("avx2") ? &MixAlongWide : &MixAlongNarrow;
-    along(mix, out, count);
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (!wide) return MixAlongNarrow(mix, out, count);
+    if (mix.xStep >= 0 && mix.xStep <= 65536) return MixAlongEnlarged(mix, out, count);
+    MixAlongWide(mix, out, count);
 }
 
 /// What Multiply() by the tint and then Over() make of a run, or with `replace`, Multiply() alone.
