@@ -228,11 +228,13 @@ struct TexelPairs {
 }
 
 /// Of the four texels from one, the one that each of four pixels picks and the one after it, in lanes of 16 bits.
+/// `picks` has each byte's place for the lane of 16 bits that it goes to, with the top bit of the byte above set.
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline TexelPairs TexelsPicked(const Pixel* from,
-                                                                                      __m128i picks) {
+                                                                                      __m256i picks) {
     const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 1));
-    return {_mm256_cvtepu8_epi16(_mm_shuffle_epi8(here, picks)), _mm256_cvtepu8_epi16(_mm_shuffle_epi8(next, picks))};
+    return {_mm256_shuffle_epi8(_mm256_broadcastsi128_si256(here), picks),
+            _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(next), picks)};
 }
 
 /// Four pixels mixed from their texels, `across` and `down` in lanes of 16 bits.
@@ -282,7 +284,9 @@ __attribute__((target("avx2"))) void MixAlongEnlarged(RowMix mix, Pixel* out, in
     const int64_t xStep = mix.xStep;
     const int width = mix.width;
     int64_t fineX = mix.fineX;
-    const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
+    // The lowest byte of each pixel's place, in each lane of 16 bits of the pixel.
+    const __m256i shares = _mm256_setr_epi8(0, -128, 0, -128, 0, -128, 0, -128, 4, -128, 4, -128, 4, -128, 4, -128,  //
+                                            8, -128, 8, -128, 8, -128, 8, -128, 12, -128, 12, -128, 12, -128, 12, -128);
     const __m256i down = _mm256_set1_epi16(static_cast<int16_t>(mix.down));
     const auto step = static_cast<int>(xStep);
     const __m128i steps = _mm_setr_epi32(0, step, 2 * step, 3 * step);
@@ -296,9 +300,10 @@ __attribute__((target("avx2"))) void MixAlongEnlarged(RowMix mix, Pixel* out, in
         const __m128i offsets = _mm_slli_epi32(_mm_sub_epi32(_mm_srai_epi32(places, 8), _mm_set1_epi32(first)), 2);
         const __m128i picks =
             _mm_add_epi32(_mm_mullo_epi32(offsets, _mm_set1_epi32(0x01010101)), _mm_set1_epi32(0x03020100));
-        const __m256i across =
-            _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_and_si128(places, _mm_set1_epi32(255)), spread));
-        MixFour(out + i, TexelsPicked(upper + first, picks), TexelsPicked(lower + first, picks), across, down);
+        // Each byte that a pixel picks, with a byte of zeros above it.
+        const __m256i wide = _mm256_or_si256(_mm256_cvtepu8_epi16(picks), _mm256_set1_epi16(-0x8000));
+        const __m256i across = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(places), shares);
+        MixFour(out + i, TexelsPicked(upper + first, wide), TexelsPicked(lower + first, wide), across, down);
     }
     if (i == count) return;
     mix.fineX = fineX;
