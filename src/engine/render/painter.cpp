@@ -228,11 +228,13 @@ struct TexelPairs {
 }
 
 /// Of the four texels from one, the one that each of four pixels picks and the one after it, in lanes of 16 bits.
+/// `picks` has each byte's place for the lane of 16 bits that it goes to, with the top bit of the byte above set.
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline TexelPairs TexelsPicked(const Pixel* from,
-                                                                                      __m128i picks) {
+                                                                                      __m256i picks) {
     const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 1));
-    return {_mm256_cvtepu8_epi16(_mm_shuffle_epi8(here, picks)), _mm256_cvtepu8_epi16(_mm_shuffle_epi8(next, picks))};
+    return {_mm256_shuffle_epi8(_mm256_broadcastsi128_si256(here), picks),
+            _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(next), picks)};
 }
 
 /// Four pixels mixed from their texels, `across` and `down` in lanes of 16 bits.
@@ -251,29 +253,10 @@ __attribute__((target("avx2"))) void MixAlongWide(RowMix mix, Pixel* out, int co
     const Pixel* const upper = mix.upper;
     const Pixel* const lower = mix.lower;
     const int64_t xStep = mix.xStep;
-    const int width = mix.width;
     int64_t fineX = mix.fineX;
     const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
     const __m256i down = _mm256_set1_epi16(static_cast<int16_t>(mix.down));
     int i = 0;
-    if (xStep >= 0 && xStep <= 65536) {
-        // Enlarged, four pixels fall within the five texels from the first one's: two fours, one a texel on.
-        const auto step = static_cast<int>(xStep);
-        const __m128i steps = _mm_setr_epi32(0, step, 2 * step, 3 * step);
-        for (; i + 4 <= count; i += 4, fineX += 4 * xStep) {
-            const auto first = static_cast<int>(fineX >> 16);
-            if (first + 4 >= width) break;
-            // (fineX + k * step) >> 8, from the whole and the rest of fineX >> 8.
-            const __m128i rest = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(fineX & 255)), steps);
-            const __m128i places = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(fineX >> 8)), _mm_srai_epi32(rest, 8));
-            const __m128i offsets = _mm_slli_epi32(_mm_sub_epi32(_mm_srai_epi32(places, 8), _mm_set1_epi32(first)), 2);
-            const __m128i picks =
-                _mm_add_epi32(_mm_mullo_epi32(offsets, _mm_set1_epi32(0x01010101)), _mm_set1_epi32(0x03020100));
-            const __m256i across =
-                _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_and_si128(places, _mm_set1_epi32(255)), spread));
-            MixFour(out + i, TexelsPicked(upper + first, picks), TexelsPicked(lower + first, picks), across, down);
-        }
-    }
     for (; i + 4 <= count; i += 4, fineX += 4 * xStep) {
         std::array<int, 4> columns, shares;
         for (int k = 0; k < 4; ++k) {
@@ -285,17 +268,54 @@ __attribute__((target("avx2"))) void MixAlongWide(RowMix mix, Pixel* out, int co
             _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_setr_epi32(shares[0], shares[1], shares[2], shares[3]), spread));
         MixFour(out + i, TexelsBeside(upper, columns), TexelsBeside(lower, columns), across, down);
     }
-    // The compiler leaves the upper halves of the registers dirty before a tail call, and code without AVX that runs
-    // after that is slow.
+    // The compiler clears the upper halves of the registers before a return but not before this tail call, and the
+    // code without AVX that runs next would carry them.
     _mm256_zeroupper();
+    if (i == count) return;
     mix.fineX = fineX;
     MixAlongNarrow(mix, out + i, count - i);
 }
 
+/// Four pixels at a time for a texture that is enlarged, where four pixels fall within the five texels from the first
+/// one's: two fours, one a texel on.
+__attribute__((target("avx2"))) void MixAlongEnlarged(RowMix mix, Pixel* out, int count) {
+    const Pixel* const upper = mix.upper;
+    const Pixel* const lower = mix.lower;
+    const int64_t xStep = mix.xStep;
+    const int width = mix.width;
+    int64_t fineX = mix.fineX;
+    // The lowest byte of each pixel's place, in each lane of 16 bits of the pixel.
+    const __m256i shares = _mm256_setr_epi8(0, -128, 0, -128, 0, -128, 0, -128, 4, -128, 4, -128, 4, -128, 4, -128,  //
+                                            8, -128, 8, -128, 8, -128, 8, -128, 12, -128, 12, -128, 12, -128, 12, -128);
+    const __m256i down = _mm256_set1_epi16(static_cast<int16_t>(mix.down));
+    const auto step = static_cast<int>(xStep);
+    const __m128i steps = _mm_setr_epi32(0, step, 2 * step, 3 * step);
+    int i = 0;
+    for (; i + 4 <= count; i += 4, fineX += 4 * xStep) {
+        const auto first = static_cast<int>(fineX >> 16);
+        if (first + 4 >= width) break;
+        // (fineX + k * step) >> 8, from the whole and the rest of fineX >> 8.
+        const __m128i rest = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(fineX & 255)), steps);
+        const __m128i places = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(fineX >> 8)), _mm_srai_epi32(rest, 8));
+        const __m128i offsets = _mm_slli_epi32(_mm_sub_epi32(_mm_srai_epi32(places, 8), _mm_set1_epi32(first)), 2);
+        const __m128i picks =
+            _mm_add_epi32(_mm_mullo_epi32(offsets, _mm_set1_epi32(0x01010101)), _mm_set1_epi32(0x03020100));
+        // Each byte that a pixel picks, with a byte of zeros above it.
+        const __m256i wide = _mm256_or_si256(_mm256_cvtepu8_epi16(picks), _mm256_set1_epi16(-0x8000));
+        const __m256i across = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(places), shares);
+        MixFour(out + i, TexelsPicked(upper + first, wide), TexelsPicked(lower + first, wide), across, down);
+    }
+    if (i == count) return;
+    mix.fineX = fineX;
+    MixAlongWide(mix, out + i, count - i);
+}
+
 void MixAlong(const RowMix& mix, Pixel* out, int count) {
     // Chosen as BlendOver() is.
-    static const auto along = __builtin_cpu_supports("avx2") ? &MixAlongWide : &MixAlongNarrow;
-    along(mix, out, count);
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (!wide) return MixAlongNarrow(mix, out, count);
+    if (mix.xStep >= 0 && mix.xStep <= 65536) return MixAlongEnlarged(mix, out, count);
+    MixAlongWide(mix, out, count);
 }
 
 /// What Multiply() by the tint and then Over() make of a run, or with `replace`, Multiply() alone.
@@ -326,10 +346,10 @@ __attribute__((target("avx2"))) void TintOverWide(Pixel* below, const Pixel* abo
         else
             StoreEight(below + i, BlendLanes(LoadFour(below + i), low), BlendLanes(LoadFour(below + i + 4), high));
     }
-    TintOverNarrow(below + i, above + i, count - i, tint, replace);
+    if (i < count) TintOverNarrow(below + i, above + i, count - i, tint, replace);
 }
 
-/// Whatever the tint.
+/// TintOverWide() where the processor can, and a plain blend or copy where the tint is white.
 void TintOver(Pixel* below, const Pixel* above, int count, Pixel tint, bool replace) {
     if (tint == kWhite) return replace ? void(std::copy_n(above, count, below)) : BlendOver(below, above, count);
     // Chosen as BlendOver() is.
@@ -359,7 +379,11 @@ public:
         const Reach reach = ReachOf(first, last);
         if (const Pixel* row = RowOf(static_cast<int>(run.size()), reach)) return row;
         const int steps = std::max(static_cast<int>(run.size()) - 1, 1);
-        const int64_t xStep = int64_t{reach.xDistance} * 256 / steps, yStep = int64_t{reach.yDistance} * 256 / steps;
+        // Most runs are whole, and a division by a constant is a multiplication.
+        const auto per = [&](int distance) {
+            return steps == kRun - 1 ? int64_t{distance} * 256 / (kRun - 1) : int64_t{distance} * 256 / steps;
+        };
+        const int64_t xStep = per(reach.xDistance), yStep = reach.yDistance == 0 ? 0 : per(reach.yDistance);
         int64_t fineX = int64_t{reach.x} * 256 + 128, fineY = int64_t{reach.y} * 256 + 128;
         if (m_Smooth && yStep == 0 && MixesInside(run, fineX, fineY, xStep)) return run.data();
         for (Pixel& pixel : run) {
