@@ -6,7 +6,7 @@
 #include "engine/render/display.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "support/test_engine.h"
+#include "support/test_game.h"
 
 namespace adit::bench {
 namespace {
@@ -25,6 +25,23 @@ test::Content SampleScreen() {
     for (const auto& entry : std::filesystem::directory_iterator(game / "bundles/art"))
         content.files["resources/assets/art/" + entry.path().filename().string()] = base::ReadFile(entry.path());
     return content;
+}
+
+/// The sample itself, launched with the servers quiet, so that it enters its main screen offline. Only the tour, which
+/// plays the game when there is no window, is left out.
+test::Content SampleGame() {
+    const std::filesystem::path game = ADIT_SAMPLE_GAME;
+    test::Sources sources;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(game))
+        if (entry.is_regular_file())
+            sources[std::filesystem::relative(entry.path(), game).generic_string()] = base::ReadFile(entry.path());
+    sources.erase("settings.json");
+    sources.erase("version.txt");
+    sources["bundles/schema/WireSchema.bytes"] = base::ReadFile(ADIT_SCHEMA_DESCRIPTORS);
+    sources["scripts/Tour.lua"] = R"(return { Start = function()
+        LuaEventManager.Instance:AddEventListener(GlobalVariable.Event_GamePlay_EnterGame, function() entered = true end)
+    end })";
+    return test::Packed(sources, {.settings = SampleScreen().settings});
 }
 
 /// Its panel, over the screen as the sample's scene lays it, with texts such as its scripts write.
@@ -86,22 +103,12 @@ Row SixLayers() {
             subject * 1e3 / kFrames, baseline * 1e3 / kFrames, 20};
 }
 
-Rows SampleFrames() {
+Row SampleRepainted() {
     test::TestEngine engine(SampleScreen());
     const engine::Handle<engine::SceneObject> panel = ShowSampleScreen(engine);
     engine::Display& display = engine::Display::Instance();
+    display.CheckStandingPictures(false);
     display.Draw();
-
-    constexpr int kFrames = 200;
-    const auto [drawn, bare] = Race(
-        15,
-        [&] {
-            for (int frame = 0; frame < kFrames; ++frame) {
-                engine.Step();
-                display.Draw();
-            }
-        },
-        [&] { engine.Step(kFrames); });
 
     // Each picture differs from the last in the background, which covers the whole screen.
     engine::Image& background = *panel->GetTransform().Find("Adit")->Owner().GetComponent<engine::Image>();
@@ -118,18 +125,38 @@ Rows SampleFrames() {
             for (int frame = 0; frame < 5; ++frame)
                 std::memcpy(copy.Pixels().data(), display.Draw().Pixels().data(), display.Draw().Pixels().size_bytes());
         });
-    return {
-        {"a frame of the sample's main screen with nothing changing, drawn / not drawn", "us", drawn * 1e6 / kFrames,
-         bare * 1e6 / kFrames, 1.5},
-        {"the sample's main screen repainted at 1080x1920 / memcpy", "ms", repainted * 1e3 / 5, copied * 1e3 / 5, 20}};
+    return {"the sample's main screen repainted at 1080x1920 / memcpy", "ms", repainted * 1e3 / 5, copied * 1e3 / 5,
+            20};
+}
+
+/// The whole game's frame, with its scripts, sessions and event system, over the same frame with the picture drawn.
+Row SampleIdle() {
+    test::TestGame game(SampleGame(), test::TestGame::kBeforeFirstFrame);
+    game.RunUntilEntered();
+    game.Step(300);
+    engine::Display& display = engine::Display::Instance();
+    display.CheckStandingPictures(false);
+    display.Draw();
+    constexpr int kFrames = 200;
+    const auto [drawn, bare] = Race(
+        15,
+        [&] {
+            for (int frame = 0; frame < kFrames; ++frame) {
+                game.Step();
+                display.Draw();
+            }
+        },
+        [&] { game.Step(kFrames); });
+    // Offline, the sample's sessions report that nobody answers.
+    game.TakeErrors();
+    return {"a frame of the sample's main screen with nothing changing, drawn / not drawn", "us", drawn * 1e6 / kFrames,
+            bare * 1e6 / kFrames, 1.5};
 }
 
 }  // namespace
 
 Rows Painting() {
-    Rows rows{SixLayers()};
-    for (Row& row : SampleFrames()) rows.push_back(std::move(row));
-    return rows;
+    return {SixLayers(), SampleRepainted(), SampleIdle()};
 }
 
 }  // namespace adit::bench

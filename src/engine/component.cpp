@@ -27,7 +27,7 @@ std::string Component::Label() const {
 }
 
 void Component::SetEnabled(bool enabled) {
-    m_Enabled = enabled;
+    SceneRevision::Assign(m_Enabled, enabled);
     Synchronise();
 }
 
@@ -81,6 +81,7 @@ void Component::Synchronise() {
     const bool running = isActive() && m_Enabled && !m_Creating;
     if (running == m_Running) return;
     m_Running = running;
+    SceneRevision::Advance();
     if (running) {
         Enlist();
         Invoke([&] { OnEnable(); });

@@ -1,6 +1,7 @@
 #include "engine/object.h"
 
 #include "base/error.h"
+#include "engine/scene_revision.h"
 #include "engine/world.h"
 
 namespace adit::engine {
@@ -9,6 +10,7 @@ Object::Object() : m_Anchor(std::make_shared<Anchor>(Anchor{this})), m_InstanceI
 
 Object::~Object() {
     m_Anchor->object = nullptr;
+    SceneRevision::Advance();
 }
 
 void detail::ThrowMissing(const std::type_info& type, bool destroyed) {

@@ -122,13 +122,13 @@ Transform& SceneObject::GetTransform() const {
 }
 
 void SceneObject::SetActive(bool active) {
-    m_ActiveSelf = active;
+    SceneRevision::Assign(m_ActiveSelf, active);
     RefreshActivity();
 }
 
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer >= Layers::kCount) throw base::Error("there is no layer {}", layer);
-    m_Layer = layer;
+    SceneRevision::Assign(m_Layer, layer);
 }
 
 std::shared_ptr<Scene> SceneObject::GetScene() const {
@@ -166,6 +166,7 @@ Component& SceneObject::Attach(ObjectFactory factory) {
     World::Instance().Adopt(std::move(owned));
     component.m_Owner = *this;
     component.m_Factory = factory;
+    SceneRevision::Advance();
     if (auto* transform = dynamic_cast<Transform*>(&component))
         ReplaceTransform(*transform);
     else
@@ -174,6 +175,7 @@ Component& SceneObject::Attach(ObjectFactory factory) {
 }
 
 void SceneObject::ReplaceTransform(Transform& replacement) {
+    SceneRevision::Advance();
     Transform* old = m_Transform;
     if (!old) {
         m_Transform = &replacement;
@@ -226,6 +228,7 @@ void SceneObject::SpreadActivity(bool parentActive, std::vector<Component*>& aff
     const bool active = parentActive && m_ActiveSelf && !IsDying();
     if (active == m_ActiveInHierarchy) return;
     m_ActiveInHierarchy = active;
+    SceneRevision::Advance();
     affected.insert(affected.end(), m_Components.begin(), m_Components.end());
     for (const Transform* child : m_Transform->m_Children) child->Owner().SpreadActivity(active, affected);
 }

@@ -36,7 +36,7 @@ public:
     int Layer() const { return m_Layer; }
     void SetLayer(int layer);
     const std::string& Tag() const { return m_Tag; }
-    void SetTag(std::string tag) { m_Tag = std::move(tag); }
+    void SetTag(std::string tag) { SceneRevision::Assign(m_Tag, tag); }
 
     /// Null for a template.
     std::shared_ptr<Scene> GetScene() const;

@@ -46,6 +46,7 @@ void Transform::SetParent(const Handle<Transform>& newParent, bool worldPosition
 
     Detach();
     m_Parent = parent;
+    SceneRevision::Advance();
     if (parent)
         parent->m_Children.push_back(this);
     else
@@ -115,11 +116,12 @@ void Transform::SetSiblingIndex(int index) {
     std::vector<Transform*>& siblings = Siblings();
     std::erase(siblings, this);
     siblings.insert(siblings.begin() + std::clamp(index, 0, static_cast<int>(siblings.size())), this);
+    SceneRevision::Advance();
     if (m_Parent) m_Parent->NotifyChildrenChanged();
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
-    m_LocalRotation = glm::normalize(rotation);
+    SceneRevision::Assign(m_LocalRotation, glm::normalize(rotation));
 }
 
 Vector3 Transform::Position() const {
@@ -171,6 +173,7 @@ int Transform::Height() const {
 }
 
 void Transform::Detach() {
+    SceneRevision::Advance();
     if (m_Parent)
         std::erase(std::exchange(m_Parent, nullptr)->m_Children, this);
     else

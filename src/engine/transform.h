@@ -4,6 +4,7 @@
 
 #include "engine/component.h"
 #include "engine/maths.h"
+#include "engine/scene_revision.h"
 
 namespace adit::engine {
 
@@ -34,11 +35,11 @@ public:
     void SetSiblingIndex(int index);
 
     virtual Vector3 LocalPosition() const { return m_LocalPosition; }
-    virtual void SetLocalPosition(const Vector3& position) { m_LocalPosition = position; }
+    virtual void SetLocalPosition(const Vector3& position) { SceneRevision::Assign(m_LocalPosition, position); }
     const Quaternion& LocalRotation() const { return m_LocalRotation; }
     void SetLocalRotation(const Quaternion& rotation);
     const Vector3& LocalScale() const { return m_LocalScale; }
-    void SetLocalScale(const Vector3& scale) { m_LocalScale = scale; }
+    void SetLocalScale(const Vector3& scale) { SceneRevision::Assign(m_LocalScale, scale); }
 
     Vector3 Position() const;
     void SetPosition(const Vector3& position);

@@ -311,6 +311,114 @@ TEST_F(Picture, AChangePaintsTheRowsThatItReachesAndNoOthers) {
     EXPECT_LE(display.PaintedPixels(), 200 * 60) << "the text is 40 rows high";
 }
 
+/// Canvases alone, laid over the screen: a picture of them stands while nothing that they are drawn from changes.
+class StandingPicture : public UI {
+protected:
+    StandingPicture() {
+        Show(
+            Box("group", {0, 0, 200, 200}, R"({"type": "CanvasGroup"})",
+                ImageBox("plain", {100, 100, 40, 40}) + "," +
+                    Box("filled", {150, 100, 40, 40},
+                        R"({"type": "Image", "sprite": "frame.png", "imageType": "Filled", "fillMethod": "FromTop"})") +
+                    "," + Box("text", {0, 150, 100, 40}, R"({"type": "Text", "text": "ore", "fontSize": 30})") + "," +
+                    Box("shown", {150, 150, 40, 40}, R"({"type": "TextureImage"})") + "," +
+                    Box("inner", {60, 60, 60, 60}, R"({"type": "Canvas"})", ImageBox("under", {0, 0, 60, 60})) + "," +
+                    ImageBox("spare", {0, 100, 20, 20}) + "," +
+                    Box("window", {100, 40, 40, 40}, "", ImageBox("behind", {0, 0, 60, 60}))));
+        At<TextureImage>("group/shown").texture = shown;
+        At("group/window").Owner().AddComponent<Window>();
+        Display::Instance().Copy(*Resources::Find<Texture>("frame"), shown);
+        engine.Step();
+        Display::Instance().Draw();
+        engine.Step();
+    }
+
+    struct Window final : Clip {};
+    Handle<RenderTexture> shown = Create<RenderTexture>(8, 8);
+};
+
+TEST_F(StandingPicture, StandsUntilAnythingThatItIsDrawnFromChanges) {
+    const Handle<Texture> frame = Resources::Find<Texture>("frame");
+    const Handle<Material> material = Create<Material>();
+    material->color = {0.5f, 0.5f, 0.5f, 1};
+    const std::pair<std::string, std::function<void()>> kChanges[] = {
+        {"object",
+         [&] {
+             engine.Spawn(ImageBox("new", {30, 125, 10, 10}))->GetTransform().SetParent(At("group"));
+         }},
+        {"place",
+         [&] {
+             At("group/plain").SetAnchoredPosition({90, 90});
+         }},
+        {"scale",
+         [&] {
+             At("group/plain").SetLocalScale({2, 1, 1});
+         }},
+        {"order of siblings", [&] { At("group/plain").SetSiblingIndex(10); }},
+        {"active state", [&] { At("group/plain").Owner().SetActive(false); }},
+        {"enabled component", [&] { At<Image>("group/spare").SetEnabled(false); }},
+        {"fill", [&] { At<Image>("group/filled").SetFillAmount(0.5f); }},
+        {"image type", [&] { At<Image>("group/filled").type = ImageType::Simple; }},
+        {"sprite",
+         [&] { At<Image>("group/filled").SetSprite(Resources::Find<SpriteAtlas>("icons")->GetSprite("Icon_Blue")); }},
+        {"text", [&] { At<Text>("group/text").SetText("gold"); }},
+        {"font size", [&] { At<Text>("group/text").SetFontSize(20); }},
+        {"alignment", [&] { At<Text>("group/text").alignment = Alignment::Right; }},
+        {"colour", [&] { At<Text>("group/text").color = kRed.ToColor(); }},
+        {"tint", [&] { At<Image>("group/inner/under").tint = kGreen.ToColor(); }},
+        {"material", [&] { At<Image>("group/inner/under").material = material; }},
+        {"material's colour", [&] { material->color = kBlue.ToColor(); }},
+        {"canvas group", [&] { At<CanvasGroup>("group").alpha = 0.5f; }},
+        {"inner canvas's order",
+         [&] {
+             At<Canvas>("group/inner").overrideSorting = true;
+             At<Canvas>("group/inner").sortingOrder = 5;
+         }},
+        {"clip",
+         [&] {
+             At("group/window").SetSize({20, 20});
+         }},
+        {"texture drawn into", [&] { Display::Instance().Copy(*frame, shown, material.Get()); }},
+        {"texture sampling", [&] { frame->smooth = false; }},
+        {"screen size", [&] { Screen::Instance().Resize(150, 200); }},
+        {"object destroyed", [&] { DestroyImmediate(At("group/text").Owner()); }},
+    };
+    Display& display = Display::Instance();
+    for (const auto& [what, change] : kChanges) {
+        const Bitmap before = display.Draw();
+        engine.Step();
+        display.Draw();
+        EXPECT_TRUE(display.LastPictureStood()) << "before the change of " << what;
+        change();
+        engine.Step();
+        const Bitmap after = display.Draw();
+        EXPECT_FALSE(display.LastPictureStood()) << what;
+        EXPECT_FALSE(after == before) << what;
+    }
+}
+
+TEST_F(StandingPicture, IsDrawnEachTimeWhenSomethingDrawsThatCannotBeChecked) {
+    Display& display = Display::Instance();
+    display.Draw();
+    {
+        const base::Subscription label = ImmediateLabel::Drawing().Subscribe([](Painter& painter) {
+            ImmediateLabel::Draw(painter, {0, 0, 100, 20}, "FPS", {});
+        });
+        display.Draw();
+        display.Draw();
+        EXPECT_FALSE(display.LastPictureStood());
+    }
+    display.Draw();
+    display.Draw();
+    EXPECT_TRUE(display.LastPictureStood());
+
+    const Handle<Camera> camera = SceneObject::Create()->AddComponent<Camera>();
+    camera->targetTexture = Create<RenderTexture>(8, 8);
+    display.Draw();
+    display.Draw();
+    EXPECT_FALSE(display.LastPictureStood()) << "a camera that draws into a texture";
+}
+
 TEST(UIText, AFrameWhoseGlyphsOutgrowTheirCacheIsPaintedWhole) {
     test::TestEngine engine({.settings = {{"screenWidth", "2600"}, {"screenHeight", "2600"}}});
     std::u32string characters;

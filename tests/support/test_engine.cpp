@@ -6,6 +6,7 @@
 
 #include "app/wiring.h"
 #include "engine/object_builder.h"
+#include "engine/render/display.h"
 #include "engine/resources.h"
 
 namespace adit::test {
@@ -33,6 +34,8 @@ TestEngine::TestEngine(const Content& content) {
         if (line.level >= base::LogLevel::Error) m_Errors.push_back(line.message);
     });
     app::Wire();
+    // Every picture that would stand is drawn and compared, so that a change that goes unnoticed fails the test.
+    engine::Display::Instance().CheckStandingPictures(true);
 }
 
 TestEngine::~TestEngine() {

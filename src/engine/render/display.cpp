@@ -1,8 +1,12 @@
 #include "engine/render/display.h"
 
+#include "base/log.h"
 #include "base/statics.h"
+#include "engine/enabled.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "engine/scene_revision.h"
 #include "engine/screen.h"
 
 namespace adit::engine {
@@ -13,8 +17,14 @@ Display& Display::Instance() {
 
 const Bitmap& Display::Draw() {
     if (std::exchange(m_Drawing, true)) return m_Picture;
-    ++m_Draws;
     m_PaintedPixels = 0;
+    m_Stood = Unchanged();
+    if (m_Stood && !m_CheckStanding) {
+        m_Drawing = false;
+        return m_Picture;
+    }
+    ++m_Draws;
+    const uint64_t revision = SceneRevision::Now();
 
     Bitmap& picture = Picture();
     m_Screen.Restart(picture.Width(), picture.Height());
@@ -27,17 +37,62 @@ const Bitmap& Display::Draw() {
 
     const PixelRows changed = m_Stale ? PixelRows() : m_Screen.RowsDifferentFrom(m_Shown);
     if (changed.from < changed.to) {
+        if (m_Stood)
+            base::Log::Error("a picture was taken to stand, but rows {} to {} of it changed", changed.from, changed.to);
         m_PaintedPixels += m_Screen.PaintOnto(picture, true, changed);
         ++m_PictureVersion;
     }
     std::swap(m_Screen, m_Shown);
     // A picture painted in parts is not what its last part says.
     if (m_InParts) m_Shown.Restart(0, 0);
+    RememberSources(revision, !m_InParts && !m_Stale);
     m_Stale = m_InParts = false;
 
     std::erase_if(m_PaintedBy, [&](const auto& entry) { return entry.second.drawnIn + 1 < m_Draws; });
     m_Drawing = false;
     return m_Picture;
+}
+
+bool Display::Unchanged() {
+    const Screen& screen = Screen::Instance();
+    if (!m_Checkable || m_Stale || SceneRevision::Now() != m_Revision || m_Picture.Width() != screen.Width() ||
+        m_Picture.Height() != screen.Height() || !Enabled<Renderer>::All().empty() || !OnlyCheckableListeners())
+        return false;
+    // A texture's content changes only as the scene's revision does; its sampling is a field.
+    for (const auto& [texture, smooth] : m_TexturesRead)
+        if (texture->smooth != smooth) return false;
+    LookAtCameras(m_ScratchLook);
+    if (m_ScratchLook != m_CameraLook) return false;
+    bool unchanged = true;
+    Recheck.RaiseGuarded(unchanged);
+    return unchanged;
+}
+
+void Display::RememberSources(uint64_t revision, bool checkable) {
+    m_Revision = revision;
+    m_Checkable = checkable && Enabled<Renderer>::All().empty() && OnlyCheckableListeners();
+    for (const Handle<Camera>& camera : m_Cameras)
+        m_Checkable &= camera && !camera->targetTexture && camera->Rendered.Count() == 0;
+    if (!m_Checkable) return;
+    LookAtCameras(m_CameraLook);
+    m_Shown.ListTexturesRead(m_TexturesRead);
+}
+
+bool Display::OnlyCheckableListeners() const {
+    return Overlays.Count() <= Recheck.Count() && CameraDrawn.Count() <= Recheck.Count();
+}
+
+void Display::LookAtCameras(Look& look) const {
+    look.Clear();
+    for (const Handle<Camera>& camera : m_Cameras) {
+        const Camera* seen = camera.Get();
+        look << seen;
+        if (!seen) continue;
+        look << seen->fieldOfView << seen->orthographic << seen->orthographicSize << seen->nearClipPlane
+             << seen->farClipPlane << seen->depth << seen->cullingMask.value << seen->clearFlags
+             << seen->backgroundColor << seen->targetTexture.Get() << seen->PixelWidth() << seen->PixelHeight()
+             << seen->Rendered.Count();
+    }
 }
 
 Bitmap& Display::Picture() {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "base/event.h"
+#include "engine/render/look.h"
 #include "engine/render/painter.h"
 
 namespace adit::engine {
@@ -16,6 +17,11 @@ class Material;
 ///
 /// What is drawn is recorded first. Of the screen only the rows in which it differs from the last picture are painted,
 /// and a render texture is painted only when it would not come out as it is.
+///
+/// A picture drawn only from what can be checked cheaply (the scene's revision, the cameras' settings, the textures
+/// that it read, and what the listeners of Recheck drew from) stands as long as none of that changes: nothing is
+/// drawn for it. Renderers, cameras that draw into textures, and listeners of CameraDrawn or Overlays that do not
+/// answer Recheck have every picture drawn.
 class Display {
 public:
     static Display& Instance();
@@ -26,9 +32,24 @@ public:
     /// Raised after the last camera, with a painter on the screen, for what lies on top of everything.
     base::Event<Painter&> Overlays;
 
+    /// Raised before a picture when the last one may still stand. A listener clears the flag if something that it drew
+    /// into that picture from has changed since, or if it cannot tell.
+    base::Event<bool&> Recheck;
+
     /// Draws the world as it is now: black, every camera in its order, the overlays. The picture is opaque, has the
     /// screen's size, and lasts until the next call.
     const Bitmap& Draw();
+
+    /// Whether Draw() is under way, and how many pictures it has drawn, leaving out those that stood.
+    bool IsDrawing() const { return m_Drawing; }
+    uint64_t DrawnPictures() const { return m_Draws; }
+
+    /// Whether the last Draw() found nothing changed, and so drew nothing.
+    bool LastPictureStood() const { return m_Stood; }
+
+    /// From now on a picture that would stand is drawn all the same, and an error is logged if it comes out otherwise:
+    /// a test so finds a change that the checks miss.
+    void CheckStandingPictures(bool check) { m_CheckStanding = check; }
 
     /// Changes whenever the picture that Draw() gives does.
     uint64_t PictureVersion() const { return m_PictureVersion; }
@@ -63,6 +84,14 @@ private:
         uint64_t drawnIn = 0;
     };
 
+    /// Whether what the last picture was drawn from is as it was.
+    bool Unchanged();
+
+    /// Keeps what the picture just drawn was drawn from, for Unchanged().
+    void RememberSources(uint64_t revision, bool checkable);
+    void LookAtCameras(Look& look) const;
+    bool OnlyCheckableListeners() const;
+
     Painter Begin(RenderTexture* target);
     void Finish(RenderTexture* target, int32_t source, const Painter& painter);
     void Abandon(const RenderTexture* target);
@@ -92,6 +121,15 @@ private:
     std::vector<std::unique_ptr<Recording>> m_Scratch;
     size_t m_Depth = 0;
     std::unordered_map<int32_t, Painted> m_PaintedBy;
+
+    // What the last picture was drawn from, when it can be checked.
+    bool m_Checkable = false;
+    uint64_t m_Revision = 0;
+    bool m_Stood = false;
+    bool m_CheckStanding = false;
+    Look m_CameraLook;
+    Look m_ScratchLook;
+    std::vector<std::pair<const Texture*, bool>> m_TexturesRead;
 };
 
 }  // namespace adit::engine

@@ -643,6 +643,14 @@ bool Recording::Reads(const Texture& texture) const {
     return std::any_of(m_Calls.begin(), m_Calls.end(), [&](const PaintCall& call) { return call.texture == &texture; });
 }
 
+void Recording::ListTexturesRead(std::vector<std::pair<const Texture*, bool>>& textures) const {
+    textures.clear();
+    for (const PaintCall& call : m_Calls)
+        if (call.texture) textures.emplace_back(call.texture, call.texture->smooth);
+    std::sort(textures.begin(), textures.end());
+    textures.erase(std::unique(textures.begin(), textures.end()), textures.end());
+}
+
 /// The rows that a call may paint.
 Rows RowsOf(const PaintCall& call, int height) {
     if (call.flags & PaintCall::kClear) return {0, height};

@@ -3,6 +3,7 @@
 #include "base/lookup.h"
 #include "base/statics.h"
 #include "engine/fields.h"
+#include "engine/scene_revision.h"
 
 namespace adit::engine {
 namespace {
@@ -40,6 +41,7 @@ RenderTexture::RenderTexture(int width, int height, int depthBits)
 
 Bitmap& RenderTexture::Surface() {
     ++m_Version;
+    SceneRevision::Advance();
     if (m_Bitmap.Width() != Width() || m_Bitmap.Height() != Height()) m_Bitmap = Bitmap(Width(), Height());
     return m_Bitmap;
 }

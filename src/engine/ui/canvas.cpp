@@ -29,7 +29,14 @@ struct Canvases {
         [](Painter& painter, Camera& camera) { DrawCanvases(painter, &camera); });
     base::Subscription overlays = Display::Instance().Overlays.Subscribe([this](Painter& painter) {
         DrawCanvases(painter, nullptr);
+        if (labels.Count() > 0) labelledPicture = Display::Instance().DrawnPictures();
         labels.RaiseGuarded(painter);
+    });
+    // Labels are drawn anew each time, from what nobody can tell.
+    uint64_t labelledPicture = 0;
+    base::Subscription recheck = Display::Instance().Recheck.Subscribe([this](bool& unchanged) {
+        unchanged = unchanged && labels.Count() == 0 && labelledPicture != Display::Instance().DrawnPictures() &&
+                    CanvasesUnchanged();
     });
 };
 

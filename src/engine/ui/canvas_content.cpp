@@ -6,6 +6,7 @@
 #include "base/statics.h"
 #include "engine/number_guards.h"
 #include "engine/render/camera.h"
+#include "engine/render/display.h"
 #include "engine/render/material.h"
 #include "engine/scene_object.h"
 #include "engine/ui/canvas.h"
@@ -35,6 +36,69 @@ struct Item {
     Surroundings around;
 };
 
+/// What the canvases of the last picture were drawn from, in the order in which they were walked.
+class Watched {
+public:
+    static Watched& Instance() { return base::Static<Watched>(); }
+
+    /// Null outside a picture, when what is drawn is not watched.
+    static Watched* ForPicture() {
+        const Display& display = Display::Instance();
+        if (!display.IsDrawing()) return nullptr;
+        Watched& watched = Instance();
+        if (watched.m_Picture != display.DrawnPictures()) {
+            watched.m_Picture = display.DrawnPictures();
+            watched.m_Parts.clear();
+            watched.m_Look.Clear();
+        }
+        return &watched;
+    }
+
+    void Add(const Canvas& canvas) { m_Parts.push_back({&canvas, nullptr, nullptr}); }
+    void Add(const CanvasGroup& group) { m_Parts.push_back({nullptr, &group, nullptr}); }
+    void Add(const Graphic& graphic) { m_Parts.push_back({nullptr, nullptr, &graphic}); }
+
+    /// Takes in the looks of the parts added since `first`.
+    void Seen(size_t first) { LookAt(first, m_Look); }
+    size_t Count() const { return m_Parts.size(); }
+
+    /// Only for the last picture, whose parts are all alive while the scene's revision stands.
+    bool Unchanged() {
+        if (m_Picture != Display::Instance().DrawnPictures()) return false;
+        m_Scratch.Clear();
+        LookAt(0, m_Scratch);
+        return m_Scratch == m_Look;
+    }
+
+private:
+    struct Part {
+        const Canvas* canvas;
+        const CanvasGroup* group;
+        const Graphic* graphic;
+    };
+
+    void LookAt(size_t first, Look& look) const {
+        for (size_t i = first; i < m_Parts.size(); ++i) {
+            const Part& part = m_Parts[i];
+            if (const Canvas* canvas = part.canvas) {
+                look << canvas->mode << canvas->worldCamera.Get() << canvas->sortingOrder << canvas->overrideSorting;
+            } else if (const CanvasGroup* group = part.group) {
+                look << group->alpha;
+            } else {
+                const Graphic& graphic = *part.graphic;
+                look << graphic.color << graphic.tint << graphic.material.Get();
+                if (graphic.material) look << graphic.material->Tint();
+                graphic.AddLook(look);
+            }
+        }
+    }
+
+    uint64_t m_Picture = 0;
+    std::vector<Part> m_Parts;
+    Look m_Look;
+    Look m_Scratch;
+};
+
 /// The parts of some canvases. It keeps its memory from one use to the next.
 class Content {
 public:
@@ -43,6 +107,9 @@ public:
         content.m_Items.clear();
         return content;
     }
+
+    /// Notes each part that affects the picture, while Add() walks.
+    void Watch(Watched* watched) { m_Watched = watched; }
 
     void Add(Canvas& root, Camera* camera) {
         Surroundings around{.camera = camera, .sortingOrder = root.sortingOrder};
@@ -80,14 +147,17 @@ private:
         for (Component* component : transform.Owner().Components()) {
             if (component == &transform) continue;
             if (const auto* canvas = dynamic_cast<Canvas*>(component)) {
+                if (m_Watched) m_Watched->Add(*canvas);
                 if (!canvas->IsEnabled()) return m_Items.resize(first);
                 if (canvas->overrideSorting) around.sortingOrder = canvas->sortingOrder;
                 around.hittable &= canvas->receivesPointer;
             } else if (!component->IsActiveAndEnabled()) {
                 continue;
             } else if (auto* graphic = dynamic_cast<Graphic*>(component)) {
+                if (m_Watched) m_Watched->Add(*graphic);
                 m_Items.push_back({graphic, graphic, area});
             } else if (const auto* group = dynamic_cast<CanvasGroup*>(component)) {
+                if (m_Watched) m_Watched->Add(*group);
                 around.alpha *= Clamp01(group->alpha);
                 around.hittable &= group->blocksRaycasts;
             } else if (auto* clip = dynamic_cast<Clip*>(component)) {
@@ -103,6 +173,7 @@ private:
 
     std::vector<Item> m_Items;
     std::vector<const Item*> m_Order;
+    Watched* m_Watched = nullptr;
 };
 
 bool Sees(Camera* camera, Canvas& canvas) {
@@ -142,8 +213,15 @@ bool PassesFilters(const RaycastResult& hit, Vector2 point) {
 
 void DrawCanvases(Painter& painter, Camera* camera) {
     Content& content = Content::Cleared();
-    for (Canvas* root : Canvas::Roots())
+    Watched* watched = Watched::ForPicture();
+    const size_t firstWatched = watched ? watched->Count() : 0;
+    content.Watch(watched);
+    for (Canvas* root : Canvas::Roots()) {
+        if (watched) watched->Add(*root);
         if (Sees(camera, *root)) content.Add(*root, camera);
+    }
+    content.Watch(nullptr);
+    if (watched) watched->Seen(firstWatched);
 
     for (const Item* item : content.InDrawingOrder()) {
         Graphic* graphic = item->graphic;
@@ -154,6 +232,10 @@ void DrawCanvases(Painter& painter, Camera* camera) {
         Pen pen(painter, item->around.projection, item->area, item->around.clip, color);
         graphic->Invoke([&] { graphic->Draw(pen); });
     }
+}
+
+bool CanvasesUnchanged() {
+    return Watched::Instance().Unchanged();
 }
 
 void RaycastCanvases(Vector2 screenPoint, std::vector<RaycastResult>& results) {

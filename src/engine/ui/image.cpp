@@ -86,7 +86,7 @@ void Image::Describe(Fields& fields) {
 }
 
 void Image::SetSprite(const Handle<Sprite>& sprite) {
-    m_Sprite = sprite;
+    SceneRevision::Assign(m_Sprite, sprite);
     MarkLayoutDirty();
     if (m_Sprite && IsActiveAndEnabled()) m_Sprite->Bind();
 }
@@ -125,6 +125,16 @@ void Image::Draw(Pen& pen) {
 void TextureImage::Describe(Fields& fields) {
     Graphic::Describe(fields);
     fields("texture", texture);
+}
+
+// What only its setters change, and what a sprite shows, count as changes of the scene.
+void Image::AddLook(Look& look) const {
+    look << type << fillMethod << preserveAspect;
+}
+
+void TextureImage::AddLook(Look& look) const {
+    look << texture.Get();
+    if (texture) look << texture->Width() << texture->Height();
 }
 
 void TextureImage::Draw(Pen& pen) {

@@ -42,12 +42,13 @@ public:
     void SetSprite(const Handle<Sprite>& sprite);
 
     float FillAmount() const { return Clamp01(m_FillAmount); }
-    void SetFillAmount(float amount) { m_FillAmount = amount; }
+    void SetFillAmount(float amount) { SceneRevision::Assign(m_FillAmount, amount); }
 
     /// Gives the rectangle the sprite's size.
     void SetNativeSize();
 
     void Draw(Pen& pen) override;
+    void AddLook(Look& look) const override;
 
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::FromLeft;
@@ -70,6 +71,7 @@ class TextureImage final : public Graphic {
 public:
     void Describe(Fields& fields) override;
     void Draw(Pen& pen) override;
+    void AddLook(Look& look) const override;
 
     Handle<Texture> texture;
 };

@@ -5,6 +5,7 @@
 #include "engine/asset_library.h"
 #include "engine/object_builder.h"
 #include "engine/render/texture.h"
+#include "engine/scene_revision.h"
 
 namespace adit::engine {
 namespace {
@@ -62,6 +63,7 @@ void Sprite::Bind() {
             throw base::Error("the atlas \"{}\" has no sprite \"{}\"", atlas->Name(), self->Name());
         const Source& source = found->second.source;
         self->m_Source = {source.texture, source.region, source.border, self->m_Source.atlas};
+        SceneRevision::Advance();
     });
 }
 

@@ -20,9 +20,15 @@ void Text::Describe(Fields& fields) {
                                                                                                  alignment);
 }
 
+// What only its setters change, they count as a change of the scene.
+void Text::AddLook(Look& look) const {
+    look << alignment;
+}
+
 void Text::SetText(std::string text) {
     if (text == m_Text) return;
     m_Text = std::move(text);
+    SceneRevision::Advance();
     m_Block.reset();
     m_UnwrappedWidth.reset();
     MarkLayoutDirty();
@@ -33,15 +39,21 @@ int Text::FontSize() const {
 }
 
 void Text::SetFontSize(int size) {
-    if (std::exchange(m_FontSize, size) != size) MarkLayoutDirty();
+    if (std::exchange(m_FontSize, size) == size) return;
+    SceneRevision::Advance();
+    MarkLayoutDirty();
 }
 
 void Text::SetLineSpacing(float spacing) {
-    if (std::exchange(m_LineSpacing, spacing) != spacing) MarkLayoutDirty();
+    if (std::exchange(m_LineSpacing, spacing) == spacing) return;
+    SceneRevision::Advance();
+    MarkLayoutDirty();
 }
 
 void Text::SetWraps(bool wrap) {
-    if (std::exchange(m_Wrap, wrap) != wrap) MarkLayoutDirty();
+    if (std::exchange(m_Wrap, wrap) == wrap) return;
+    SceneRevision::Advance();
+    MarkLayoutDirty();
 }
 
 float Text::PreferredWidth() {
@@ -79,6 +91,8 @@ void Text::Draw(Pen& pen) {
 }
 
 void Text::SetCaret(const Caret& caret) {
+    const std::optional<Caret> caretBefore = m_Caret;
+    const float offsetBefore = m_CaretOffset, slideBefore = m_Slide;
     m_Caret = caret;
     const float width = GetRect().Size().x;
     const TextBlock& block = BlockFor(width);
@@ -86,6 +100,9 @@ void Text::SetCaret(const Caret& caret) {
         TextBlock::WidthOf(block.CharactersOf(block.Lines().front()).substr(0, caret.beforeCharacter)) * Em();
     m_Slide = std::min({m_Slide, m_CaretOffset, std::max(PreferredWidth() - width, 0.f)});
     m_Slide = std::max(m_Slide, m_CaretOffset - width);
+    if (!caretBefore || caretBefore->beforeCharacter != caret.beforeCharacter ||
+        caretBefore->visible != caret.visible || offsetBefore != m_CaretOffset || slideBefore != m_Slide)
+        SceneRevision::Advance();
 }
 
 float Text::EditedStart(const Rect& area) {

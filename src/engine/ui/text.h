@@ -43,6 +43,7 @@ public:
     size_t CharacterAt(float x);
 
     void Draw(Pen& pen) override;
+    void AddLook(Look& look) const override;
 
     Alignment alignment = Alignment::TopLeft;
 

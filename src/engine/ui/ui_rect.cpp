@@ -64,6 +64,7 @@ void UIRect::Describe(Fields& fields) {
 void UIRect::SetPlacement(const Placement& placement) {
     if (placement == m_Placement) return;
     m_Placement = placement;
+    SceneRevision::Advance();
     if (m_Driver) MarkParentLayout();
     ForceUpdate();
 }
