@@ -37,13 +37,18 @@ struct Reference::Slot {
     }
     Slot(const Slot&) = delete;
     ~Slot() {
-        if (state->open && lua_checkstack(state->main, 2)) luaL_unref(state->main, LUA_REGISTRYINDEX, number);
+        if (!state->open) return;
+        if (place > 0) state->GiveBackPlace(place);
+        if (lua_checkstack(state->main, 2)) luaL_unref(state->main, LUA_REGISTRYINDEX, number);
     }
 
     std::shared_ptr<VmState> state;
     const void* value;
     int type;
     int number;
+
+    // Its place on the stack, for a function called every frame: 0 before the first call, -1 when it got none.
+    mutable int place = 0;
 };
 
 Reference::Reference(lua_State* stack, int index) {
@@ -190,8 +195,23 @@ ScriptValues ScriptFunction::Invoke(std::span<const ScriptValue> args) const {
     return results;
 }
 
-void ScriptFunction::CallIfLive() const {
-    if (!m_State || !m_State->open) return;
+void FrameFunction::CallIfLive() const {
+    VmState* state = m_State;
+    if (!state || !state->open) return;
+    if (m_Place <= 0 || state->depth != 0) [[unlikely]]
+        return CallFromRegistry();
+    Entry::CallPlace(*state, m_Place);
+}
+
+void FrameFunction::CallFromRegistry() const {
+    if (m_Place == 0 && m_State->depth == 0) {
+        if (m_Slot->place == 0) {
+            const int place = m_State->TakePlace(m_Number);
+            m_Slot->place = place > 0 ? place : -1;
+        }
+        m_Place = m_Slot->place;
+        if (m_Place > 0) return CallIfLive();
+    }
     const Entry entry(*m_State);
     lua_rawgeti(entry.Stack(), LUA_REGISTRYINDEX, m_Number);
     entry.Call(0, 0);

@@ -58,6 +58,7 @@ public:
     void Push(lua_State* stack) const;
 
 private:
+    friend class FrameFunction;
     friend class ScriptFunction;
     friend class ScriptValue;
     struct Slot;
@@ -170,14 +171,28 @@ public:
         }
     }
 
-    /// Call() for a function that runs every frame. It does nothing when the handle is empty or dead.
-    void CallIfLive() const;
-
     /// Gives all the results.
     ScriptValues Invoke(std::span<const ScriptValue> args = {}) const;
 
 private:
     void Run(std::span<const ScriptValue> args, ScriptValues* results) const;
+};
+
+/// A script function that the host calls every frame. From its first call on, the VM's stack also holds it, below every
+/// call, where the VM reaches it in fewer steps than in the registry.
+class FrameFunction : public ScriptFunction {
+public:
+    FrameFunction() = default;
+    FrameFunction(ScriptFunction function) : ScriptFunction(std::move(function)) {}
+
+    /// Call() without arguments. It does nothing when the handle is empty or dead.
+    void CallIfLive() const;
+
+private:
+    void CallFromRegistry() const;
+
+    // The place on the stack, once it has one; it is the slot's, and lasts as long as the slot.
+    mutable int m_Place = 0;
 };
 
 /// A script's table.

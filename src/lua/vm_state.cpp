@@ -1,5 +1,7 @@
 #include "lua/vm_state.h"
 
+#include <optional>
+
 #include "lua/stack_reading.h"
 
 namespace adit::lua {
@@ -7,6 +9,10 @@ namespace {
 
 // The VM does not watch the machine's stack, which calls back and forth between host and scripts use up.
 constexpr int kMaxDepth = 120;
+
+// The places taken stay below every call, so they cost the scripts that much of their stack.
+constexpr int kMaxPlaces = 2048;
+
 constexpr std::string_view kTraceStart = "\nstack traceback:";
 
 void* StateKey() {
@@ -60,7 +66,10 @@ VmState::VmState() : main(luaL_newstate()) {
 void VmState::Close() {
     open = false;
     closing = shared_from_this();
-    if (depth > 0) return;
+    if (depth > 0) {
+        unsettled = true;
+        return;
+    }
 
     const std::shared_ptr<VmState> self = std::move(closing);
     ++depth;
@@ -72,12 +81,50 @@ void VmState::Close() {
     fixedBeat.RemoveAll();
 }
 
+bool VmState::AtRest() const {
+    // A positive index counts from the bottom of the stack only while no function runs on it.
+    lua_Debug running;
+    return open && depth == 0 && lua_getstack(main, 0, &running) == 0 && lua_gettop(main) == resting;
+}
+
+int VmState::TakePlace(int number) {
+    if (!AtRest()) return 0;
+    if (freePlaces.empty()) {
+        if (resting >= kMaxPlaces || !lua_checkstack(main, 1 + Entry::kRoom + LUA_MINSTACK)) return 0;
+        lua_rawgeti(main, LUA_REGISTRYINDEX, number);
+        return resting = lua_gettop(main);
+    }
+    const int place = freePlaces.back();
+    freePlaces.pop_back();
+    lua_rawgeti(main, LUA_REGISTRYINDEX, number);
+    lua_replace(main, place);
+    return place;
+}
+
+void VmState::GiveBackPlace(int place) {
+    if (!open) return;
+    if (!AtRest()) {
+        stalePlaces.push_back(place);
+        unsettled = true;
+        return;
+    }
+    lua_pushnil(main);
+    lua_replace(main, place);
+    freePlaces.push_back(place);
+}
+
+void VmState::Settle() {
+    unsettled = false;
+    if (!open) return Close();
+    for (const int place : std::exchange(stalePlaces, {})) GiveBackPlace(place);
+}
+
 void Entry::Prepare(int room) {
     lua_State* stack = m_State.main;
     if (m_State.depth >= kMaxDepth) throw base::Error("the host and the scripts call each other too deeply");
     if (!lua_checkstack(stack, room + LUA_MINSTACK)) throw base::Error("the script stack is full");
     m_Restore = lua_gettop(stack);
-    m_Handler = m_Restore + 1;
+    m_Handler = m_Base = m_Restore + 1;
     lua_rawgeti(stack, LUA_REGISTRYINDEX, m_State.errorHandler);
 }
 
@@ -85,15 +132,24 @@ ScriptValues Entry::Results() const {
     lua_State* stack = m_State.main;
     if (!lua_checkstack(stack, kRoom)) throw base::Error("the script stack is full");
     ScriptValues results;
-    for (int at = m_Handler + 1, top = lua_gettop(stack); at <= top; ++at)
-        results.push_back(ScriptValue::Read(stack, at));
+    for (int at = m_Base + 1, top = lua_gettop(stack); at <= top; ++at) results.push_back(ScriptValue::Read(stack, at));
     return results;
 }
 
-void Entry::ThrowError() const {
-    const std::string text = ErrorText(m_State.main);
+ScriptError Entry::ErrorAtTop(lua_State* stack) {
+    const std::string text = ErrorText(stack);
     const size_t trace = text.find(kTraceStart);
-    throw ScriptError(text.substr(0, trace), trace == std::string::npos ? "" : text.substr(trace + 1));
+    return {text.substr(0, trace), trace == std::string::npos ? "" : text.substr(trace + 1)};
+}
+
+void Entry::Conclude(VmState& state, int status) {
+    std::optional<ScriptError> error;
+    if (status != 0) {
+        error.emplace(ErrorAtTop(state.main));
+        lua_settop(state.main, state.resting);
+    }
+    if (state.unsettled) state.Settle();
+    if (error) throw *error;
 }
 
 }  // namespace adit::lua

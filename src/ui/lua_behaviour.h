@@ -32,7 +32,7 @@ protected:
 private:
     void OnFrame() override;
 
-    lua::ScriptFunction UpdateFunction;
+    lua::FrameFunction UpdateFunction;
     base::TextMap<game::TimerTickCallback> m_TimerTickCallbackMap;
 };
 

@@ -50,6 +50,10 @@ constexpr const char* kHavoc = R"(
         function() Object.Destroy(any()) end,
         function() any():SetActive(random(3) > 1) end,
         function() part(any()).enabled = random(3) > 1 end,
+        function()
+            local behaviour = any():GetComponent(ScriptHost.LuaBehaviour)
+            if random(3) > 1 then behaviour:ReigsterUpdate(havoc) else behaviour:RemoveUpdate() end
+        end,
         function() any().transform:SetParent(any().transform, false) end,
         function() any().transform:SetSiblingIndex(0) end,
         function() any():Instantiate(any().transform) end,

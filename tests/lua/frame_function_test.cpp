@@ -1,0 +1,110 @@
+#include <gmock/gmock.h>
+
+#include "lua/export.h"
+#include "script/lua_manager.h"
+#include "support/test_game.h"
+
+namespace adit::lua {
+namespace {
+
+using testing::HasSubstr;
+
+/// A script rings it to call back into the test.
+struct Bell : engine::Component {
+    base::Event<> rung;
+};
+
+struct BellGame : test::TestGame {
+    BellGame() : TestGame({}, kBeforeFirstFrame) {
+        engine::TypeRegistry::Instance().Register<Bell>("Mine.Bell");
+        Scope("Mine").Class<Bell, engine::Component>("Bell").Field<&Bell::rung>("rung");
+        RunUntilEntered();
+        Run("bell = Engine.SceneObject('Bell'):AddComponent(Mine.Bell) heard = '' "
+            "alive = setmetatable({}, { __mode = 'k' })");
+        m_Rung = engine::FindAll<Bell>().at(0)->rung.Subscribe([this] { onRing(); });
+    }
+
+    /// A function that adds its name to what the scripts heard; one that rings first calls onRing.
+    FrameFunction Named(std::string_view name, bool rings = false) {
+        const std::string lua =
+            fmt::format("local f = function() {} heard = heard .. '{}' end alive[f] = '{}' return f",
+                        rings ? "bell.rung:Invoke()" : "", name, name);
+        return core::Base::LuaManager().DoString(lua).at(0).AsFunction();
+    }
+
+    std::string Heard() { return Run("local text = heard heard = '' return text"); }
+
+    /// The names of the functions that the collector has not taken.
+    std::string Alive() {
+        return Run(
+            "collectgarbage() local names = {} for _, name in pairs(alive) do names[#names + 1] = name end "
+            "table.sort(names) return table.concat(names)");
+    }
+
+    std::function<void()> onRing;
+
+private:
+    base::Subscription m_Rung;
+};
+
+TEST(FrameFunctions, OneMayDropItselfOrCallAnotherWhileItRunsAndAnErrorLeavesTheStackAsItWas) {
+    BellGame game;
+    FrameFunction a = game.Named("a");
+    FrameFunction b = game.Named("b");
+    a.CallIfLive();
+    b.CallIfLive();
+    a.CallIfLive();
+    EXPECT_EQ(game.Heard(), "aba");
+    EXPECT_EQ(game.Run("return 1, 2"), "1, 2");
+
+    FrameFunction self = game.Named("s", true);
+    game.onRing = [&] {
+        self = {};
+        a.CallIfLive();
+    };
+    self.CallIfLive();
+    self.CallIfLive();
+    b = {};
+    game.Named("n").CallIfLive();
+    a.CallIfLive();
+    EXPECT_EQ(game.Heard(), "asna");
+    EXPECT_EQ(game.Alive(), "a");
+
+    const FrameFunction failing =
+        core::Base::LuaManager().DoString("return function() error('boom') end").at(0).AsFunction();
+    try {
+        failing.CallIfLive();
+        ADD_FAILURE() << "no error";
+    } catch (const ScriptError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("boom"));
+        EXPECT_THAT(error.Trace(), HasSubstr("stack traceback:"));
+    }
+    a.CallIfLive();
+    EXPECT_EQ(game.Heard(), "a");
+    EXPECT_EQ(game.Run("return 1, 2"), "1, 2");
+
+    // More than the stack keeps: the rest are called from the registry.
+    std::vector<FrameFunction> many;
+    for (int count = 0; count < 3000; ++count) many.push_back(game.Named("."));
+    for (int round = 0; round < 2; ++round)
+        for (const FrameFunction& function : many) function.CallIfLive();
+    EXPECT_EQ(game.Heard(), std::string(6000, '.'));
+    EXPECT_EQ(game.Run("return 1, 2"), "1, 2");
+}
+
+TEST(FrameFunctions, OneWhoseVmClosesWhileItRunsIsNotCalledAgain) {
+    BellGame game;
+    const FrameFunction before = game.Named("b");
+    before.CallIfLive();
+    const FrameFunction closing = game.Named("c", true);
+    game.onRing = [] { core::Base::LuaManager().Dispose(); };
+
+    EXPECT_NO_THROW(closing.CallIfLive());
+    EXPECT_FALSE(closing);
+    EXPECT_FALSE(before);
+    EXPECT_NO_THROW(closing.CallIfLive());
+    EXPECT_NO_THROW(before.CallIfLive());
+}
+
+}  // namespace
+}  // namespace adit::lua
