@@ -61,8 +61,9 @@ bool Display::Unchanged() {
     // A texture's content changes only as the scene's revision does; its sampling is a field.
     for (const auto& [texture, smooth] : m_TexturesRead)
         if (texture->smooth != smooth) return false;
-    LookAtCameras(m_ScratchLook);
-    if (m_ScratchLook != m_CameraLook) return false;
+    LookCheck cameras(m_CameraLook);
+    LookAtCameras(m_Cameras, cameras);
+    if (!cameras.Unchanged()) return false;
     bool unchanged = true;
     Recheck.RaiseGuarded(unchanged);
     return unchanged;
@@ -74,7 +75,8 @@ void Display::RememberSources(uint64_t revision, bool checkable) {
     for (const Handle<Camera>& camera : m_Cameras)
         m_Checkable &= camera && !camera->targetTexture && camera->Rendered.Count() == 0;
     if (!m_Checkable) return;
-    LookAtCameras(m_CameraLook);
+    m_CameraLook.Clear();
+    LookAtCameras(m_Cameras, m_CameraLook);
     m_Shown.ListTexturesRead(m_TexturesRead);
 }
 
@@ -82,9 +84,9 @@ bool Display::OnlyCheckableListeners() const {
     return Overlays.Count() <= Recheck.Count() && CameraDrawn.Count() <= Recheck.Count();
 }
 
-void Display::LookAtCameras(Look& look) const {
-    look.Clear();
-    for (const Handle<Camera>& camera : m_Cameras) {
+template <class Sink>
+void Display::LookAtCameras(const std::vector<Handle<Camera>>& cameras, Sink& look) {
+    for (const Handle<Camera>& camera : cameras) {
         const Camera* seen = camera.Get();
         look << seen;
         if (!seen) continue;

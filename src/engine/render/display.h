@@ -89,7 +89,8 @@ private:
 
     /// Keeps what the picture just drawn was drawn from, for Unchanged().
     void RememberSources(uint64_t revision, bool checkable);
-    void LookAtCameras(Look& look) const;
+    template <class Sink>
+    static void LookAtCameras(const std::vector<Handle<Camera>>& cameras, Sink& look);
     bool OnlyCheckableListeners() const;
 
     Painter Begin(RenderTexture* target);
@@ -128,7 +129,6 @@ private:
     bool m_Stood = false;
     bool m_CheckStanding = false;
     Look m_CameraLook;
-    Look m_ScratchLook;
     std::vector<std::pair<const Texture*, bool>> m_TexturesRead;
 };
 

@@ -36,6 +36,8 @@ public:
     }
 
     void Clear() { m_Size = 0; }
+    const std::byte* Data() const { return m_Bytes.get(); }
+    size_t Size() const { return m_Size; }
 
     bool operator==(const Look& other) const {
         return m_Size == other.m_Size && (m_Size == 0 || std::memcmp(m_Bytes.get(), other.m_Bytes.get(), m_Size) == 0);
@@ -58,6 +60,44 @@ private:
     std::unique_ptr<std::byte[]> m_Bytes;
     size_t m_Size = 0;
     size_t m_Capacity = 0;
+};
+
+/// Goes through a look again, value by value as it was made, and tells whether each is as it was: cheaper than making
+/// the look anew and comparing, since nothing is written.
+class LookCheck {
+public:
+    explicit LookCheck(const Look& look) : m_At(look.Data()), m_End(look.Data() + look.Size()) {}
+
+    template <class T>
+    requires std::is_trivially_copyable_v<T> LookCheck& operator<<(const T& value) {
+        Compare(&value, sizeof(T));
+        return *this;
+    }
+
+    LookCheck& operator<<(bool value) { return *this << static_cast<unsigned char>(value); }
+
+    template <glm::length_t Size, class T, glm::qualifier Q>
+    LookCheck& operator<<(const glm::vec<Size, T, Q>& vector) {
+        for (glm::length_t i = 0; i < Size; ++i) *this << vector[i];
+        return *this;
+    }
+
+    /// Every value was as it was, and there were no more than before.
+    bool Unchanged() const { return m_Same && m_At == m_End; }
+
+private:
+    void Compare(const void* bytes, size_t count) {
+        if (static_cast<size_t>(m_End - m_At) >= count && std::memcmp(m_At, bytes, count) == 0) {
+            m_At += count;
+        } else {
+            m_Same = false;
+            m_End = m_At;
+        }
+    }
+
+    const std::byte* m_At;
+    const std::byte* m_End;
+    bool m_Same = true;
 };
 
 }  // namespace adit::engine

@@ -10,8 +10,9 @@
 #include "engine/render/material.h"
 #include "engine/scene_object.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/pen.h"
+#include "engine/ui/text.h"
 
 namespace adit::engine {
 namespace {
@@ -50,13 +51,23 @@ public:
             watched.m_Picture = display.DrawnPictures();
             watched.m_Parts.clear();
             watched.m_Look.Clear();
+            watched.m_Checkable = true;
         }
         return &watched;
     }
 
-    void Add(const Canvas& canvas) { m_Parts.push_back({&canvas, nullptr, nullptr}); }
-    void Add(const CanvasGroup& group) { m_Parts.push_back({nullptr, &group, nullptr}); }
-    void Add(const Graphic& graphic) { m_Parts.push_back({nullptr, nullptr, &graphic}); }
+    void Add(const Canvas& canvas) { m_Parts.push_back({&canvas, kCanvas}); }
+    void Add(const CanvasGroup& group) { m_Parts.push_back({&group, kGroup}); }
+    void Add(const Graphic& graphic) {
+        if (dynamic_cast<const Image*>(&graphic))
+            m_Parts.push_back({&graphic, kImage});
+        else if (dynamic_cast<const Text*>(&graphic))
+            m_Parts.push_back({&graphic, kText});
+        else if (dynamic_cast<const TextureImage*>(&graphic))
+            m_Parts.push_back({&graphic, kTextureImage});
+        else
+            m_Checkable = false;
+    }
 
     /// Takes in the looks of the parts added since `first`.
     void Seen(size_t first) { LookAt(first, m_Look); }
@@ -64,39 +75,55 @@ public:
 
     /// Only for the last picture, whose parts are all alive while the scene's revision stands.
     bool Unchanged() {
-        if (m_Picture != Display::Instance().DrawnPictures()) return false;
-        m_Scratch.Clear();
-        LookAt(0, m_Scratch);
-        return m_Scratch == m_Look;
+        if (!m_Checkable || m_Picture != Display::Instance().DrawnPictures()) return false;
+        LookCheck check(m_Look);
+        LookAt(0, check);
+        return check.Unchanged();
     }
 
 private:
+    enum Kind { kCanvas, kGroup, kImage, kText, kTextureImage };
+
     struct Part {
-        const Canvas* canvas;
-        const CanvasGroup* group;
-        const Graphic* graphic;
+        const Component* component;
+        Kind kind;
     };
 
-    void LookAt(size_t first, Look& look) const {
+    // Their public fields. What only setters change, and what a sprite shows, count as changes of the scene. The kind
+    // is known, so that no call through the table of virtual functions touches another line of memory.
+    template <class Sink>
+    void LookAt(size_t first, Sink& look) const {
         for (size_t i = first; i < m_Parts.size(); ++i) {
-            const Part& part = m_Parts[i];
-            if (const Canvas* canvas = part.canvas) {
+            const auto [component, kind] = m_Parts[i];
+            if (kind == kCanvas) {
+                const auto* canvas = static_cast<const Canvas*>(component);
                 look << canvas->mode << canvas->worldCamera.Get() << canvas->sortingOrder << canvas->overrideSorting;
-            } else if (const CanvasGroup* group = part.group) {
-                look << group->alpha;
+                continue;
+            }
+            if (kind == kGroup) {
+                look << static_cast<const CanvasGroup*>(component)->alpha;
+                continue;
+            }
+            const auto* graphic = static_cast<const Graphic*>(component);
+            look << graphic->color << graphic->tint << graphic->material.Get();
+            if (graphic->material) look << graphic->material->Tint();
+            if (kind == kImage) {
+                const auto* image = static_cast<const Image*>(graphic);
+                look << image->type << image->fillMethod << image->preserveAspect;
+            } else if (kind == kText) {
+                look << static_cast<const Text*>(graphic)->alignment;
             } else {
-                const Graphic& graphic = *part.graphic;
-                look << graphic.color << graphic.tint << graphic.material.Get();
-                if (graphic.material) look << graphic.material->Tint();
-                graphic.AddLook(look);
+                const Texture* texture = static_cast<const TextureImage*>(graphic)->texture.Get();
+                look << texture;
+                if (texture) look << texture->Width() << texture->Height();
             }
         }
     }
 
     uint64_t m_Picture = 0;
+    bool m_Checkable = true;
     std::vector<Part> m_Parts;
     Look m_Look;
-    Look m_Scratch;
 };
 
 /// The parts of some canvases. It keeps its memory from one use to the next.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/render/look.h"
 #include "engine/ui/layout.h"
 
 namespace adit::engine {
@@ -14,10 +13,6 @@ public:
     void Describe(Fields& fields) override;
 
     virtual void Draw(Pen& pen) = 0;
-
-    /// Adds what Draw() reads besides the colours, the rectangle and what lies above it: what it would draw differently
-    /// after a change shows as a different look.
-    virtual void AddLook(Look& look) const = 0;
 
     Color color = Color::White();
 

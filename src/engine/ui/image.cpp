@@ -127,16 +127,6 @@ void TextureImage::Describe(Fields& fields) {
     fields("texture", texture);
 }
 
-// What only its setters change, and what a sprite shows, count as changes of the scene.
-void Image::AddLook(Look& look) const {
-    look << type << fillMethod << preserveAspect;
-}
-
-void TextureImage::AddLook(Look& look) const {
-    look << texture.Get();
-    if (texture) look << texture->Width() << texture->Height();
-}
-
 void TextureImage::Draw(Pen& pen) {
     if (!texture) return;
     pen.Use(texture.Get());

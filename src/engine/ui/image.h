@@ -48,7 +48,6 @@ public:
     void SetNativeSize();
 
     void Draw(Pen& pen) override;
-    void AddLook(Look& look) const override;
 
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::FromLeft;
@@ -71,7 +70,6 @@ class TextureImage final : public Graphic {
 public:
     void Describe(Fields& fields) override;
     void Draw(Pen& pen) override;
-    void AddLook(Look& look) const override;
 
     Handle<Texture> texture;
 };

@@ -20,11 +20,6 @@ void Text::Describe(Fields& fields) {
                                                                                                  alignment);
 }
 
-// What only its setters change, they count as a change of the scene.
-void Text::AddLook(Look& look) const {
-    look << alignment;
-}
-
 void Text::SetText(std::string text) {
     if (text == m_Text) return;
     m_Text = std::move(text);

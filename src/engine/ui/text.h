@@ -43,7 +43,6 @@ public:
     size_t CharacterAt(float x);
 
     void Draw(Pen& pen) override;
-    void AddLook(Look& look) const override;
 
     Alignment alignment = Alignment::TopLeft;
 
