@@ -149,7 +149,7 @@ void Entry::Conclude(VmState& state, int status) {
         lua_settop(state.main, state.resting);
     }
     if (state.unsettled) state.Settle();
-    if (error) throw *error;
+    if (error) throw ScriptError(std::move(*error));
 }
 
 }  // namespace adit::lua
