@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include "base/text.h"
 #include "lua/box.h"
@@ -40,6 +41,79 @@ std::string ExplainMismatch(lua_State* stack, const Member& member) {
 
 const Member& RunningMember(lua_State* stack) {
     return *static_cast<const Member*>(lua_touserdata(stack, lua_upvalueindex(1)));
+}
+
+/// The getters of one object by their names, which are found by the identity of the key: two equal strings are one
+/// value. The names are held by the table of getters, so that each keeps its identity for as long as it is here.
+///
+/// It lies in a userdata: a header, and after it a table of `mask + 1` entries, open and by a hash of the key.
+struct PropertyIndex {
+    struct Entry {
+        // The key's 8 bytes on the stack as the proved layout reads them, and its text's address as the public
+        // interface gives it. Either tells the string from every other value.
+        uint64_t bits;
+        const char* text;
+        const Member* member;
+        int (*read)(lua_State* stack, const Box* self);
+    };
+
+    const Box* box;
+    uint32_t mask;
+
+    static size_t SizeFor(uint32_t slots) { return sizeof(PropertyIndex) + slots * sizeof(Entry); }
+    static uint32_t Hash(uint64_t bits) { return static_cast<uint32_t>((bits * 0x9E37'79B9'7F4A'7C15) >> 32); }
+
+    Entry* Entries() { return reinterpret_cast<Entry*>(this + 1); }
+    const Entry* Entries() const { return reinterpret_cast<const Entry*>(this + 1); }
+
+    void Insert(const Entry& entry) {
+        for (uint32_t at = Hash(entry.bits);; ++at) {
+            Entry& slot = Entries()[at & mask];
+            if (!slot.member || (slot.bits == entry.bits && slot.text == entry.text)) {
+                slot = entry;
+                return;
+            }
+        }
+    }
+
+    /// The entry of the getter whose name is the key at `index`, if it has a body of its own for a property read.
+    const Entry* Find(lua_State* stack, int index) const {
+        if (gStack.on) [[likely]] {
+            const uint64_t* key = stack::Slot(stack, index);
+            if (!key) return nullptr;
+            for (uint32_t at = Hash(*key);; ++at) {
+                const Entry& slot = Entries()[at & mask];
+                if (!slot.member || slot.bits == *key) return slot.member ? &slot : nullptr;
+            }
+        }
+        if (lua_type(stack, index) != LUA_TSTRING) return nullptr;
+        const char* text = lua_tolstring(stack, index, nullptr);
+        for (uint32_t at = 0; at <= mask; ++at)
+            if (Entries()[at].member && Entries()[at].text == text) return &Entries()[at];
+        return nullptr;
+    }
+};
+
+// Upvalues: the index, the object, and the Lua function that finds what the index does not.
+int IndexOwnProperties(lua_State* stack) {
+    const auto& index = *static_cast<const PropertyIndex*>(lua_touserdata(stack, lua_upvalueindex(1)));
+    const PropertyIndex::Entry* entry = index.Find(stack, 2);
+    if (!entry) [[unlikely]] {
+        lua_settop(stack, 2);
+        lua_pushvalue(stack, lua_upvalueindex(3));
+        lua_insert(stack, 1);
+        lua_call(stack, 2, 1);
+        return 1;
+    }
+    try {
+        return entry->read(stack, index.box);
+    } catch (const std::exception& failure) {
+        // As if the getter had been called with the object alone.
+        lua_pushvalue(stack, lua_upvalueindex(2));
+        lua_replace(stack, 1);
+        PushFailure(stack, 1, failure, *entry->member);
+    }
+    return lua_error(stack);
 }
 
 int CallMember(lua_State* stack) {
@@ -182,8 +256,40 @@ void EnterScope(lua_State* stack, const std::string& name) {
 
 }  // namespace
 
+int OwnProperties(lua_State* stack) {
+    const Box* box = ToBox(stack, 1);
+    luaL_checktype(stack, 2, LUA_TTABLE);
+    luaL_checktype(stack, 3, LUA_TFUNCTION);
+    if (!box) return luaL_argerror(stack, 1, "a host object");
+
+    std::vector<PropertyIndex::Entry> found;
+    for (lua_pushnil(stack); lua_next(stack, 2); lua_pop(stack, 1)) {
+        if (lua_type(stack, -2) != LUA_TSTRING || !lua_getupvalue(stack, -1, 1)) continue;
+        const auto* member = static_cast<const Member*>(lua_touserdata(stack, -1));
+        lua_pop(stack, 1);
+        if (member->overloads.size() != 1 || !member->overloads.front().read) continue;
+        const int key = lua_gettop(stack) - 1;
+        const uint64_t* bits = gStack.on ? stack::Slot(stack, key) : nullptr;
+        found.push_back({bits ? *bits : 0, lua_tolstring(stack, key, nullptr), member, member->overloads.front().read});
+    }
+
+    uint32_t slots = 2;
+    while (slots < 2 * found.size()) slots *= 2;
+    auto* index = new (lua_newuserdata(stack, PropertyIndex::SizeFor(slots))) PropertyIndex{box, slots - 1};
+    std::uninitialized_fill_n(index->Entries(), slots, PropertyIndex::Entry{});
+    for (const PropertyIndex::Entry& entry : found) index->Insert(entry);
+
+    lua_pushvalue(stack, 1);
+    lua_pushvalue(stack, 3);
+    lua_pushcclosure(stack, IndexOwnProperties, 3);
+    return 1;
+}
+
 void PushFailure(lua_State* stack, int count, const std::exception& failure) {
-    const Member& member = RunningMember(stack);
+    PushFailure(stack, count, failure, RunningMember(stack));
+}
+
+void PushFailure(lua_State* stack, int count, const std::exception& failure, const Member& member) {
     lua_settop(stack, count);
     const std::string problem =
         dynamic_cast<const Mismatch*>(&failure) ? ExplainMismatch(stack, member) : failure.what();

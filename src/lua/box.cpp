@@ -59,7 +59,7 @@ void* Cast(const Box* box, const std::type_info& type) {
     if (!IsInstance(box, type)) ThrowMismatch();
     if (!box->IsAlive()) throw base::Error("the {} has been destroyed", box->info->fullName);
     void* object = box->object;
-    for (const ClassInfo* info = box->info; info->type != &type; info = info->Base()) object = info->toBase(object);
+    for (const ClassInfo* info = box->info; info->type != &type; info = info->Base()) object = info->ToBase(object);
     return object;
 }
 

@@ -72,7 +72,7 @@ inline void* LiveUpcast(const Box* box, const std::type_info& type) {
     void* object = box->object;
     for (const ClassInfo* info = box->info; info->type != &type; info = info->Base()) {
         if (!info->baseType) return nullptr;
-        object = info->toBase(object);
+        object = info->ToBase(object);
     }
     return object;
 }
@@ -100,6 +100,11 @@ std::string DescribeValue(lua_State* stack, int index);
 
 /// Leaves only the error text of the running member, which was called with `count` arguments.
 void PushFailure(lua_State* stack, int count, const std::exception& failure);
+void PushFailure(lua_State* stack, int count, const std::exception& failure, const Member& member);
+
+/// ownProperties(object, getters, find) for the binding's Lua: the `__index` of the properties of an object that has a
+/// metatable of its own. It reads a getter's property itself, and leaves any other key to find(_, key).
+int OwnProperties(lua_State* stack);
 
 /// Leaves a Lua function on the stack.
 void PushMember(lua_State* stack, const Member& member);

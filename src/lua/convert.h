@@ -47,8 +47,10 @@ struct Convert {
         return IsInstance(box, typeid(T));
     }
 
-    static T& Get(lua_State* stack, int index) {
-        const Box* box = ToBox(stack, index);
+    static T& Get(lua_State* stack, int index) { return Of(ToBox(stack, index)); }
+
+    /// The object of a box, which may be null, or of another class.
+    static T& Of(const Box* box) {
         if (void* object = LiveUpcast(box, typeid(T))) [[likely]]
             return *static_cast<T*>(object);
         if constexpr (EngineObject<T>)
@@ -156,7 +158,11 @@ struct Convert<const char*> : Convert<std::string_view> {};
 template <>
 struct Convert<ScriptValue> {
     static bool Accepts(lua_State*, int, bool) { return true; }
-    static ScriptValue Get(lua_State* stack, int index) { return ScriptValue::Read(stack, index); }
+    static ScriptValue Get(lua_State* stack, int index) {
+        if (double number; ReadNumber(stack, index, number)) [[likely]]
+            return number;
+        return ScriptValue::Read(stack, index);
+    }
     static void Push(lua_State* stack, const ScriptValue& value) { value.Push(stack); }
     static std::string Name() { return "any"; }
 };
@@ -474,6 +480,19 @@ constexpr int MinCount() {
     [[maybe_unused]] int position = 0;
     ((++position, required = kIsOptional<Params> || kIsRest<Params> ? required : position), ...);
     return required;
+}
+
+/// A getter, with its object's box in hand: a property read finds the box before it finds the getter.
+template <class Function, class Returned, class Self>
+int ReadProperty(lua_State* stack, const Box* box) {
+    return Result<Returned>::Push(stack, Function()(Parameter<Self>::Of(box)), box);
+}
+
+template <class Function, class Returned, class... Params>
+constexpr int (*PropertyReader())(lua_State*, const Box*) {
+    if constexpr (sizeof...(Params) == 1 && (requires(const Box* box) { Parameter<Params>::Of(box); } && ...))
+        return &ReadProperty<Function, Returned, Params...>;
+    return nullptr;
 }
 
 template <int (*Body)(lua_State*), class Returned, class... Params>

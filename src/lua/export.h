@@ -77,6 +77,11 @@ Overload MakeOverload(Shape<Returned, Params...>) {
     return OverloadOf<&Body<Function, HasSelf, Returned, Params...>, Returned, Params...>();
 }
 
+template <class Function, class Returned, class... Params>
+constexpr auto ReaderOf(Shape<Returned, Params...>) {
+    return PropertyReader<Function, Returned, Params...>();
+}
+
 template <class T>
 int MakeShared(lua_State* stack) {
     PushShared(stack, typeid(T), std::make_shared<T>());
@@ -222,15 +227,19 @@ private:
 
     template <Kind Which, auto Function>
     ClassExport& Add(std::string_view name) {
-        using Shape = decltype(detail::ShapeOf<T>(Function));
-        m_Info.Add(name, Which, detail::MakeOverload<detail::Calls<Function>, HasSelf(Which)>(Shape()));
-        return *this;
+        return AddOverload<Which, detail::Calls<Function>, decltype(detail::ShapeOf<T>(Function))>(name);
     }
 
     template <Kind Which, class Lambda>
     ClassExport& AddLambda(std::string_view name) {
-        using Shape = decltype(detail::ShapeOf<T>(+Lambda()));
-        m_Info.Add(name, Which, detail::MakeOverload<Lambda, HasSelf(Which)>(Shape()));
+        return AddOverload<Which, Lambda, decltype(detail::ShapeOf<T>(+Lambda()))>(name);
+    }
+
+    template <Kind Which, class Function, class Shape>
+    ClassExport& AddOverload(std::string_view name) {
+        Overload overload = detail::MakeOverload<Function, HasSelf(Which)>(Shape());
+        if constexpr (Which == Kind::Getter) overload.read = detail::ReaderOf<Function>(Shape());
+        m_Info.Add(name, Which, overload);
         return *this;
     }
 
@@ -249,6 +258,10 @@ public:
         if constexpr (!std::is_void_v<Base>) {
             info.baseType = &typeid(Base);
             info.toBase = [](void* object) -> void* { return static_cast<Base*>(static_cast<T*>(object)); };
+            // A virtual base is the one kind from which no static_cast leads back.
+            info.baseAtFixedOffset = requires(Base * base) {
+                static_cast<T*>(base);
+            };
         }
         if constexpr (detail::EngineObject<T>)
             info.fromEngineObject = [](engine::Object& object) -> void* { return dynamic_cast<T*>(&object); };

@@ -7,6 +7,7 @@ namespace adit::lua::prelude {
 
 /// Gives the function that reads a field, and the one that makes a class's metatable.
 constexpr std::string_view kAccessors = R"lua(
+local ownProperties = ...
 local error, next, rawget, setmetatable, tostring = error, next, rawget, setmetatable, tostring
 
 local function index(container, key) return container[key] end
@@ -38,17 +39,18 @@ local function makeAccessors(className, isStatic, members, getters, setters)
         end
 
         -- An object that is one of a kind, such as the host's, is met often enough for a metatable of its own, in
-        -- which the methods are a plain table again and only the properties need a call.
+        -- which the methods are a plain table again and a property is read by one call, which has the object at hand.
         function personalise(object)
             local own, methods = {}, {}
             for key, value in next, metatable do own[key] = value end
             for key, value in next, members do methods[key] = value end
-            own.__index = setmetatable(methods, { __index = function(_, key)
+            local function find(_, key)
                 local get = getters[key]
                 if get then return get(object) end
                 if getItem then return getItem(object, key) end
                 return nil
-            end })
+            end
+            own.__index = setmetatable(methods, { __index = ownProperties(object, getters, find) })
             return own
         end
     end

@@ -20,6 +20,12 @@ const ClassInfo* ClassInfo::FindBase() const {
     return m_Base;
 }
 
+void* ClassInfo::ToBaseFirst(void* object) const {
+    void* base = toBase(object);
+    if (baseAtFixedOffset) m_BaseOffset = static_cast<char*>(base) - static_cast<char*>(object);
+    return base;
+}
+
 void ClassInfo::Add(std::string_view name, Member::Kind kind, const Overload& overload) {
     const auto member = std::find_if(members.begin(), members.end(),
                                      [&](const Member& other) { return other.kind == kind && other.name == name; });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <span>
 #include <string>
@@ -10,6 +11,9 @@
 #include "lua/script_value.h"
 
 namespace adit::lua {
+namespace detail {
+struct Box;
+}
 
 /// What the binding knows of one C++ parameter or result type.
 struct ValueType {
@@ -26,6 +30,10 @@ struct Overload {
     std::string (*result)();
     int minCount;
     int maxCount;
+
+    /// A getter's body, for a caller that has its object's box at hand and catches what it throws. Null where there is
+    /// none.
+    int (*read)(lua_State* stack, const detail::Box* self) = nullptr;
 };
 
 struct ClassInfo;
@@ -61,6 +69,9 @@ struct ClassInfo {
     const std::type_info* baseType = nullptr;
     void* (*toBase)(void*) = nullptr;
 
+    /// Whether the base lies at the same distance into every object, as it does unless it is virtual.
+    bool baseAtFixedOffset = false;
+
     /// Set for an engine class; it gives null for an object of another.
     void* (*fromEngineObject)(engine::Object&) = nullptr;
     const engine::Waitable* (*toWaitable)(void*) = nullptr;
@@ -72,13 +83,27 @@ struct ClassInfo {
     std::vector<std::pair<std::string, ScriptValue>> constants;
 
     const ClassInfo* Base() const { return m_Base || !baseType ? m_Base : FindBase(); }
+
+    /// The base's part of an object of this class.
+    void* ToBase(void* object) const {
+        if (m_BaseOffset != kOffsetUnknown) [[likely]]
+            return static_cast<char*>(object) + m_BaseOffset;
+        return ToBaseFirst(object);
+    }
+
     void Add(std::string_view name, Member::Kind kind, const Overload& overload);
 
 private:
+    static constexpr std::ptrdiff_t kOffsetUnknown = PTRDIFF_MIN;
+
     const ClassInfo* FindBase() const;
+    void* ToBaseFirst(void* object) const;
 
     // Found on first use: a base may be exported after the classes that derive from it.
     mutable const ClassInfo* m_Base = nullptr;
+
+    // Learned from the first object converted, since only a real object may be converted.
+    mutable std::ptrdiff_t m_BaseOffset = kOffsetUnknown;
 };
 
 /// All that is exported to the scripts. It is filled once for an application, and bound into each new VM.

@@ -21,6 +21,11 @@ struct Cart : engine::Component {
 /// Its members are all its base's.
 struct Tipper : Cart {};
 
+/// One of a kind, as the host's object is.
+struct Shaft {
+    int32_t depth = 40;
+};
+
 struct CartGame : test::TestGame {
     CartGame() : TestGame({}, kBeforeFirstFrame) {
         engine::TypeRegistry::Instance().Register<Cart>("Mine.Cart");
@@ -36,6 +41,13 @@ struct CartGame : test::TestGame {
             .Method("Split", [](Cart& cart, int32_t by) { return std::pair(cart.load / by, cart.load % by); })
             .Method("Tip", [](Cart&) -> int { throw base::Error("too heavy"); });
         Scope("Mine").Class<Tipper, Cart>("Tipper");
+        Scope("Mine")
+            .Class<Shaft>("Shaft")
+            .StaticProperty("Instance", []() -> Shaft& { return base::Static<Shaft>(); })
+            .Field<&Shaft::depth>("depth")
+            .Property("water", [](Shaft&) -> int { throw base::Error("flooded"); })
+            .Indexer([](Shaft& shaft, int32_t level) { return shaft.depth - level; })
+            .Method("Dig", [](Shaft& shaft, int32_t metres) { return shaft.depth += metres; });
         RunUntilEntered();
         Run("object = Engine.SceneObject('Wagon') cart = object:AddComponent(Mine.Cart)");
     }
@@ -107,6 +119,9 @@ TEST(Binding, TheHostsObjectAClassesTableAndInheritedMembersCheckAllTheSame) {
     EXPECT_EQ(game.Run("Engine.Time.timeScale = 0.5 return Engine.Time.timeScale, Engine.Time.nothing, "
                        "type(Engine.Time.Nope)"),
               "0.5, nil, nil");
+    EXPECT_EQ(game.Run("local shaft = Mine.Shaft.Instance shaft.depth = 41 "
+                       "return shaft:Dig(1), shaft.depth, shaft[2], shaft.Dig == Mine.Shaft.Instance.Dig"),
+              "42, 42, 40, true");
 
     const std::pair<const char*, const char*> cases[] = {
         {"host:MathAnd(1)", "LuaToGameInterface.MathAnd: expected (integer, integer), got (the number 1)"},
@@ -143,6 +158,9 @@ TEST(Binding, TheHostsObjectAClassesTableAndInheritedMembersCheckAllTheSame) {
         {"return dead.load", "Mine.Cart.load: the Mine.Tipper has been destroyed"},
         {"tipper.laod = 1", "Mine.Tipper.laod: there is no such member"},
         {"tipper.Split = 1", "Mine.Tipper.Split: cannot be assigned"},
+        {"return Mine.Shaft.Instance.water", "script:1: Mine.Shaft.water: flooded"},
+        {"return Mine.Shaft.Instance.nothing", "Mine.Shaft.[]: expected (integer), got (string)"},
+        {"Mine.Shaft.Instance.water = 1", "Mine.Shaft.water: cannot be assigned"},
     };
     for (const auto& [lua, message] : cases) EXPECT_THAT(game.ErrorOf(lua), HasSubstr(message)) << lua;
 }
