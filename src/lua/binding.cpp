@@ -43,8 +43,9 @@ const Member& RunningMember(lua_State* stack) {
     return *static_cast<const Member*>(lua_touserdata(stack, lua_upvalueindex(1)));
 }
 
-/// The getters of one object by their names, which are found by the identity of the key: two equal strings are one
-/// value. The names are held by the table of getters, so that each keeps its identity for as long as it is here.
+/// The getters of a class by their names, which are found by the identity of the key: two equal strings are one
+/// value. The names are held by the class's table of getters, which lives as long as the VM, so that each keeps its
+/// identity.
 ///
 /// It lies in a userdata: a header, and after it a table of `mask + 1` entries, open and by a hash of the key.
 struct PropertyIndex {
@@ -57,8 +58,8 @@ struct PropertyIndex {
         int (*read)(lua_State* stack, const Box* self);
     };
 
-    const Box* box;
-    uint32_t mask;
+    // Padded, so that the entries are aligned.
+    alignas(Entry) uint32_t mask;
 
     static size_t SizeFor(uint32_t slots) { return sizeof(PropertyIndex) + slots * sizeof(Entry); }
     static uint32_t Hash(uint64_t bits) { return static_cast<uint32_t>((bits * 0x9E37'79B9'7F4A'7C15) >> 32); }
@@ -94,10 +95,16 @@ struct PropertyIndex {
     }
 };
 
-// Upvalues: the index, the object, and the Lua function that finds what the index does not.
+/// What a property read on an object with a metatable of its own starts from.
+struct OwnProperties {
+    const Box* box;
+    const PropertyIndex* index;
+};
+
+// Upvalues: the object's OwnProperties, the object, and the Lua function that finds what the index does not.
 int IndexOwnProperties(lua_State* stack) {
-    const auto& index = *static_cast<const PropertyIndex*>(lua_touserdata(stack, lua_upvalueindex(1)));
-    const PropertyIndex::Entry* entry = index.Find(stack, 2);
+    const auto& own = *static_cast<const OwnProperties*>(lua_touserdata(stack, lua_upvalueindex(1)));
+    const PropertyIndex::Entry* entry = own.index->Find(stack, 2);
     if (!entry) [[unlikely]] {
         lua_settop(stack, 2);
         lua_pushvalue(stack, lua_upvalueindex(3));
@@ -106,7 +113,7 @@ int IndexOwnProperties(lua_State* stack) {
         return 1;
     }
     try {
-        return entry->read(stack, index.box);
+        return entry->read(stack, own.box);
     } catch (const std::exception& failure) {
         // As if the getter had been called with the object alone.
         lua_pushvalue(stack, lua_upvalueindex(2));
@@ -196,7 +203,9 @@ void PushMetatable(lua_State* stack, const ClassInfo& info, Kind plain, Kind get
         lua_newtable(stack);
         SetMembers(stack, info, kind);
     }
-    lua_call(stack, 5, 2);
+    // A value is copied each time it is pushed, and a copy is seldom met twice.
+    lua_pushboolean(stack, info.valueSize == 0);
+    lua_call(stack, 6, 2);
 }
 
 VmState::ClassTables MakeClassTables(lua_State* stack, const ClassInfo& info) {
@@ -254,16 +263,11 @@ void EnterScope(lua_State* stack, const std::string& name) {
     lua_remove(stack, -2);
 }
 
-}  // namespace
-
-int OwnProperties(lua_State* stack) {
-    const Box* box = ToBox(stack, 1);
-    luaL_checktype(stack, 2, LUA_TTABLE);
-    luaL_checktype(stack, 3, LUA_TFUNCTION);
-    if (!box) return luaL_argerror(stack, 1, "a host object");
-
+/// Makes the class's index from the table of getters on top of the stack, and leaves it there.
+const PropertyIndex* MakePropertyIndex(lua_State* stack) {
+    const int getters = lua_gettop(stack);
     std::vector<PropertyIndex::Entry> found;
-    for (lua_pushnil(stack); lua_next(stack, 2); lua_pop(stack, 1)) {
+    for (lua_pushnil(stack); lua_next(stack, getters); lua_pop(stack, 1)) {
         if (lua_type(stack, -2) != LUA_TSTRING || !lua_getupvalue(stack, -1, 1)) continue;
         const auto* member = static_cast<const Member*>(lua_touserdata(stack, -1));
         lua_pop(stack, 1);
@@ -275,10 +279,33 @@ int OwnProperties(lua_State* stack) {
 
     uint32_t slots = 2;
     while (slots < 2 * found.size()) slots *= 2;
-    auto* index = new (lua_newuserdata(stack, PropertyIndex::SizeFor(slots))) PropertyIndex{box, slots - 1};
+    auto* index = new (lua_newuserdata(stack, PropertyIndex::SizeFor(slots))) PropertyIndex{slots - 1};
     std::uninitialized_fill_n(index->Entries(), slots, PropertyIndex::Entry{});
     for (const PropertyIndex::Entry& entry : found) index->Insert(entry);
+    return index;
+}
 
+}  // namespace
+
+int OwnPropertiesOf(lua_State* stack) {
+    const Box* box = ToBox(stack, 1);
+    if (!box) return luaL_argerror(stack, 1, "a host object");
+    luaL_checktype(stack, 2, LUA_TTABLE);
+    luaL_checktype(stack, 3, LUA_TFUNCTION);
+
+    const size_t id = box->info->id;
+    if (VmState::Of(stack).classes.at(id).properties == LUA_NOREF) {
+        lua_pushvalue(stack, 2);
+        MakePropertyIndex(stack);
+        const int made = luaL_ref(stack, LUA_REGISTRYINDEX);
+        VmState::Of(stack).classes[id].properties = made;
+        lua_pop(stack, 1);
+    }
+    lua_rawgeti(stack, LUA_REGISTRYINDEX, VmState::Of(stack).classes[id].properties);
+    const auto* index = static_cast<const PropertyIndex*>(lua_touserdata(stack, -1));
+    lua_pop(stack, 1);
+
+    new (lua_newuserdata(stack, sizeof(OwnProperties))) OwnProperties{box, index};
     lua_pushvalue(stack, 1);
     lua_pushvalue(stack, 3);
     lua_pushcclosure(stack, IndexOwnProperties, 3);

@@ -25,7 +25,8 @@ void PushUnique(lua_State* stack, const ClassInfo& info, const void* key, void* 
     if (!known || !known->IsAlive()) {
         lua_pop(stack, 1);
         new (lua_newuserdata(stack, sizeof(Box))) Box{Box::kTag, info.type, &info, object, anchor, owner};
-        // A process-wide object is one of a kind, and the only one that it costs a metatable of its own.
+        // A process-wide object is one of a kind, and gets a metatable of its own at once; any other, once it is met
+        // often enough.
         const int personalise = owner || anchor ? LUA_REFNIL : VmState::Of(stack).classes[info.id].personalise;
         if (personalise == LUA_REFNIL) {
             lua_pushvalue(stack, -3);

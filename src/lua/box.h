@@ -104,7 +104,7 @@ void PushFailure(lua_State* stack, int count, const std::exception& failure, con
 
 /// ownProperties(object, getters, find) for the binding's Lua: the `__index` of the properties of an object that has a
 /// metatable of its own. It reads a getter's property itself, and leaves any other key to find(_, key).
-int OwnProperties(lua_State* stack);
+int OwnPropertiesOf(lua_State* stack);
 
 /// Leaves a Lua function on the stack.
 void PushMember(lua_State* stack, const Member& member);

@@ -9,15 +9,23 @@ namespace adit::lua::prelude {
 constexpr std::string_view kAccessors = R"lua(
 local ownProperties = ...
 local error, next, rawget, setmetatable, tostring = error, next, rawget, setmetatable, tostring
+local setObjectMetatable = debug.setmetatable
+
+-- An object whose methods are looked up this often gets a metatable of its own.
+local hotAfter = 32
 
 local function index(container, key) return container[key] end
 
 -- The metatable of a class's instances, or of its table when `isStatic`, and for a class of instances with properties a
--- function that gives one object a metatable of its own.
+-- function that gives one object a metatable of its own, if `objectsMayOwn`.
 --
 -- Where it can, `__index` is the table of members, so that a method is found inside the VM, without a call: for the
--- class's table, whose properties need no object, these come from a metatable on that table.
-local function makeAccessors(className, isStatic, members, getters, setters)
+-- class's table, whose properties need no object, these come from a metatable on that table. For the instances of a
+-- class with properties it cannot be, since a further `__index` would be handed the table and not the object: they
+-- share a function, until an object is met often enough to be given a metatable of its own, in which the methods are
+-- a plain table again and a property is read by one call, which has the object at hand. Every such metatable of a
+-- class is built alike, so that the compiler finds a method in each at the same place.
+local function makeAccessors(className, isStatic, members, getters, setters, objectsMayOwn)
     local getItem, setItem = getters["[]"], setters["[]"]
     local metatable = { __metatable = className, __index = members }
     local personalise
@@ -29,17 +37,28 @@ local function makeAccessors(className, isStatic, members, getters, setters)
             return nil
         end })
     elseif next(getters) then
+        local lookups = setmetatable({}, { __mode = "k" })
+
         function metatable.__index(self, key)
             local member = members[key]
-            if member ~= nil then return member end
+            if member ~= nil then
+                if objectsMayOwn then
+                    local count = (lookups[self] or 0) + 1
+                    if count < hotAfter then
+                        lookups[self] = count
+                    else
+                        lookups[self] = nil
+                        setObjectMetatable(self, personalise(self))
+                    end
+                end
+                return member
+            end
             local get = getters[key]
             if get then return get(self) end
             if getItem then return getItem(self, key) end
             return nil
         end
 
-        -- An object that is one of a kind, such as the host's, is met often enough for a metatable of its own, in
-        -- which the methods are a plain table again and a property is read by one call, which has the object at hand.
         function personalise(object)
             local own, methods = {}, {}
             for key, value in next, metatable do own[key] = value end

@@ -78,7 +78,7 @@ Vm::Vm(ScriptSource source) : m_State(std::make_shared<VmState>()) {
     m_State->classByTable = luaL_ref(stack, LUA_REGISTRYINDEX);
 
     Load(entry, prelude::kAccessors, "binding");
-    lua_pushcfunction(stack, detail::OwnProperties);
+    lua_pushcfunction(stack, detail::OwnPropertiesOf);
     entry.Call(1, 2);
     m_State->makeAccessors = luaL_ref(stack, LUA_REGISTRYINDEX);
     m_State->index = luaL_ref(stack, LUA_REGISTRYINDEX);

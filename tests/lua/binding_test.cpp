@@ -53,6 +53,8 @@ struct CartGame : test::TestGame {
     }
 };
 
+void ExpectTheSameChecks(CartGame& game);
+
 TEST(Binding, ValuesCrossInBothDirections) {
     CartGame game;
     const std::pair<const char*, const char*> cases[] = {
@@ -104,18 +106,40 @@ TEST(Binding, EveryMistakeIsALuaErrorThatNamesTheMember) {
     EXPECT_EQ(game.Run("return dead:IsNil(), cart:IsNil()"), "true, false");
 }
 
-// The host object is one of a kind, and a class's table has no object: both find their members in other ways than
-// the instances of a class, and inherited members in other ways than a class's own.
+// The host object is one of a kind, a class's table has no object, and an object whose methods are often looked up
+// gets a metatable of its own: each finds its members in other ways than a class's instances at first, and inherited
+// members in other ways than a class's own.
 TEST(Binding, TheHostsObjectAClassesTableAndInheritedMembersCheckAllTheSame) {
     CartGame game;
     game.Run(
         "tipper = Engine.SceneObject():AddComponent(Mine.Tipper) tipper.load = 7 "
         "dead = Engine.SceneObject():AddComponent(Mine.Tipper) Engine.Object.DestroyImmediate(dead)");
+    for (const bool hot : {false, true}) {
+        if (hot) {
+            EXPECT_EQ(game.Run("local shared = debug.getmetatable(tipper) "
+                               "for i = 1, 40 do tipper:Split(1) pcall(dead.Split, dead, 1) end "
+                               "local boxes = setmetatable({}, { __mode = 'v' }) "
+                               "do local cart = Engine.SceneObject():AddComponent(Mine.Cart) boxes[1] = cart "
+                               "   for i = 1, 40 do cart:Split(1) end end "
+                               "collectgarbage() collectgarbage() "
+                               "return debug.getmetatable(tipper) ~= shared, debug.getmetatable(dead) ~= shared, "
+                               "boxes[1] == nil"),
+                      "true, true, true");
+        }
+        SCOPED_TRACE(hot ? "met often" : "met seldom");
+        ExpectTheSameChecks(game);
+    }
+}
+
+void ExpectTheSameChecks(CartGame& game) {
     EXPECT_EQ(game.Run("host.ChannelId = 12 return host:MathAnd(6, 3), host.ChannelId, host.nothing, "
                        "coroutine.wrap(function() return host:MathAnd(-1, 2^31 - 1) end)(), host == "
                        "LuaToGameInterface.Instance, getmetatable(host), tostring(host), tipper:Split(2), "
-                       "tipper.load, tipper == tipper.sceneObject:GetComponent(Mine.Cart), ScriptHost.Util.Int(2.5)"),
-              "2, 12, nil, 2147483647, true, LuaToGameInterface, LuaToGameInterface, 3, 7, true, 2");
+                       "tipper.load, tipper == tipper.sceneObject:GetComponent(Mine.Cart), ScriptHost.Util.Int(2.5), "
+                       "getmetatable(tipper), tostring(tipper), tipper.nothing, "
+                       "tipper.Split == Engine.SceneObject():AddComponent(Mine.Tipper).Split"),
+              "2, 12, nil, 2147483647, true, LuaToGameInterface, LuaToGameInterface, 3, 7, true, 2, Mine.Tipper, "
+              "Mine.Tipper \"New Scene Object\", nil, true");
     EXPECT_EQ(game.Run("Engine.Time.timeScale = 0.5 return Engine.Time.timeScale, Engine.Time.nothing, "
                        "type(Engine.Time.Nope)"),
               "0.5, nil, nil");
@@ -161,6 +185,7 @@ TEST(Binding, TheHostsObjectAClassesTableAndInheritedMembersCheckAllTheSame) {
         {"return Mine.Shaft.Instance.water", "script:1: Mine.Shaft.water: flooded"},
         {"return Mine.Shaft.Instance.nothing", "Mine.Shaft.[]: expected (integer), got (string)"},
         {"Mine.Shaft.Instance.water = 1", "Mine.Shaft.water: cannot be assigned"},
+        {"tipper.load = 'x'", "Mine.Cart.load: expected (integer), got (string)"},
     };
     for (const auto& [lua, message] : cases) EXPECT_THAT(game.ErrorOf(lua), HasSubstr(message)) << lua;
 }
