@@ -58,6 +58,10 @@ struct PropertyIndex {
         int (*read)(lua_State* stack, const Box* self);
     };
 
+    /// Tells an index from other userdata.
+    static constexpr uint64_t kTag = 0xAD17'1DE8'0F9E'7701;
+
+    uint64_t tag = kTag;
     // Padded, so that the entries are aligned.
     alignas(Entry) uint32_t mask;
 
@@ -101,7 +105,7 @@ struct OwnProperties {
     const PropertyIndex* index;
 };
 
-// Upvalues: the object's OwnProperties, the object, and the Lua function that finds what the index does not.
+// Upvalues: the object's OwnProperties, the object, the Lua function that finds what the index does not, and the index.
 int IndexOwnProperties(lua_State* stack) {
     const auto& own = *static_cast<const OwnProperties*>(lua_touserdata(stack, lua_upvalueindex(1)));
     const PropertyIndex::Entry* entry = own.index->Find(stack, 2);
@@ -263,15 +267,16 @@ void EnterScope(lua_State* stack, const std::string& name) {
     lua_remove(stack, -2);
 }
 
-/// Makes the class's index from the table of getters on top of the stack, and leaves it there.
-const PropertyIndex* MakePropertyIndex(lua_State* stack) {
-    const int getters = lua_gettop(stack);
+}  // namespace
+
+int PropertyIndexOf(lua_State* stack) {
+    luaL_checktype(stack, 1, LUA_TTABLE);
     std::vector<PropertyIndex::Entry> found;
-    for (lua_pushnil(stack); lua_next(stack, getters); lua_pop(stack, 1)) {
+    for (lua_pushnil(stack); lua_next(stack, 1); lua_pop(stack, 1)) {
         if (lua_type(stack, -2) != LUA_TSTRING || !lua_getupvalue(stack, -1, 1)) continue;
         const auto* member = static_cast<const Member*>(lua_touserdata(stack, -1));
         lua_pop(stack, 1);
-        if (member->overloads.size() != 1 || !member->overloads.front().read) continue;
+        if (!member || member->overloads.size() != 1 || !member->overloads.front().read) continue;
         const int key = lua_gettop(stack) - 1;
         const uint64_t* bits = gStack.on ? stack::Slot(stack, key) : nullptr;
         found.push_back({bits ? *bits : 0, lua_tolstring(stack, key, nullptr), member, member->overloads.front().read});
@@ -279,36 +284,25 @@ const PropertyIndex* MakePropertyIndex(lua_State* stack) {
 
     uint32_t slots = 2;
     while (slots < 2 * found.size()) slots *= 2;
-    auto* index = new (lua_newuserdata(stack, PropertyIndex::SizeFor(slots))) PropertyIndex{slots - 1};
+    auto* index = new (lua_newuserdata(stack, PropertyIndex::SizeFor(slots))) PropertyIndex{.mask = slots - 1};
     std::uninitialized_fill_n(index->Entries(), slots, PropertyIndex::Entry{});
     for (const PropertyIndex::Entry& entry : found) index->Insert(entry);
-    return index;
+    return 1;
 }
-
-}  // namespace
 
 int OwnPropertiesOf(lua_State* stack) {
     const Box* box = ToBox(stack, 1);
+    const auto* index = static_cast<const PropertyIndex*>(lua_touserdata(stack, 2));
     if (!box) return luaL_argerror(stack, 1, "a host object");
-    luaL_checktype(stack, 2, LUA_TTABLE);
+    if (!index || lua_objlen(stack, 2) < sizeof(PropertyIndex) || index->tag != PropertyIndex::kTag)
+        return luaL_argerror(stack, 2, "an index of properties");
     luaL_checktype(stack, 3, LUA_TFUNCTION);
-
-    const size_t id = box->info->id;
-    if (VmState::Of(stack).classes.at(id).properties == LUA_NOREF) {
-        lua_pushvalue(stack, 2);
-        MakePropertyIndex(stack);
-        const int made = luaL_ref(stack, LUA_REGISTRYINDEX);
-        VmState::Of(stack).classes[id].properties = made;
-        lua_pop(stack, 1);
-    }
-    lua_rawgeti(stack, LUA_REGISTRYINDEX, VmState::Of(stack).classes[id].properties);
-    const auto* index = static_cast<const PropertyIndex*>(lua_touserdata(stack, -1));
-    lua_pop(stack, 1);
 
     new (lua_newuserdata(stack, sizeof(OwnProperties))) OwnProperties{box, index};
     lua_pushvalue(stack, 1);
     lua_pushvalue(stack, 3);
-    lua_pushcclosure(stack, IndexOwnProperties, 3);
+    lua_pushvalue(stack, 2);
+    lua_pushcclosure(stack, IndexOwnProperties, 4);
     return 1;
 }
 

@@ -102,8 +102,10 @@ std::string DescribeValue(lua_State* stack, int index);
 void PushFailure(lua_State* stack, int count, const std::exception& failure);
 void PushFailure(lua_State* stack, int count, const std::exception& failure, const Member& member);
 
-/// ownProperties(object, getters, find) for the binding's Lua: the `__index` of the properties of an object that has a
-/// metatable of its own. It reads a getter's property itself, and leaves any other key to find(_, key).
+// For the binding's Lua, which gives an object a metatable of its own. propertyIndex(getters) indexes a class's getters
+// by their names, and ownProperties(object, index, find) gives the `__index` of that object's properties: it reads a
+// getter's property itself, and leaves any other key to find(_, key).
+int PropertyIndexOf(lua_State* stack);
 int OwnPropertiesOf(lua_State* stack);
 
 /// Leaves a Lua function on the stack.

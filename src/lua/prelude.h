@@ -7,7 +7,7 @@ namespace adit::lua::prelude {
 
 /// Gives the function that reads a field, and the one that makes a class's metatable.
 constexpr std::string_view kAccessors = R"lua(
-local ownProperties = ...
+local propertyIndex, ownProperties = ...
 local error, next, rawget, setmetatable, tostring = error, next, rawget, setmetatable, tostring
 local setObjectMetatable = debug.setmetatable
 
@@ -38,6 +38,7 @@ local function makeAccessors(className, isStatic, members, getters, setters, obj
         end })
     elseif next(getters) then
         local lookups = setmetatable({}, { __mode = "k" })
+        local properties
 
         function metatable.__index(self, key)
             local member = members[key]
@@ -69,7 +70,8 @@ local function makeAccessors(className, isStatic, members, getters, setters, obj
                 if getItem then return getItem(object, key) end
                 return nil
             end
-            own.__index = setmetatable(methods, { __index = ownProperties(object, getters, find) })
+            properties = properties or propertyIndex(getters)
+            own.__index = setmetatable(methods, { __index = ownProperties(object, properties, find) })
             return own
         end
     end

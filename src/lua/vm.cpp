@@ -78,8 +78,9 @@ Vm::Vm(ScriptSource source) : m_State(std::make_shared<VmState>()) {
     m_State->classByTable = luaL_ref(stack, LUA_REGISTRYINDEX);
 
     Load(entry, prelude::kAccessors, "binding");
+    lua_pushcfunction(stack, detail::PropertyIndexOf);
     lua_pushcfunction(stack, detail::OwnPropertiesOf);
-    entry.Call(1, 2);
+    entry.Call(2, 2);
     m_State->makeAccessors = luaL_ref(stack, LUA_REGISTRYINDEX);
     m_State->index = luaL_ref(stack, LUA_REGISTRYINDEX);
 

@@ -19,9 +19,6 @@ struct VmState : std::enable_shared_from_this<VmState> {
 
         /// Gives an object a metatable of its own; LUA_REFNIL for a class that would gain nothing by it.
         int personalise = LUA_NOREF;
-
-        /// The index of the getters that the objects with metatables of their own read by.
-        int properties = LUA_NOREF;
     };
 
     static VmState& Of(lua_State* stack);
