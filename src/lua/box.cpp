@@ -46,6 +46,11 @@ void PushUnique(lua_State* stack, const ClassInfo& info, const void* key, void* 
 
 }  // namespace
 
+Box* ToBoxThroughInterface(lua_State* stack, int index) {
+    auto* box = static_cast<Box*>(lua_touserdata(stack, index));
+    return box && lua_objlen(stack, index) >= sizeof(Box) && box->tag == Box::kTag ? box : nullptr;
+}
+
 void ThrowMismatch() {
     throw Mismatch();
 }

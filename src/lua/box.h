@@ -42,16 +42,18 @@ struct Mismatch : base::Error {
 
 [[noreturn]] void ThrowMismatch();
 
+/// ToBox() for a value that the proved layout does not read.
+Box* ToBoxThroughInterface(lua_State* stack, int index);
+
 /// Null when the value is not a box.
-inline Box* ToBox(lua_State* stack, int index) {
+[[gnu::always_inline]] inline Box* ToBox(lua_State* stack, int index) {
     const char* payload;
     uint32_t length;
-    if (ReadUserdata(stack, index, payload, length)) {
+    if (ReadUserdata(stack, index, payload, length)) [[likely]] {
         auto* box = reinterpret_cast<Box*>(const_cast<char*>(payload));
         return length >= sizeof(Box) && box->tag == Box::kTag ? box : nullptr;
     }
-    auto* box = static_cast<Box*>(lua_touserdata(stack, index));
-    return box && lua_objlen(stack, index) >= sizeof(Box) && box->tag == Box::kTag ? box : nullptr;
+    return ToBoxThroughInterface(stack, index);
 }
 
 inline std::string_view TextAt(lua_State* stack, int index) {

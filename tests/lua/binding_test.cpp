@@ -21,6 +21,14 @@ struct Cart : engine::Component {
 /// Its members are all its base's.
 struct Tipper : Cart {};
 
+/// An exported base that does not lie at the start of the object.
+struct Label {
+    std::string text = "ore";
+};
+struct Crate : std::array<int64_t, 3>, Label {
+    int32_t weight = 9;
+};
+
 /// One of a kind, as the host's object is.
 struct Shaft {
     int32_t depth = 40;
@@ -41,6 +49,9 @@ struct CartGame : test::TestGame {
             .Method("Split", [](Cart& cart, int32_t by) { return std::pair(cart.load / by, cart.load % by); })
             .Method("Tip", [](Cart&) -> int { throw base::Error("too heavy"); });
         Scope("Mine").Class<Tipper, Cart>("Tipper");
+        Scope("Mine").Class<Label>("Label").Field<&Label::text>("text").Method(
+            "Shout", [](const Label& label) { return label.text + '!'; });
+        Scope("Mine").Class<Crate, Label>("Crate").Constructor<>().Field<&Crate::weight>("weight");
         Scope("Mine")
             .Class<Shaft>("Shaft")
             .StaticProperty("Instance", []() -> Shaft& { return base::Static<Shaft>(); })
@@ -67,6 +78,9 @@ TEST(Binding, ValuesCrossInBothDirections) {
          "unpack(cart.stops:ToTable())",
          "3, 3, 5, 6"},
         {"cart.weigh = function(n) return n * 2 end return cart.weigh(4)", "8"},
+        {"local crate = Mine.Crate() local shouts = {} for i = 1, 40 do shouts[i] = crate:Shout() end "
+         "crate.text = 'coal' return shouts[1], shouts[40], crate:Shout(), crate.text, crate.weight",
+         "ore!, ore!, coal!, coal, 9"},
         {"local v = Engine.Vector3(1, 2, 3) cart.transform.position = -v * 2 v.x = 9 return cart.transform.position",
          "(-2, -4, -6)"},
         {R"(local log = "" local function a(s) log = log .. s end
