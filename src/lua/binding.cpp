@@ -82,33 +82,35 @@ struct PropertyIndex {
     }
 
     /// The entry of the getter whose name is the key at `index`, if it has a body of its own for a property read.
-    const Entry* Find(lua_State* stack, int index) const {
+    static const Entry* Find(const Entry* entries, uint32_t mask, lua_State* stack, int index) {
         if (gStack.on) [[likely]] {
             const uint64_t* key = stack::Slot(stack, index);
             if (!key) return nullptr;
             for (uint32_t at = Hash(*key);; ++at) {
-                const Entry& slot = Entries()[at & mask];
+                const Entry& slot = entries[at & mask];
                 if (!slot.member || slot.bits == *key) return slot.member ? &slot : nullptr;
             }
         }
         if (lua_type(stack, index) != LUA_TSTRING) return nullptr;
         const char* text = lua_tolstring(stack, index, nullptr);
         for (uint32_t at = 0; at <= mask; ++at)
-            if (Entries()[at].member && Entries()[at].text == text) return &Entries()[at];
+            if (entries[at].member && entries[at].text == text) return &entries[at];
         return nullptr;
     }
 };
 
-/// What a property read on an object with a metatable of its own starts from.
+/// What a property read on an object with a metatable of its own starts from: its box, and its class's index, whose
+/// table is here too, so that a read waits for one load less.
 struct OwnProperties {
     const Box* box;
-    const PropertyIndex* index;
+    const PropertyIndex::Entry* entries;
+    uint32_t mask;
 };
 
 // Upvalues: the object's OwnProperties, the object, the Lua function that finds what the index does not, and the index.
 int IndexOwnProperties(lua_State* stack) {
     const auto& own = *static_cast<const OwnProperties*>(lua_touserdata(stack, lua_upvalueindex(1)));
-    const PropertyIndex::Entry* entry = own.index->Find(stack, 2);
+    const PropertyIndex::Entry* entry = PropertyIndex::Find(own.entries, own.mask, stack, 2);
     if (!entry) [[unlikely]] {
         lua_settop(stack, 2);
         lua_pushvalue(stack, lua_upvalueindex(3));
@@ -298,7 +300,7 @@ int OwnPropertiesOf(lua_State* stack) {
         return luaL_argerror(stack, 2, "an index of properties");
     luaL_checktype(stack, 3, LUA_TFUNCTION);
 
-    new (lua_newuserdata(stack, sizeof(OwnProperties))) OwnProperties{box, index};
+    new (lua_newuserdata(stack, sizeof(OwnProperties))) OwnProperties{box, index->Entries(), index->mask};
     lua_pushvalue(stack, 1);
     lua_pushvalue(stack, 3);
     lua_pushvalue(stack, 2);

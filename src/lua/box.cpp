@@ -51,6 +51,15 @@ Box* ToBoxThroughInterface(lua_State* stack, int index) {
     return box && lua_objlen(stack, index) >= sizeof(Box) && box->tag == Box::kTag ? box : nullptr;
 }
 
+void* LiveBase(const Box* box, const std::type_info& type) {
+    void* object = box->object;
+    for (const ClassInfo* info = box->info; info->type != &type; info = info->Base()) {
+        if (!info->baseType) return nullptr;
+        object = info->ToBase(object);
+    }
+    return object;
+}
+
 void ThrowMismatch() {
     throw Mismatch();
 }

@@ -68,15 +68,18 @@ bool IsInstance(const Box* box, const std::type_info& type);
 /// The box's object as that class. Throws for another class and for an object that is gone.
 void* Cast(const Box* box, const std::type_info& type);
 
+/// LiveUpcast() for a box of a class derived from `type`, or of another class.
+void* LiveBase(const Box* box, const std::type_info& type);
+
 /// Cast() for the common case, in the line of the call: null for another class and for an object that is gone.
 inline void* LiveUpcast(const Box* box, const std::type_info& type) {
     if (!box || !box->IsAlive()) return nullptr;
-    void* object = box->object;
-    for (const ClassInfo* info = box->info; info->type != &type; info = info->Base()) {
-        if (!info->baseType) return nullptr;
-        object = info->ToBase(object);
-    }
-    return object;
+    const ClassInfo* info = box->info;
+    if (info->type == &type) [[likely]]
+        return box->object;
+    // A member of the nearest base is the next most common.
+    if (const ClassInfo* base = info->Base(); base && base->type == &type) return info->ToBase(box->object);
+    return LiveBase(box, type);
 }
 
 /// Null for a box of anything else, and for an object that is gone.

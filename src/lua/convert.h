@@ -47,12 +47,16 @@ struct Convert {
         return IsInstance(box, typeid(T));
     }
 
-    static T& Get(lua_State* stack, int index) { return Of(ToBox(stack, index)); }
+    [[gnu::always_inline]] static T& Get(lua_State* stack, int index) { return Of(ToBox(stack, index)); }
 
     /// The object of a box, which may be null, or of another class.
-    static T& Of(const Box* box) {
+    [[gnu::always_inline]] static T& Of(const Box* box) {
         if (void* object = LiveUpcast(box, typeid(T))) [[likely]]
             return *static_cast<T*>(object);
+        return OfAnother(box);
+    }
+
+    [[gnu::noinline]] static T& OfAnother(const Box* box) {
         if constexpr (EngineObject<T>)
             if (T* object = dynamic_cast<T*>(EngineObjectOf(box))) return *object;
         return *static_cast<T*>(Cast(box, typeid(T)));
