@@ -11,7 +11,9 @@ local propertyIndex, ownProperties = ...
 local error, next, rawget, setmetatable, tostring = error, next, rawget, setmetatable, tostring
 local setObjectMetatable = debug.setmetatable
 
--- An object whose methods are looked up this often gets a metatable of its own.
+-- An object whose methods are looked up this often in a row, among the objects of its class, gets a metatable of its
+-- own. Objects that take turns, as in a loop over many, keep sharing one, since each would cost the memory of its
+-- class's methods.
 local hotAfter = 32
 
 local function index(container, key) return container[key] end
@@ -22,9 +24,9 @@ local function index(container, key) return container[key] end
 -- Where it can, `__index` is the table of members, so that a method is found inside the VM, without a call: for the
 -- class's table, whose properties need no object, these come from a metatable on that table. For the instances of a
 -- class with properties it cannot be, since a further `__index` would be handed the table and not the object: they
--- share a function, until an object is met often enough to be given a metatable of its own, in which the methods are
--- a plain table again and a property is read by one call, which has the object at hand. Every such metatable of a
--- class is built alike, so that the compiler finds a method in each at the same place.
+-- share a function, until an object is met often enough in a row to be given a metatable of its own, in which the
+-- methods are a plain table again and a property is read by one call, which has the object at hand. Every such
+-- metatable of a class is built alike, so that the compiler finds a method in each at the same place.
 local function makeAccessors(className, isStatic, members, getters, setters, objectsMayOwn)
     local getItem, setItem = getters["[]"], setters["[]"]
     local metatable = { __metatable = className, __index = members }
@@ -37,18 +39,20 @@ local function makeAccessors(className, isStatic, members, getters, setters, obj
             return nil
         end })
     elseif next(getters) then
-        local lookups = setmetatable({}, { __mode = "k" })
+        -- The object whose methods were looked up here last, held weakly, and how many times in a row.
+        local last, inARow = setmetatable({}, { __mode = "v" }), 0
         local properties
 
         function metatable.__index(self, key)
             local member = members[key]
             if member ~= nil then
                 if objectsMayOwn then
-                    local count = (lookups[self] or 0) + 1
-                    if count < hotAfter then
-                        lookups[self] = count
+                    if last[1] ~= self then
+                        last[1], inARow = self, 1
+                    elseif inARow < hotAfter then
+                        inARow = inARow + 1
                     else
-                        lookups[self] = nil
+                        last[1], inARow = nil, 0
                         setObjectMetatable(self, personalise(self))
                     end
                 end

@@ -130,15 +130,19 @@ TEST(Binding, TheHostsObjectAClassesTableAndInheritedMembersCheckAllTheSame) {
         "dead = Engine.SceneObject():AddComponent(Mine.Tipper) Engine.Object.DestroyImmediate(dead)");
     for (const bool hot : {false, true}) {
         if (hot) {
-            EXPECT_EQ(game.Run("local shared = debug.getmetatable(tipper) "
-                               "for i = 1, 40 do tipper:Split(1) pcall(dead.Split, dead, 1) end "
-                               "local boxes = setmetatable({}, { __mode = 'v' }) "
-                               "do local cart = Engine.SceneObject():AddComponent(Mine.Cart) boxes[1] = cart "
-                               "   for i = 1, 40 do cart:Split(1) end end "
-                               "collectgarbage() collectgarbage() "
-                               "return debug.getmetatable(tipper) ~= shared, debug.getmetatable(dead) ~= shared, "
-                               "boxes[1] == nil"),
-                      "true, true, true");
+            EXPECT_EQ(
+                game.Run(
+                    "local shared = debug.getmetatable(tipper) "
+                    "for i = 1, 40 do tipper:Split(1) end for i = 1, 40 do pcall(dead.Split, dead, 1) end "
+                    "local crowd = {} for i = 1, 3 do crowd[i] = Engine.SceneObject():AddComponent(Mine.Tipper) end "
+                    "for i = 1, 40 do for _, cart in ipairs(crowd) do cart:Split(1) end end "
+                    "local boxes = setmetatable({}, { __mode = 'v' }) "
+                    "do local cart = Engine.SceneObject():AddComponent(Mine.Cart) boxes[1] = cart "
+                    "   for i = 1, 40 do cart:Split(1) end end "
+                    "collectgarbage() collectgarbage() "
+                    "return debug.getmetatable(tipper) ~= shared, debug.getmetatable(dead) ~= shared, "
+                    "boxes[1] == nil, debug.getmetatable(crowd[3]) == shared"),
+                "true, true, true, true");
         }
         SCOPED_TRACE(hot ? "met often" : "met seldom");
         ExpectTheSameChecks(game);
