@@ -209,9 +209,7 @@ void PushMetatable(lua_State* stack, const ClassInfo& info, Kind plain, Kind get
         lua_newtable(stack);
         SetMembers(stack, info, kind);
     }
-    // A value is copied each time it is pushed, and a copy is seldom met twice.
-    lua_pushboolean(stack, info.valueSize == 0);
-    lua_call(stack, 6, 2);
+    lua_call(stack, 5, 2);
 }
 
 VmState::ClassTables MakeClassTables(lua_State* stack, const ClassInfo& info) {

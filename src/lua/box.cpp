@@ -24,10 +24,12 @@ void PushUnique(lua_State* stack, const ClassInfo& info, const void* key, void* 
     const Box* known = static_cast<Box*>(lua_touserdata(stack, -1));
     if (!known || !known->IsAlive()) {
         lua_pop(stack, 1);
-        new (lua_newuserdata(stack, sizeof(Box))) Box{Box::kTag, info.type, &info, object, anchor, owner};
-        // A process-wide object is one of a kind, and gets a metatable of its own at once; any other, once it is met
+        Box* box = new (lua_newuserdata(stack, sizeof(Box))) Box{Box::kTag, info.type, &info, object, anchor, owner};
+        // A process-wide object is one of a kind, and gets a metatable of its own at once; any other, once it is used
         // often enough.
-        const int personalise = owner || anchor ? LUA_REFNIL : VmState::Of(stack).classes[info.id].personalise;
+        const int classPersonalise = VmState::Of(stack).classes[info.id].personalise;
+        const int personalise = owner || anchor ? LUA_REFNIL : classPersonalise;
+        box->settled = classPersonalise == LUA_REFNIL || personalise != LUA_REFNIL;
         if (personalise == LUA_REFNIL) {
             lua_pushvalue(stack, -3);
         } else {
@@ -58,6 +60,24 @@ void* LiveBase(const Box* box, const std::type_info& type) {
         object = info->ToBase(object);
     }
     return object;
+}
+
+void GiveOwnMetatable(lua_State* stack, int index) {
+    const Box* box = ToBox(stack, index);
+    box->settled = true;
+    const VmState::ClassTables& tables = VmState::Of(stack).classes.at(box->info->id);
+    if (box->info->valueSize || tables.personalise == LUA_REFNIL || !lua_checkstack(stack, LUA_MINSTACK)) return;
+
+    const int top = lua_gettop(stack);
+    lua_getmetatable(stack, index);
+    lua_rawgeti(stack, LUA_REGISTRYINDEX, tables.metatable);
+    if (lua_rawequal(stack, -1, -2)) {
+        lua_rawgeti(stack, LUA_REGISTRYINDEX, tables.personalise);
+        lua_pushvalue(stack, index);
+        lua_call(stack, 1, 1);
+        lua_setmetatable(stack, index);
+    }
+    lua_settop(stack, top);
 }
 
 void ThrowMismatch() {
@@ -124,7 +144,8 @@ void PushPart(lua_State* stack, const std::type_info& type, void* object, const 
 void PushValue(lua_State* stack, const std::type_info& type, const void* value) {
     const ClassInfo& info = Exported(type);
     PushClassTables(stack, info);
-    auto* box = new (lua_newuserdata(stack, sizeof(Box) + info.valueSize)) Box{Box::kTag, info.type, &info};
+    auto* box = new (lua_newuserdata(stack, sizeof(Box) + info.valueSize))
+        Box{.tag = Box::kTag, .type = info.type, .info = &info, .settled = true};
     box->object = std::memcpy(static_cast<void*>(box + 1), value, info.valueSize);
     lua_insert(stack, -3);
     lua_pop(stack, 1);

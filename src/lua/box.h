@@ -32,6 +32,9 @@ struct Box {
     /// Keeps the object, or its anchor, in memory. Empty for a value and for a process-wide object.
     std::shared_ptr<void> owner;
 
+    /// Whether its metatable stays what it is: its own, or its class's when the class would gain nothing by another.
+    mutable bool settled = false;
+
     bool IsAlive() const { return object && (!anchor || anchor->object); }
 };
 
@@ -44,6 +47,27 @@ struct Mismatch : base::Error {
 
 /// ToBox() for a value that the proved layout does not read.
 Box* ToBoxThroughInterface(lua_State* stack, int index);
+
+/// An object passed to the host this often in a row, among the objects of its class, gets a metatable of its own if
+/// its class has properties: its methods are then found in a table, without a call, and a property by one call. Objects
+/// that take turns, as in a loop over many, keep sharing their class's, since each one of its own costs the memory of
+/// the class's methods.
+constexpr uint32_t kUsesBeforeOwnMetatable = 32;
+
+/// Gives the box at `index` a metatable of its own, unless it has one or its class gains nothing by it.
+void GiveOwnMetatable(lua_State* stack, int index);
+
+/// Counts a use of the box at `index`.
+[[gnu::always_inline]] inline void CountUse(lua_State* stack, int index, const Box* box) {
+    if (box->settled) return;
+    const ClassInfo& info = *box->info;
+    if (info.lastUsed != box) {
+        info.lastUsed = box;
+        info.usesInARow = 0;
+    } else if (++info.usesInARow == kUsesBeforeOwnMetatable) [[unlikely]] {
+        GiveOwnMetatable(stack, index);
+    }
+}
 
 /// Null when the value is not a box.
 [[gnu::always_inline]] inline Box* ToBox(lua_State* stack, int index) {

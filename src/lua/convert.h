@@ -47,7 +47,12 @@ struct Convert {
         return IsInstance(box, typeid(T));
     }
 
-    [[gnu::always_inline]] static T& Get(lua_State* stack, int index) { return Of(ToBox(stack, index)); }
+    [[gnu::always_inline]] static T& Get(lua_State* stack, int index) {
+        const Box* box = ToBox(stack, index);
+        if (box) [[likely]]
+            CountUse(stack, index, box);
+        return Of(box);
+    }
 
     /// The object of a box, which may be null, or of another class.
     [[gnu::always_inline]] static T& Of(const Box* box) {

@@ -9,25 +9,19 @@ namespace adit::lua::prelude {
 constexpr std::string_view kAccessors = R"lua(
 local propertyIndex, ownProperties = ...
 local error, next, rawget, setmetatable, tostring = error, next, rawget, setmetatable, tostring
-local setObjectMetatable = debug.setmetatable
-
--- An object whose methods are looked up this often in a row, among the objects of its class, gets a metatable of its
--- own. Objects that take turns, as in a loop over many, keep sharing one, since each would cost the memory of its
--- class's methods.
-local hotAfter = 32
 
 local function index(container, key) return container[key] end
 
 -- The metatable of a class's instances, or of its table when `isStatic`, and for a class of instances with properties a
--- function that gives one object a metatable of its own, if `objectsMayOwn`.
+-- function that gives one object a metatable of its own.
 --
 -- Where it can, `__index` is the table of members, so that a method is found inside the VM, without a call: for the
 -- class's table, whose properties need no object, these come from a metatable on that table. For the instances of a
 -- class with properties it cannot be, since a further `__index` would be handed the table and not the object: they
--- share a function, until an object is met often enough in a row to be given a metatable of its own, in which the
+-- share a function, until the host finds an object used often enough to give it a metatable of its own, in which the
 -- methods are a plain table again and a property is read by one call, which has the object at hand. Every such
 -- metatable of a class is built alike, so that the compiler finds a method in each at the same place.
-local function makeAccessors(className, isStatic, members, getters, setters, objectsMayOwn)
+local function makeAccessors(className, isStatic, members, getters, setters)
     local getItem, setItem = getters["[]"], setters["[]"]
     local metatable = { __metatable = className, __index = members }
     local personalise
@@ -39,31 +33,16 @@ local function makeAccessors(className, isStatic, members, getters, setters, obj
             return nil
         end })
     elseif next(getters) then
-        -- The object whose methods were looked up here last, held weakly, and how many times in a row.
-        local last, inARow = setmetatable({}, { __mode = "v" }), 0
-        local properties
-
         function metatable.__index(self, key)
             local member = members[key]
-            if member ~= nil then
-                if objectsMayOwn then
-                    if last[1] ~= self then
-                        last[1], inARow = self, 1
-                    elseif inARow < hotAfter then
-                        inARow = inARow + 1
-                    else
-                        last[1], inARow = nil, 0
-                        setObjectMetatable(self, personalise(self))
-                    end
-                end
-                return member
-            end
+            if member ~= nil then return member end
             local get = getters[key]
             if get then return get(self) end
             if getItem then return getItem(self, key) end
             return nil
         end
 
+        local properties
         function personalise(object)
             local own, methods = {}, {}
             for key, value in next, metatable do own[key] = value end

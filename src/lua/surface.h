@@ -82,6 +82,10 @@ struct ClassInfo {
     std::deque<Member> members;
     std::vector<std::pair<std::string, ScriptValue>> constants;
 
+    /// The box of this class that was passed to the host last, only to be compared, and how many times in a row.
+    mutable const void* lastUsed = nullptr;
+    mutable uint32_t usesInARow = 0;
+
     const ClassInfo* Base() const { return m_Base || !baseType ? m_Base : FindBase(); }
 
     /// The base's part of an object of this class.

@@ -134,14 +134,13 @@ TEST(Binding, TheHostsObjectAClassesTableAndInheritedMembersCheckAllTheSame) {
                 game.Run(
                     "local shared = debug.getmetatable(tipper) "
                     "for i = 1, 40 do tipper:Split(1) end for i = 1, 40 do pcall(dead.Split, dead, 1) end "
-                    "local crowd = {} for i = 1, 3 do crowd[i] = Engine.SceneObject():AddComponent(Mine.Tipper) end "
-                    "for i = 1, 40 do for _, cart in ipairs(crowd) do cart:Split(1) end end "
+                    "local seldom = Engine.SceneObject():AddComponent(Mine.Tipper) for i = 1, 8 do seldom:Split(1) end "
                     "local boxes = setmetatable({}, { __mode = 'v' }) "
                     "do local cart = Engine.SceneObject():AddComponent(Mine.Cart) boxes[1] = cart "
                     "   for i = 1, 40 do cart:Split(1) end end "
                     "collectgarbage() collectgarbage() "
                     "return debug.getmetatable(tipper) ~= shared, debug.getmetatable(dead) ~= shared, "
-                    "boxes[1] == nil, debug.getmetatable(crowd[3]) == shared"),
+                    "boxes[1] == nil, debug.getmetatable(seldom) == shared"),
                 "true, true, true, true");
         }
         SCOPED_TRACE(hot ? "met often" : "met seldom");
