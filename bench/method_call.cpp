@@ -23,9 +23,8 @@ constexpr std::pair<std::string_view, std::string_view> kScripts[] = {
 };
 constexpr double kTargets[] = {1.25, 1.25, 1.2, 1.25};
 
-}  // namespace
-
-Rows MethodCall() {
+/// Every row, measured in one VM.
+Rows InOneVm() {
     constexpr int kCount = 1'000'000;
     test::TestGame game({}, test::TestGame::kBeforeFirstFrame);
     engine::TypeRegistry::Instance().Register<Drill>("Bench.Drill");
@@ -51,6 +50,26 @@ Rows MethodCall() {
         }
     }
     game.Run("jit.on()");
+    return rows;
+}
+
+}  // namespace
+
+// Where the VM puts its tables and stack moves these figures by a tenth from one VM to the next, so each row gives the
+// VM whose ratio is the median of several.
+Rows MethodCall() {
+    constexpr size_t kVms = 5;
+    std::vector<Rows> runs;
+    for (size_t vm = 0; vm < kVms; ++vm) runs.push_back(InOneVm());
+    Rows rows;
+    for (size_t i = 0; i < runs.front().size(); ++i) {
+        std::vector<const Row*> ranked;
+        for (const Rows& run : runs) ranked.push_back(&run[i]);
+        std::sort(ranked.begin(), ranked.end(),
+                  [](const Row* a, const Row* b) { return a->figure / a->baseline < b->figure / b->baseline; });
+        rows.push_back(*ranked[kVms / 2]);
+        rows.back().what += fmt::format(" (median of {} VMs)", kVms);
+    }
     return rows;
 }
 
