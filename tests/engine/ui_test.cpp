@@ -195,12 +195,25 @@ TEST_F(UI, TextIsDrawnWhereItIsAlignedAndRasterisedOnce) {
     EXPECT_GT(Inked({10, 150, 60, 40}), 200);
 }
 
+/// A canvas group with a plain and a filled image, a text, a texture shown whole as "mirror", what else is given, and
+/// last a clip that is to be made a Window.
+std::string GroupOfParts(const std::string& more = "") {
+    return Box("group", {0, 0, 200, 200}, R"({"type": "CanvasGroup"})",
+               ImageBox("plain", {100, 100, 40, 40}) + "," +
+                   Box("filled", {150, 100, 40, 40},
+                       R"({"type": "Image", "sprite": "frame.png", "imageType": "Filled", "fillMethod": "FromTop"})") +
+                   "," + Box("text", {0, 150, 100, 40}, R"({"type": "Text", "text": "ore", "fontSize": 30})") + "," +
+                   Box("mirror", {150, 150, 40, 40}, R"({"type": "TextureImage"})") + "," +
+                   (more.empty() ? "" : more + ",") +
+                   Box("window", {100, 40, 40, 40}, "", ImageBox("behind", {0, 0, 60, 60})));
+}
+
+struct Window final : Clip {};
+
 /// A camera that sees a quad and shows a small render texture through a canvas, with images, text, a clip, a label
 /// and an overlay: all that feeds the picture.
 class Picture : public UI {
 protected:
-    struct Window final : Clip {};
-
     Picture() {
         camera->fieldOfView = 90;
         quad = CreatePrimitive(PrimitiveType::Quad);
@@ -211,14 +224,7 @@ protected:
         mirror->cullingMask = {};
         mirror->depth = -1;
 
-        Show(
-            Box("group", {0, 0, 200, 200}, R"({"type": "CanvasGroup"})",
-                ImageBox("plain", {100, 100, 40, 40}) + "," +
-                    Box("filled", {150, 100, 40, 40},
-                        R"({"type": "Image", "sprite": "frame.png", "imageType": "Filled", "fillMethod": "FromTop"})") +
-                    "," + Box("text", {0, 150, 100, 40}, R"({"type": "Text", "text": "ore", "fontSize": 30})") + "," +
-                    Box("mirror", {150, 150, 40, 40}, R"({"type": "TextureImage"})") + "," +
-                    Box("window", {100, 40, 40, 40}, "", ImageBox("behind", {0, 0, 60, 60}))));
+        Show(GroupOfParts());
         At<TextureImage>("group/mirror").texture = mirror->targetTexture;
         At("group/window").Owner().AddComponent<Window>();
         engine.Step();
@@ -315,17 +321,9 @@ TEST_F(Picture, AChangePaintsTheRowsThatItReachesAndNoOthers) {
 class StandingPicture : public UI {
 protected:
     StandingPicture() {
-        Show(
-            Box("group", {0, 0, 200, 200}, R"({"type": "CanvasGroup"})",
-                ImageBox("plain", {100, 100, 40, 40}) + "," +
-                    Box("filled", {150, 100, 40, 40},
-                        R"({"type": "Image", "sprite": "frame.png", "imageType": "Filled", "fillMethod": "FromTop"})") +
-                    "," + Box("text", {0, 150, 100, 40}, R"({"type": "Text", "text": "ore", "fontSize": 30})") + "," +
-                    Box("shown", {150, 150, 40, 40}, R"({"type": "TextureImage"})") + "," +
-                    Box("inner", {60, 60, 60, 60}, R"({"type": "Canvas"})", ImageBox("under", {0, 0, 60, 60})) + "," +
-                    ImageBox("spare", {0, 100, 20, 20}) + "," +
-                    Box("window", {100, 40, 40, 40}, "", ImageBox("behind", {0, 0, 60, 60}))));
-        At<TextureImage>("group/shown").texture = shown;
+        Show(GroupOfParts(Box("inner", {60, 60, 60, 60}, R"({"type": "Canvas"})", ImageBox("under", {0, 0, 60, 60})) +
+                          "," + ImageBox("spare", {0, 100, 20, 20})));
+        At<TextureImage>("group/mirror").texture = shown;
         At("group/window").Owner().AddComponent<Window>();
         Display::Instance().Copy(*Resources::Find<Texture>("frame"), shown);
         engine.Step();
@@ -333,7 +331,6 @@ protected:
         engine.Step();
     }
 
-    struct Window final : Clip {};
     Handle<RenderTexture> shown = Create<RenderTexture>(8, 8);
 };
 

@@ -3,48 +3,47 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
-#include <string_view>
 #include <type_traits>
 
 #include "engine/maths.h"
 
 namespace adit::engine {
 
-/// The bytes of what a drawing reads, so that an unchanged drawing can be told by comparison instead of being made.
-/// Values go in whole, so a type with padding goes in by its members: its padding would only ever differ. It keeps its
-/// memory from one use to the next.
-class Look {
+/// What takes in the values of a look, one after the other. Values go in whole, so a type with padding goes in by its
+/// members: its padding would only ever differ.
+template <class Taker>
+class LookValues {
 public:
     template <class T>
-    requires std::is_trivially_copyable_v<T> Look& operator<<(const T& value) {
-        Put(&value, sizeof(T));
-        return *this;
+    requires std::is_trivially_copyable_v<T> Taker& operator<<(const T& value) {
+        Self().Take(&value, sizeof(T));
+        return Self();
     }
 
-    Look& operator<<(bool value) { return *this << static_cast<unsigned char>(value); }
+    Taker& operator<<(bool value) { return *this << static_cast<unsigned char>(value); }
 
     template <glm::length_t Size, class T, glm::qualifier Q>
-    Look& operator<<(const glm::vec<Size, T, Q>& vector) {
+    Taker& operator<<(const glm::vec<Size, T, Q>& vector) {
         for (glm::length_t i = 0; i < Size; ++i) *this << vector[i];
-        return *this;
+        return Self();
     }
 
-    Look& operator<<(std::string_view text) {
-        *this << text.size();
-        Put(text.data(), text.size());
-        return *this;
-    }
+private:
+    Taker& Self() { return static_cast<Taker&>(*this); }
+};
 
+/// The bytes of what a drawing reads, so that an unchanged drawing can be told by comparison instead of being made. It
+/// keeps its memory from one use to the next.
+class Look : public LookValues<Look> {
+public:
     void Clear() { m_Size = 0; }
     const std::byte* Data() const { return m_Bytes.get(); }
     size_t Size() const { return m_Size; }
 
-    bool operator==(const Look& other) const {
-        return m_Size == other.m_Size && (m_Size == 0 || std::memcmp(m_Bytes.get(), other.m_Bytes.get(), m_Size) == 0);
-    }
-
 private:
-    void Put(const void* bytes, size_t count) {
+    friend class LookValues<Look>;
+
+    void Take(const void* bytes, size_t count) {
         if (m_Size + count > m_Capacity) Grow(m_Size + count);
         std::memcpy(m_Bytes.get() + m_Size, bytes, count);
         m_Size += count;
@@ -64,29 +63,17 @@ private:
 
 /// Goes through a look again, value by value as it was made, and tells whether each is as it was: cheaper than making
 /// the look anew and comparing, since nothing is written.
-class LookCheck {
+class LookCheck : public LookValues<LookCheck> {
 public:
     explicit LookCheck(const Look& look) : m_At(look.Data()), m_End(look.Data() + look.Size()) {}
-
-    template <class T>
-    requires std::is_trivially_copyable_v<T> LookCheck& operator<<(const T& value) {
-        Compare(&value, sizeof(T));
-        return *this;
-    }
-
-    LookCheck& operator<<(bool value) { return *this << static_cast<unsigned char>(value); }
-
-    template <glm::length_t Size, class T, glm::qualifier Q>
-    LookCheck& operator<<(const glm::vec<Size, T, Q>& vector) {
-        for (glm::length_t i = 0; i < Size; ++i) *this << vector[i];
-        return *this;
-    }
 
     /// Every value was as it was, and there were no more than before.
     bool Unchanged() const { return m_Same && m_At == m_End; }
 
 private:
-    void Compare(const void* bytes, size_t count) {
+    friend class LookValues<LookCheck>;
+
+    void Take(const void* bytes, size_t count) {
         if (static_cast<size_t>(m_End - m_At) >= count && std::memcmp(m_At, bytes, count) == 0) {
             m_At += count;
         } else {
