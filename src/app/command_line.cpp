@@ -8,6 +8,7 @@
 #include "base/digest.h"
 #include "base/error.h"
 #include "core/settings.h"
+#include "engine/screen.h"
 
 namespace adit::app {
 namespace {
@@ -34,6 +35,23 @@ void CheckIsPackage(const fs::path& package) {
             package.string(), manifest.string());
 }
 
+std::string CheckDataFolder(const std::string& text) {
+    return text.empty() ? "must name a folder" : "";
+}
+
+std::string CheckScreenshot(const std::string& text) {
+    return base::ToLower(fs::path(text).extension().string()) == ".png"
+               ? ""
+               : "the picture is saved as PNG, to a file whose name ends in .png";
+}
+
+/// As the launch will use them, for a text that has the right form can still be no address at all.
+void CheckAddresses(const base::Settings& settings) {
+    for (const std::string_view key : {"selectServerUrl", "updateUrl"})
+        if (const auto problem = assets::Utilities::UriProblem(settings.Text(key)))
+            settings.Fail(key, fmt::format("is not an address that can be used: {}", *problem));
+}
+
 std::string CheckOverride(const std::string& text) {
     const size_t equals = text.find('=');
     if (equals == 0 || equals == std::string::npos) return "expected KEY=VALUE";
@@ -52,8 +70,13 @@ std::variant<CommandLine, ExitStatus> CommandLine::Parse(int count, const char* 
     parser
         .add_option("--data", line.dataFolder,
                     "The writable folder (default: $XDG_DATA_HOME/adit/<package's folder name>-<hash of its path>)")
-        ->type_name("DIR");
-    parser.add_option("--set", overrides, "Overrides a setting of settings.json; may be repeated")
+        ->type_name("DIR")
+        ->check(CheckDataFolder);
+    parser
+        .add_option("--set", overrides,
+                    "Overrides a setting of settings.json; may be repeated. screenWidth and screenHeight lie between 1 "
+                    "and " +
+                        std::to_string(engine::Screen::kLargestSide))
         ->type_name("KEY=VALUE")
         ->allow_extra_args(false)
         ->check(CheckOverride);
@@ -69,11 +92,14 @@ std::variant<CommandLine, ExitStatus> CommandLine::Parse(int count, const char* 
     parser.add_option("--max-frames", maxFrames, "Stops after this many frames")
         ->type_name("N")
         ->check(CLI::Range(int64_t{1}, INT64_MAX).description(""));
-    parser.add_option("--screenshot", line.screenshot, "Saves the last frame, also when headless")
-        ->type_name("FILE.png");
+    parser
+        .add_option("--screenshot", line.screenshot,
+                    "Saves the last frame as PNG, also when headless, in a folder that must exist")
+        ->type_name("FILE.png")
+        ->check(CheckScreenshot);
     parser.footer(
-        "Exit status: 0 quit, 1 cannot start or the launch stopped on an error, 2 usage, 3 --max-frames reached. "
-        "The log goes to standard error.");
+        "Exit status: 0 quit, 1 cannot start or the launch stopped on an error, 2 usage (a value of --set that its "
+        "setting refuses among them), 3 --max-frames reached. The log goes to standard error.");
 
     try {
         parser.parse(count, arguments);
@@ -95,6 +121,7 @@ engine::ApplicationOptions CommandLine::Options() const {
     base::Settings settings = base::Settings::Load(package / "settings.json");
     for (const auto& [key, value] : overrides) settings.Set(key, value, "--set");
     core::ValidateSettings(settings);
+    CheckAddresses(settings);
     return {
         .package = package,
         .dataFolder = dataFolder.empty() ? DefaultDataFolder(package) : dataFolder,

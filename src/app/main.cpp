@@ -16,6 +16,7 @@
 #include "base/error.h"
 #include "base/file.h"
 #include "base/log.h"
+#include "base/settings.h"
 #include "device/lifecycle.h"
 #include "device/system_info.h"
 #include "engine/render/display.h"
@@ -114,15 +115,26 @@ struct Ending {
     bool restart = false;
 };
 
+/// A value that --set gives and its setting refuses is a mistake in the command line, told as the parser tells one.
+bool IsUsageMistake(const std::exception& failure) {
+    const auto* refused = dynamic_cast<const base::SettingError*>(&failure);
+    if (!refused || !refused->Overridden()) return false;
+    std::fprintf(stderr, "%s\nRun with --help for more information.\n", refused->what());
+    return true;
+}
+
 Ending Run(const CommandLine& line) {
     std::optional<engine::Application> application;
     std::optional<engine::Window> window;
     try {
+        // Before anything runs, for a game may run for long before it ends.
+        if (!line.screenshot.empty()) base::CheckCanWrite(line.screenshot);
         application.emplace(line.Options());
         Wire();
         Boot();
         if (!line.headless) OpenWindow(window);
     } catch (const std::exception& failure) {
+        if (IsUsageMistake(failure)) return {kUsage};
         base::Log::Error("cannot start: {}", failure.what());
         return {kCannotStart};
     }

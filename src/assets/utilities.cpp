@@ -18,6 +18,8 @@ using base::Digest;
 
 struct Stopped {};
 
+using UrlHandle = std::unique_ptr<CURLU, void (*)(CURLU*)>;
+
 base::Bytes Sha1OfFile(const std::string& path, const std::stop_token& stop = {}) {
     Digest digest(Digest::Kind::Sha1);
     base::ReadFileInPieces(path, [&](base::BytesView piece) {
@@ -44,7 +46,7 @@ std::string Utilities::CombinePath(std::string_view directory, std::string_view 
 }
 
 std::string Utilities::CombineUri(const std::string& baseUri, const std::string& relative) {
-    const std::unique_ptr<CURLU, void (*)(CURLU*)> url(curl_url(), curl_url_cleanup);
+    const UrlHandle url(curl_url(), curl_url_cleanup);
     // Setting an address where there is one already resolves it against that.
     CURLUcode code = curl_url_set(url.get(), CURLUPART_URL, baseUri.c_str(), 0);
     if (!code && !relative.empty()) code = curl_url_set(url.get(), CURLUPART_URL, relative.c_str(), 0);
@@ -52,6 +54,12 @@ std::string Utilities::CombineUri(const std::string& baseUri, const std::string&
     if (!code) code = curl_url_get(url.get(), CURLUPART_URL, &text, 0);
     if (code) throw base::Error(R"(cannot resolve "{}" against "{}": {})", relative, baseUri, curl_url_strerror(code));
     return std::unique_ptr<char, void (*)(void*)>(text, curl_free).get();
+}
+
+std::optional<std::string> Utilities::UriProblem(const std::string& uri) {
+    const UrlHandle url(curl_url(), curl_url_cleanup);
+    const CURLUcode code = curl_url_set(url.get(), CURLUPART_URL, uri.c_str(), 0);
+    return code ? std::optional<std::string>(curl_url_strerror(code)) : std::nullopt;
 }
 
 std::string Utilities::GetAssetBundleHash(const std::string& realPath, std::string_view hashPath,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ struct Utilities {
     static std::string CombineUri(const Uri& baseUri, const std::string& relative) {
         return CombineUri(baseUri.Text(), relative);
     }
+
+    /// Nothing for an absolute address that CombineUri takes as a base; else what is wrong with it.
+    static std::optional<std::string> UriProblem(const std::string& uri);
 
     /// SHA-1 over the salt, the SHA-1 of the file and the path of its record, in hexadecimal. Empty when there is no
     /// such file, and when a stop is requested on the way. The salt is the setting `bundleSalt` unless one is given.

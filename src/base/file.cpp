@@ -83,6 +83,19 @@ void WriteFileAtomically(const fs::path& path, BytesView bytes) {
     }
 }
 
+void CheckCanWrite(const fs::path& path) {
+    std::error_code ignored;
+    if (fs::is_directory(path, ignored)) {
+        errno = EISDIR;
+        Fail("write", path);
+    }
+    const fs::path draft = path.string() + ".writing";
+    const int probe = open(draft.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (probe < 0) Fail("write", path);
+    close(probe);
+    unlink(draft.c_str());
+}
+
 void ReplaceFile(const fs::path& finished, const fs::path& target) {
     Descriptor(finished, O_RDONLY).Sync();
     fs::create_directories(FolderOf(target));

@@ -17,6 +17,10 @@ void ReadFileInPieces(const std::filesystem::path& path, const std::function<voi
 /// is left.
 void WriteFileAtomically(const std::filesystem::path& path, BytesView bytes);
 
+/// Throws, naming the file and the cause, unless WriteFileAtomically could write it now in the folder that it names,
+/// which must exist.
+void CheckCanWrite(const std::filesystem::path& path);
+
 /// Puts a finished file in the place of another on the same file system, with the same promise.
 void ReplaceFile(const std::filesystem::path& finished, const std::filesystem::path& target);
 

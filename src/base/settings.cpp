@@ -40,11 +40,21 @@ bool Settings::Bool(std::string_view key, bool fallback) const {
     return text == "true";
 }
 
-int32_t Settings::Int(std::string_view key, int32_t fallback) const {
+int32_t Settings::Int(std::string_view key, int32_t fallback, int32_t least, int32_t most) const {
     if (!Has(key)) return fallback;
-    const auto number = ParseNumber<int32_t>(Text(key));
-    if (!number) Fail(key, "must be a whole number");
-    return *number;
+    const std::string text = Text(key);
+    std::string_view digits = Trim(text);
+    const bool negative = digits.starts_with('-');
+    if (negative || digits.starts_with('+')) digits.remove_prefix(1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        Fail(key, "must be a whole number");
+
+    // Digits beyond what any type holds are still a number, only one that is too large or too small.
+    const auto number = ParseNumber<int64_t>(text);
+    const std::string range = fmt::format("it must lie between {} and {}", least, most);
+    if (number ? *number < least : negative) Fail(key, "is too small: " + range);
+    if (number ? *number > most : !negative) Fail(key, "is too large: " + range);
+    return static_cast<int32_t>(*number);
 }
 
 double Settings::Number(std::string_view key, double fallback) const {
@@ -56,7 +66,9 @@ double Settings::Number(std::string_view key, double fallback) const {
 
 void Settings::Fail(std::string_view key, std::string_view problem) const {
     const auto elsewhere = m_SourceOf.find(key);
-    throw Error("{}: \"{}\" {}", elsewhere == m_SourceOf.end() ? m_Source : elsewhere->second, key, problem);
+    const bool overridden = elsewhere != m_SourceOf.end();
+    throw SettingError(fmt::format("{}: \"{}\" {}", overridden ? elsewhere->second : m_Source, key, problem),
+                       overridden);
 }
 
 }  // namespace adit::base

@@ -6,9 +6,22 @@
 #include <string>
 #include <string_view>
 
+#include "base/error.h"
 #include "base/text.h"
 
 namespace adit::base {
+
+/// A value that its setting refuses.
+class SettingError : public Error {
+public:
+    SettingError(const std::string& message, bool overridden) : Error(message), m_Overridden(overridden) {}
+
+    /// Whether the value came from an override of a source of its own, such as the command line, and not the file.
+    bool Overridden() const { return m_Overridden; }
+
+private:
+    bool m_Overridden;
+};
 
 /// A flat set of named values: the package's settings.json with the command line's overrides. A value that is not of
 /// the kind asked for is an error that names the file and the key.
@@ -23,9 +36,11 @@ public:
 
     std::string Text(std::string_view key, std::string_view fallback = {}) const;
     bool Bool(std::string_view key, bool fallback = false) const;
-    int32_t Int(std::string_view key, int32_t fallback = 0) const;
+    /// A whole number outside the range is refused, with the range.
+    int32_t Int(std::string_view key, int32_t fallback = 0, int32_t least = INT32_MIN, int32_t most = INT32_MAX) const;
     double Number(std::string_view key, double fallback = 0) const;
 
+    /// Throws a SettingError.
     [[noreturn]] void Fail(std::string_view key, std::string_view problem) const;
 
 private:

@@ -11,6 +11,7 @@
 #include "base/encrypt_tool.h"
 #include "device/lifecycle.h"
 #include "engine/application.h"
+#include "engine/screen.h"
 
 namespace adit::core {
 namespace {
@@ -18,9 +19,8 @@ namespace {
 constexpr std::string_view kRequired[] = {"selectServerUrl", "updateUrl", "scriptKey", "bundleSalt"};
 
 // The optional settings that are not texts. They are read when they are needed, but checked at the start.
-constexpr std::string_view kIntegers[] = {
-    "enCrype", "safeAreaBottom", "safeAreaLeft", "safeAreaRight", "safeAreaTop", "screenHeight", "screenWidth",
-};
+constexpr std::string_view kIntegers[] = {"enCrype", "safeAreaBottom", "safeAreaLeft", "safeAreaRight", "safeAreaTop"};
+constexpr std::string_view kScreenSides[] = {"screenHeight", "screenWidth"};
 
 // The optional texts, but for those of the device: the SDKs' keys and ids, then addresses, paths and names.
 constexpr std::string_view kSdkTexts[] = {
@@ -35,7 +35,7 @@ using Names = std::span<const std::string_view>;
 
 std::vector<std::string_view> SettingNames() {
     std::vector<std::string_view> names = device::SettingNames();
-    for (const Names group : {Names(kRequired), Names(kIntegers), Names(kSdkTexts), Names(kTexts)})
+    for (const Names group : {Names(kRequired), Names(kIntegers), Names(kScreenSides), Names(kSdkTexts), Names(kTexts)})
         names.insert(names.end(), group.begin(), group.end());
     return names;
 }
@@ -93,6 +93,7 @@ void ValidateSettings(const base::Settings& settings) {
     RequireLength(settings, "scriptKey", base::EncryptTool::kKeySize);
     RequireLength(settings, "bundleSalt", 6);
     for (const std::string_view key : kIntegers) settings.Int(key);
+    for (const std::string_view key : kScreenSides) settings.Int(key, 1, 1, engine::Screen::kLargestSide);
     device::ValidateSettings(settings);
 }
 

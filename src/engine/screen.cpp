@@ -17,9 +17,8 @@ Screen::Screen() {
 }
 
 void Screen::Resize(int width, int height) {
-    constexpr int kLargest = 8192;
-    width = std::clamp(width, 1, kLargest);
-    height = std::clamp(height, 1, kLargest);
+    width = std::clamp(width, 1, kLargestSide);
+    height = std::clamp(height, 1, kLargestSide);
     if (width == m_Width && height == m_Height) return;
     m_Width = width;
     m_Height = height;

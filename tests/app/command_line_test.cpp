@@ -28,8 +28,10 @@ Words With(Words command, const Words& options) {
 
 TEST(CommandLine, AMistakeInTheOptionsIsStatusTwo) {
     const Words program{test::ProgramPath("adit")};
-    for (const Words& options : {Words{}, Words{"p", "--nope"}, Words{"p", "--set", "=1"},
-                                 Words{"p", "--max-frames", "0"}, Words{"p", "--editor", "--development"}})
+    for (const Words& options :
+         {Words{}, Words{"p", "--nope"}, Words{"p", "--set", "=1"}, Words{"p", "--max-frames", "0"},
+          Words{"p", "--editor", "--development"}, Words{"p", "--data", ""}, Words{"p", "--screenshot", "last.jpg"},
+          Words{"p", "--screenshot", "shots/"}})
         EXPECT_EQ(Process(With(program, options)).Wait(), kUsage) << testing::PrintToString(options);
     EXPECT_EQ(Process(With(program, {"--help"})).Wait(), kQuit);
 }
@@ -62,13 +64,21 @@ TEST(CommandLine, WhatKeepsTheGameFromStartingIsOneLineThatNamesIt) {
                     testing::ElementsAre(AllOf(HasSubstr(file), HasSubstr(what))));
     };
 
+    // The file's own values; from the command line the same are mistakes in its use.
+    const std::string settingsJson = base::ReadFile(package / "settings.json");
     const std::pair<std::string, std::string> settings[] = {
         {"scriptKey", "short"},
-        {"updateUrl", "file:///"},
-        {"screenWidth", "wide"},
+        {"screenWidth", "0"},
+        {"updateUrl", "http://127.0.0.1:1/a b/"},
         {"layers", std::string(24, ',')},
     };
-    for (const auto& [key, value] : settings) expectRefused({"--set", key + '=' + value}, "--set", key);
+    for (const auto& [key, value] : settings) {
+        base::WriteFileAtomically(package / "settings.json", settingsJson.substr(0, settingsJson.rfind('}')) + ", " +
+                                                                 base::JsonQuote(key) + ": " + base::JsonQuote(value) +
+                                                                 "}");
+        expectRefused({}, "settings.json", '"' + key + '"');
+    }
+    base::WriteFileAtomically(package / "settings.json", settingsJson);
 
     Words windowed = With({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER"}, rig.Command());
     std::erase(windowed, "--headless");
@@ -88,6 +98,53 @@ TEST(CommandLine, WhatKeepsTheGameFromStartingIsOneLineThatNamesIt) {
     expectRefused({}, "settings.json", "selectServerUrl");
     remove_all(package);
     expectRefused({}, package, "no such package");
+}
+
+TEST(CommandLine, AValueOfSetThatItsSettingRefusesIsStatusTwoAndSaysWhatItTakes) {
+    const test::UpdateRig rig;
+    const std::pair<std::string, std::string> mistakes[] = {
+        {"screenWidth=0", R"("screenWidth" is too small: it must lie between 1 and 8192)"},
+        {"screenHeight=-5", R"("screenHeight" is too small: it must lie between 1 and 8192)"},
+        {"screenWidth=8193", R"("screenWidth" is too large: it must lie between 1 and 8192)"},
+        {"screenHeight=99999999999", R"("screenHeight" is too large: it must lie between 1 and 8192)"},
+        {"safeAreaTop=-99999999999999999999",
+         R"("safeAreaTop" is too small: it must lie between -2147483648 and 2147483647)"},
+        {"screenWidth=5.5", R"("screenWidth" must be a whole number)"},
+        {"scriptKey=short", R"("scriptKey" must have 16 characters)"},
+        {"updateUrl=file:///", R"("updateUrl" must be an HTTP or HTTPS address)"},
+        {"updateUrl=http://127.0.0.1:1/a b/", R"("updateUrl" is not an address that can be used: Bad path)"},
+        {"selectServerUrl=http://127.0.0.1:99999/gameArea?version=", R"("selectServerUrl" is not an address)"},
+        {"accountInitOutcome=maybe", R"("accountInitOutcome" must be succeed, cancel or fail)"},
+        {"layers=" + std::string(24, ','), R"("layers" names more than 24 layers)"},
+    };
+    for (const auto& [setting, problem] : mistakes) {
+        Process adit(With(rig.Command(), {"--set", setting}));
+        EXPECT_EQ(adit.Wait(), kUsage) << setting;
+        EXPECT_THAT(base::Split(base::Trim(adit.Output()), '\n'),
+                    testing::ElementsAre(testing::StartsWith("--set: " + problem), HasSubstr("--help")));
+    }
+
+    // The edges of the range are taken.
+    Process widest(With(rig.Command(), {"--set", "screenWidth=8192", "--set", "screenHeight=1", "--max-frames", "1"}));
+    EXPECT_EQ(widest.Wait(), kMaxFramesReached) << widest.Output();
+}
+
+TEST(CommandLine, AScreenshotThatCannotBeSavedStopsTheGameBeforeItStarts) {
+    const test::UpdateRig rig;
+    base::WriteFileAtomically(rig.Data() / "plain", "");
+    std::filesystem::create_directories(rig.Data() / "folder.png");
+    const std::pair<std::filesystem::path, std::string> places[] = {
+        {"/nonexistent/dir/x.png", "No such file or directory"},
+        {rig.Data() / "plain/x.png", "Not a directory"},
+        {rig.Data() / "folder.png", "Is a directory"},
+    };
+    for (const auto& [file, cause] : places) {
+        Process adit(With(rig.Command(), {"--screenshot", file}));
+        EXPECT_EQ(adit.Wait(), kCannotStart) << file;
+        EXPECT_THAT(base::Split(base::Trim(adit.Output()), '\n'),
+                    testing::ElementsAre(AllOf(HasSubstr(file.string()), HasSubstr(cause))));
+    }
+    EXPECT_FALSE(std::filesystem::exists("/nonexistent"));
 }
 
 TEST(CommandLine, ADevelopmentBuildRunsThePlainScriptsIntoTheGame) {
@@ -138,10 +195,12 @@ TEST(CommandLine, WithoutDataTheWritableFolderIsTheUsersOwn) {
 TEST(CommandLine, TheFrameLimitIsStatusThreeAndLeavesAScreenshot) {
     const test::UpdateRig rig;
     const std::filesystem::path picture = rig.Data() / "last.png";
+    std::filesystem::create_directories(rig.Data());
 
     EXPECT_EQ(Process(With(rig.Command(), {"--max-frames", "2", "--screenshot", picture})).Wait(), kMaxFramesReached);
 
     EXPECT_THAT(base::ReadFile(picture), testing::StartsWith("\x89PNG"));
+    EXPECT_FALSE(std::filesystem::exists(picture.string() + ".writing"));
 }
 
 TEST(CommandLine, WithoutASoundCardOneLineSaysThatTheGameIsSilentAndTheEditorShowsWhy) {
