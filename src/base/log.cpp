@@ -25,6 +25,21 @@ void Echo(const LogLine& line) {
     logger.log(level, line.trace.empty() ? line.message : line.message + '\n' + line.trace);
 }
 
+/// How long the repeats of an error are counted before a line says how many there were.
+constexpr double kRepeatPeriod = 1;
+
+bool IsError(LogLevel level) {
+    return level == LogLevel::Error || level == LogLevel::Exception;
+}
+
+std::string KeyOf(const LogLine& line) {
+    return fmt::format("{}\n{}\n{}", static_cast<int>(line.level), line.message, line.trace);
+}
+
+std::string_view FirstLine(std::string_view text) {
+    return text.substr(0, text.find('\n'));
+}
+
 }  // namespace
 
 void detail::LogListenerFailure(const std::exception& failure) {
@@ -46,6 +61,16 @@ void Log::Exception(const std::exception& failure, std::string_view where) {
 
 LogHub& LogHub::Instance() {
     return Static<LogHub>();
+}
+
+LogHub::~LogHub() {
+    const std::lock_guard lock(m_Lock);
+    if (m_Clock) CountRepeats(m_Clock(), /*all=*/true);
+}
+
+void LogHub::SetClock(std::function<double()> seconds) {
+    const std::lock_guard lock(m_Lock);
+    m_Clock = std::move(seconds);
 }
 
 void LogHub::SetEnabled(bool enabled) {
@@ -72,7 +97,7 @@ void LogHub::Accept(LogLine line) {
     {
         const std::lock_guard lock(m_Lock);
         if (!m_Enabled || (line.level == LogLevel::Debug && !m_ShowDebug)) return;
-        if (m_Echo) Echo(line);
+        if (m_Echo && !(m_Clock && IsRepeat(line, m_Clock()))) Echo(line);
         if (std::this_thread::get_id() != m_MainThread) {
             m_FromOtherThreads.push_back(std::move(line));
             return;
@@ -93,8 +118,43 @@ void LogHub::Pump() {
     {
         const std::lock_guard lock(m_Lock);
         lines.swap(m_FromOtherThreads);
+        if (m_Clock && !m_Repeats.empty()) CountRepeats(m_Clock(), /*all=*/false);
     }
     for (const LogLine& line : lines) Deliver(line);
+}
+
+bool LogHub::IsRepeat(const LogLine& line, double now) {
+    if (!IsError(line.level)) return false;
+    const auto [entry, first] = m_Repeats.try_emplace(
+        KeyOf(line), Repeats{.level = line.level, .firstLine = std::string(FirstLine(line.message)), .writtenAt = now});
+    if (first) return false;
+    Repeats& repeats = entry->second;
+    ++repeats.count;
+    if (now - repeats.writtenAt >= kRepeatPeriod) WriteCount(repeats, now);
+    return true;
+}
+
+void LogHub::WriteCount(Repeats& repeats, double now) {
+    const std::string times = repeats.count == 1 ? "once more" : fmt::format("{} more times", repeats.count);
+    Echo({repeats.level, fmt::format("{} in {:.1f} s: {}", times, now - repeats.writtenAt, repeats.firstLine)});
+    repeats.writtenAt = now;
+    repeats.count = 0;
+}
+
+void LogHub::CountRepeats(double now, bool all) {
+    for (auto entry = m_Repeats.begin(); entry != m_Repeats.end();) {
+        Repeats& repeats = entry->second;
+        const bool due = now - repeats.writtenAt >= kRepeatPeriod;
+        if (repeats.count > 0 && (all || due)) {
+            WriteCount(repeats, now);
+            ++entry;
+        } else if (due) {
+            // It has stopped, and is written in full when it comes back.
+            entry = m_Repeats.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
 }
 
 }  // namespace adit::base

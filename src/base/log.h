@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "base/error.h"
 #include "base/event.h"
+#include "base/text.h"
 
 namespace adit::base {
 
@@ -63,9 +65,18 @@ bool Guarded(Function&& function) {
 }
 
 /// The running application's side of the log: its switches and its subscribers.
+///
+/// The same error, from the same place, is written in full once; while it goes on, a line a second counts its repeats.
+/// The subscribers hear each one.
 class LogHub {
 public:
     static LogHub& Instance();
+
+    LogHub() = default;
+    LogHub(const LogHub&) = delete;
+
+    /// Writes the repeats still to be counted.
+    ~LogHub();
 
     /// Raised on the main thread: at once for its own lines, in the next frame for those of other threads.
     /// A line that a subscriber writes is not raised.
@@ -81,14 +92,31 @@ public:
     /// While off, which it is at first, debug lines are dropped.
     void SetShowDebug(bool show);
 
-    /// Raises the lines that other threads wrote.
+    /// Seconds that never go back, from any thread: what tells a repeat within a second. Until it is set, every line is
+    /// written in full.
+    void SetClock(std::function<double()> seconds);
+
+    /// Raises the lines that other threads wrote, and counts the repeats of errors that have stopped.
     void Pump();
 
 private:
     friend struct Log;
 
+    /// An error that has been written in full, and how often it came again since a line last said so.
+    struct Repeats {
+        LogLevel level;
+        std::string firstLine;
+        double writtenAt = 0;
+        int count = 0;
+    };
+
     void Accept(LogLine line);
     void Deliver(const LogLine& line);
+
+    // These hold the lock.
+    bool IsRepeat(const LogLine& line, double now);
+    static void WriteCount(Repeats& repeats, double now);
+    void CountRepeats(double now, bool all);
 
     const std::thread::id m_MainThread = std::this_thread::get_id();
     bool m_Delivering = false;
@@ -97,6 +125,8 @@ private:
     bool m_Echo = true;
     bool m_ShowDebug = false;
     std::vector<LogLine> m_FromOtherThreads;
+    std::function<double()> m_Clock;
+    TextMap<Repeats> m_Repeats;
 };
 
 }  // namespace adit::base

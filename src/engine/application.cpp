@@ -50,6 +50,7 @@ Application::Application(ApplicationOptions options) : m_Options(std::move(optio
     // These are made first so that they go last: any other value may use them while it is destroyed. In the editor,
     // as in its console, the log also shows the debug lines.
     base::LogHub::Instance().SetShowDebug(m_Options.build == BuildKind::Editor);
+    base::LogHub::Instance().SetClock([clock = m_Options.clock] { return clock->Monotonic(); });
     Time::Current().Skip();
     World::Instance();
     Scenes::Instance();

@@ -322,6 +322,46 @@ TEST_F(Panels, TheMainCameraDrawsIntoARenderTextureOnly) {
     EXPECT_FALSE(camera->targetTexture);
 }
 
+TEST_F(Panels, AnUpdateThatFailsEachFrameIsWrittenInFullOnceAndThenCountedEachSecondWhileListenersHearEachFailure) {
+    base::LogHub::Instance().SetEcho(true);
+    testing::internal::CaptureStderr();
+    const auto fail = [&](const std::string& name) {
+        game.Run(
+            fmt::format("Open('{0}') {0} = panel {0}:ReigsterUpdate(function() error('the update fails') end)", name));
+    };
+    fail("Plain");
+    fail("Film");
+    game.Step(64);
+    game.Run("Film:RemoveUpdate()");
+    game.Step(64);
+    game.Run("Plain:RemoveUpdate()");
+    game.Step(32);
+    // Back after a pause.
+    game.Run("Film:ReigsterUpdate(function() error('the update fails') Film:RemoveUpdate() end)");
+    game.Step();
+    const std::string written = testing::internal::GetCapturedStderr();
+    base::LogHub::Instance().SetEcho(false);
+
+    std::map<std::string, std::vector<std::string>> lines;
+    for (const std::string& line : base::Split(written, '\n'))
+        for (const std::string name : {"Plain", "Film"})
+            if (line.find('"' + name + "\": script:1: the update fails") != std::string::npos)
+                lines[name].push_back(line.find(" more times in 1.0 s: ") == std::string::npos
+                                          ? "whole"
+                                          : line.substr(line.find("] ") + 2, line.find(" more") - line.find("] ") - 2));
+    EXPECT_THAT(lines["Plain"], ElementsAre("whole", "31", "32", "32", "32"));
+    EXPECT_THAT(lines["Film"], ElementsAre("whole", "31", "32", "whole"));
+    EXPECT_EQ(std::ranges::count(base::Split(written, '\n'), "stack traceback:"), 3) << written;
+
+    const std::vector<std::string> heard = game.TakeErrors();
+    const auto heardFrom = [&](const std::string& name) {
+        return std::ranges::count_if(heard,
+                                     [&](const std::string& error) { return error.find(name) != std::string::npos; });
+    };
+    EXPECT_EQ(heardFrom("Plain"), 128);
+    EXPECT_EQ(heardFrom("Film"), 65);
+}
+
 TEST_F(Panels, SpritesAreFoundByTheirPrefix) {
     game.Run("image = Engine.SceneObject():AddComponent('Image')");
     EXPECT_EQ(game.Run("return image:SetSprite('Icon_Gold'), image.sprite.name"), "true, Icon_Gold");
