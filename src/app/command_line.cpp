@@ -8,7 +8,7 @@
 #include "base/digest.h"
 #include "base/error.h"
 #include "core/settings.h"
-#include "engine/screen.h"
+#include "engine/render/bitmap.h"
 
 namespace adit::app {
 namespace {
@@ -76,7 +76,7 @@ std::variant<CommandLine, ExitStatus> CommandLine::Parse(int count, const char* 
         .add_option("--set", overrides,
                     "Overrides a setting of settings.json; may be repeated. screenWidth and screenHeight lie between 1 "
                     "and " +
-                        std::to_string(engine::Screen::kLargestSide))
+                        std::to_string(engine::Bitmap::kLargestSide))
         ->type_name("KEY=VALUE")
         ->allow_extra_args(false)
         ->check(CheckOverride);

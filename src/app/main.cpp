@@ -12,6 +12,7 @@
 
 #include "app/boot.h"
 #include "app/command_line.h"
+#include "app/error_screen.h"
 #include "app/wiring.h"
 #include "base/error.h"
 #include "base/file.h"
@@ -21,9 +22,7 @@
 #include "device/system_info.h"
 #include "engine/render/display.h"
 #include "engine/render/input.h"
-#include "engine/render/painter.h"
 #include "engine/render/window.h"
-#include "engine/ui/immediate_label.h"
 
 namespace adit::app {
 namespace {
@@ -82,21 +81,6 @@ ExitStatus RunFrames(engine::Application& application, const CommandLine& line, 
     }
 }
 
-/// The error screen: the failure on top of whatever the game drew, wrapped to the window, from the top.
-base::Subscription ShowFailure(const LaunchFailure& failure) {
-    std::string text = "The launch stopped on an error. Escape or closing the window ends the program.\n\n" +
-                       failure.message + (failure.trace.empty() ? "" : "\n" + failure.trace);
-    return engine::ImmediateLabel::Drawing().Subscribe([text = std::move(text)](engine::Painter& painter) {
-        const auto width = static_cast<float>(painter.Width());
-        const auto height = static_cast<float>(painter.Height());
-        constexpr float kMargin = 16;
-        const engine::Color background{0.1f, 0.02f, 0.02f, 1};
-        engine::ImmediateLabel::Draw(painter, {0, 0, width, height}, "", {.background = background});
-        engine::ImmediateLabel::Draw(painter, {kMargin, kMargin, width - 2 * kMargin, height - 2 * kMargin}, text,
-                                     {.fontSize = 16, .background = background});
-    });
-}
-
 bool SaveScreenshot(const std::filesystem::path& file) {
     return base::Guarded([&] { base::WriteFileAtomically(file, engine::Display::Instance().Draw().ToPng()); });
 }
@@ -141,9 +125,9 @@ Ending Run(const CommandLine& line) {
     const auto launchStopped = [] { return StoppedLaunch() ? std::optional(kCannotStart) : std::nullopt; };
     ExitStatus status = RunFrames(*application, line, launchStopped);
     std::optional<LaunchFailure> failure = StoppedLaunch();
-    base::Subscription errorScreen;
+    std::optional<ErrorScreen> errorScreen;
     if (failure) {
-        errorScreen = ShowFailure(*failure);
+        errorScreen.emplace(*failure);
         // Only Escape, or what ends any run, closes the error screen; the launch has failed all the same.
         const auto escape = [] {
             return engine::Input::Instance().WentUp(engine::Key::Escape) ? std::optional(kCannotStart) : std::nullopt;
@@ -155,7 +139,7 @@ Ending Run(const CommandLine& line) {
     const bool restart = !failure && !line.headless && device::IsRestartRequested();
 
     // Logged when it happened, and again to end the log, after whatever closing the application writes.
-    errorScreen.Cancel();
+    errorScreen.reset();
     window.reset();
     application.reset();
     if (failure) base::Log::Write(base::LogLevel::Exception, "the launch stopped: " + failure->message, failure->trace);

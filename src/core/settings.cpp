@@ -11,7 +11,7 @@
 #include "base/encrypt_tool.h"
 #include "device/lifecycle.h"
 #include "engine/application.h"
-#include "engine/screen.h"
+#include "engine/render/bitmap.h"
 
 namespace adit::core {
 namespace {
@@ -93,7 +93,7 @@ void ValidateSettings(const base::Settings& settings) {
     RequireLength(settings, "scriptKey", base::EncryptTool::kKeySize);
     RequireLength(settings, "bundleSalt", 6);
     for (const std::string_view key : kIntegers) settings.Int(key);
-    for (const std::string_view key : kScreenSides) settings.Int(key, 1, 1, engine::Screen::kLargestSide);
+    for (const std::string_view key : kScreenSides) settings.Int(key, 1, 1, engine::Bitmap::kLargestSide);
     device::ValidateSettings(settings);
 }
 

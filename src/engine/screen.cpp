@@ -2,6 +2,7 @@
 
 #include "base/statics.h"
 #include "engine/application.h"
+#include "engine/render/bitmap.h"
 
 namespace adit::engine {
 
@@ -17,8 +18,8 @@ Screen::Screen() {
 }
 
 void Screen::Resize(int width, int height) {
-    width = std::clamp(width, 1, kLargestSide);
-    height = std::clamp(height, 1, kLargestSide);
+    width = std::clamp(width, 1, Bitmap::kLargestSide);
+    height = std::clamp(height, 1, Bitmap::kLargestSide);
     if (width == m_Width && height == m_Height) return;
     m_Width = width;
     m_Height = height;

@@ -9,9 +9,6 @@ namespace adit::engine {
 /// give its first size; `safeAreaLeft`, `safeAreaRight`, `safeAreaTop` and `safeAreaBottom` what is lost at each edge.
 class Screen {
 public:
-    /// The longest side that the screen may have, for its picture and the window's.
-    static constexpr int kLargestSide = 8192;
-
     static Screen& Instance();
 
     Screen();

@@ -18,7 +18,23 @@ constexpr auto EnumNames(MouseButton) {
         {{"Primary", MouseButton::Primary}, {"Secondary", MouseButton::Secondary}, {"Middle", MouseButton::Middle}});
 }
 
-enum class Key { None, Escape, Return, Backspace, Delete, Tab, Space, Left, Right, Up, Down, Home, End };
+enum class Key {
+    None,
+    Escape,
+    Return,
+    Backspace,
+    Delete,
+    Tab,
+    Space,
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    PageUp,
+    PageDown
+};
 
 constexpr auto EnumNames(Key) {
     return base::Names<Key>({{"None", Key::None},
@@ -33,7 +49,9 @@ constexpr auto EnumNames(Key) {
                              {"Up", Key::Up},
                              {"Down", Key::Down},
                              {"Home", Key::Home},
-                             {"End", Key::End}});
+                             {"End", Key::End},
+                             {"PageUp", Key::PageUp},
+                             {"PageDown", Key::PageDown}});
 }
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
