@@ -1,6 +1,7 @@
 #include "app/error_screen.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/application.h"
 #include "engine/render/input.h"
@@ -128,7 +129,11 @@ std::vector<ErrorScreen::Row> ErrorScreen::Lay(int width, int height) {
 void ErrorScreen::Draw(engine::Painter& painter) {
     const int width = painter.Width();
     const int height = painter.Height();
-    m_Rows = Lay(width, height);
+    // A long message takes a while to wrap, and the screen is drawn each frame.
+    if (const std::array laidFor{width, height, m_Back}; laidFor != m_LaidFor) {
+        m_Rows = Lay(width, height);
+        m_LaidFor = {width, height, m_Back};
+    }
 
     const float lineHeight = engine::Font::Instance().LineHeight() * kFontSize;
     const float textWidth = static_cast<float>(width) - 2 * kMargin;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "app/boot.h"
 #include "base/event.h"
-#include "engine/maths.h"
 
 namespace adit::engine {
 class Painter;
@@ -54,6 +54,9 @@ private:
     int m_Page = 1;
 
     std::vector<Row> m_Rows;
+
+    /// The width, the height and the scrolling of the rows.
+    std::array<int, 3> m_LaidFor{};
     base::Subscription m_Input;
     base::Subscription m_Drawing;
 };
