@@ -48,6 +48,7 @@ void HotfixScheduler::LaunchBegin() {
     Hotfixed = false;
     m_LocalFailure.reset();
     m_KeepInstalled = false;
+    m_Downloaded = false;
 }
 
 Routine HotfixScheduler::Recovery() {
@@ -56,6 +57,13 @@ Routine HotfixScheduler::Recovery() {
 
 Routine HotfixScheduler::Launching() {
     if (!core::BuildSwitches::Instance().Hotfix()) co_return;
+    co_await Check();
+    // Once the check has ended, and not with each download phase: scripts that end it by keeping what is installed
+    // would be asked all over again in a further pass.
+    if (m_Downloaded && !m_KeepInstalled) assets::AssetScheduler::Instance().AssetsDirty = true;
+}
+
+Routine HotfixScheduler::Check() {
     for (;;) {
         Report("StartStep_RequestLatestVersion");
         co_await RequestLatestVersion();
@@ -66,19 +74,25 @@ Routine HotfixScheduler::Launching() {
             const Question notice(GlobalVariable::Event_Hotfix_Message, "ForceUpdate");
             co_await notice;
         } else if (installed.VersionNumber >= m_LatestVersion.VersionNumber) {
+            if (m_LatestVersion.Valid) m_Pause.Succeeded();
             Report("StartStep_NoUpdate");
             co_return;
         }
 
+        m_Installed = false;
         co_await RequestHotfixManifest();
         co_await Hotfixing();
-        if (std::exchange(m_KeepInstalled, false)) co_return;
+        if (m_KeepInstalled) co_return;
+        // A content server that a million phones ask again at once, for what failed a moment ago, is under attack.
+        if (!m_Installed) m_Pause.Failed();
     }
 }
 
 Routine HotfixScheduler::RequestLatestVersion() {
     ShowStep("Common_CheckResource", 0.01f);
     for (bool again = true; again;) {
+        const Routine paused = m_Pause.Wait("HotfixScheduler");
+        co_await paused;
         m_LatestVersion = AssetVersion::INVALID();
         const WebRequest request = Fetch(UrlOf("version"), kMaxVersionSize);
         Log::Info("HotfixScheduler.RequestLatestVersion 开始请求版本号\n{0}", request.Url());
@@ -91,6 +105,7 @@ Routine HotfixScheduler::RequestLatestVersion() {
             m_LatestVersion = AssetVersion(request.Body());
             if (m_LatestVersion.Valid) break;
 
+            m_Pause.Failed();
             Log::Error("无效的版本号{}", request.Body());
             Log::Info("HotfixScheduler.RequestLatestVersion 弹出解析失败提示");
             const Question question(GlobalVariable::Event_Hotfix_Message, "RequestLatestVersion", "无效的版本号");
@@ -98,13 +113,13 @@ Routine HotfixScheduler::RequestLatestVersion() {
             Log::Info("HotfixScheduler.RequestLatestVersion 确认解析失败");
             again = question.Agreed("retry");
         } else {
+            m_Pause.Failed();
             Log::Error("{}\n{}", request.Url(), request.Error());
             Log::Info("HotfixScheduler.RequestLatestVersion 弹出请求失败提示");
             const Question question(GlobalVariable::Event_Hotfix_Message, "RequestLatestVersion", request.Error());
             co_await question;
             Log::Info("HotfixScheduler.RequestLatestVersion 确认请求失败");
             again = question.Agreed("retry");
-            co_await engine::Seconds(0.3);
         }
     }
     ShowProgress(0.1f);
@@ -119,9 +134,12 @@ Routine HotfixScheduler::RequestHotfixManifest() {
         co_await request;
         if (request.Succeeded() && AcceptManifest(request.Body())) break;
 
+        m_Pause.Failed();
         const Question question(GlobalVariable::Event_Hotfix_Message, "RequestHotfixManifest", request.Error());
         co_await question;
         if (!question.Agreed("retry")) co_return;
+        const Routine paused = m_Pause.Wait("HotfixScheduler");
+        co_await paused;
     }
     ShowProgress(0.3f);
 }

@@ -4,6 +4,7 @@
 
 #include "assets/update/difference_scan.h"
 #include "core/scheduler.h"
+#include "launch/retry_pause.h"
 
 namespace adit::launch {
 
@@ -39,11 +40,6 @@ private:
     /// Where the progress bar stands when the download phase begins.
     static constexpr float percent = 0.2f;
 
-    /// In real seconds: the pause after the first download phase that leaves bundles missing, and the longest, which
-    /// the pause reaches by doubling.
-    static constexpr double kFirstRetryDelay = 1;
-    static constexpr double kLastRetryDelay = 64;
-
     static void Report(const std::string& event, const std::map<std::string, std::string>& parameters = {});
     static void ShowStep(std::string_view tipId, float progress);
     static void ShowTip(const std::string& tip);
@@ -53,6 +49,7 @@ private:
     static std::string UrlOf(std::string_view relative);
 
     // The check, in hotfix_scheduler.cpp.
+    engine::Routine Check();
     engine::Routine RequestLatestVersion();
     engine::Routine RequestHotfixManifest();
     bool AcceptManifest(std::string_view json);
@@ -66,19 +63,26 @@ private:
     void ShowDownload() const;
     engine::Routine SaveManifest(assets::ManifestPtr manifest);
     engine::Routine AskToRetry(std::string failure);
-    engine::Routine Pause();
     void EndHotfixing(int64_t startTime);
 
     assets::AssetVersion m_LatestVersion = assets::AssetVersion::INVALID();
     assets::ManifestPtr m_CacheManifest;
 
-    /// The pause before the next download phase, if this one leaves bundles missing.
-    double m_RetryDelay = kFirstRetryDelay;
+    /// Between a failed request to the content server and the next, and before the next turn of a check that did not
+    /// install the latest version. It lasts from one launch pass to the next.
+    RetryPause m_Pause;
+
+    /// The latest version is installed; the turn of the check that did it need not be paced.
+    bool m_Installed = false;
+
+    /// A download phase of this pass had bundles to fetch: the launch runs again once the check ends.
+    bool m_Downloaded = false;
 
     /// What the running download could not write, and so no retry of its own would mend.
     std::optional<std::string> m_LocalFailure;
 
-    /// The scripts declined to retry such a failure: the check ends, and the game goes on with what is installed.
+    /// The scripts declined to retry such a failure: the check ends, and the game goes on with what is installed,
+    /// without another launch pass.
     bool m_KeepInstalled = false;
 };
 

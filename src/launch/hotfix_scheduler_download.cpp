@@ -95,26 +95,16 @@ Routine HotfixScheduler::Hotfixing() {
     if (m_LocalFailure) {
         const Routine asked = AskToRetry(*std::exchange(m_LocalFailure, std::nullopt));
         co_await asked;
-        EndHotfixing(startTime);
-        if (!m_KeepInstalled) co_await Pause();
-        co_return;
+        co_return EndHotfixing(startTime);
     }
 
     const assets::DifferenceScan scan = ScanDifference(target);
     co_await scan;
     missing = scan.Missing();
-    if (!missing) {
-        Log::Error("ScanDifference异常");
-        co_await Pause();
-        co_return;
-    }
+    if (!missing) co_return Log::Error("ScanDifference异常");
     if (missing->empty()) co_await SaveManifest(target);
     Report("StartStep_HotfixingDownloadEnd");
     EndHotfixing(startTime);
-    if (missing->empty())
-        m_RetryDelay = kFirstRetryDelay;
-    else
-        co_await Pause();
 }
 
 assets::DifferenceScan HotfixScheduler::ScanDifference(ManifestPtr target) {
@@ -174,7 +164,11 @@ Routine HotfixScheduler::SaveManifest(ManifestPtr manifest) {
         AssetScheduler& service = AssetScheduler::Instance();
         const bool changed = !service.CurrentManifest || !HaveSameRecords(*manifest, *service.CurrentManifest);
         if (commit.removedBundles || (!commit.failure && changed)) service.AssetsDirty = true;
-        if (!commit.failure) co_return;
+        if (!commit.failure) {
+            m_Installed = true;
+            m_Pause.Succeeded();
+            co_return;
+        }
 
         const Routine asked = AskToRetry(fmt::format("保存更新清单失败: {}", *commit.failure));
         co_await asked;
@@ -190,15 +184,8 @@ Routine HotfixScheduler::AskToRetry(std::string failure) {
     m_KeepInstalled = !question.Agreed("retry");
 }
 
-// A content server that a million phones ask again at once, for what failed a moment ago, is under attack.
-Routine HotfixScheduler::Pause() {
-    const double delay = std::exchange(m_RetryDelay, std::min(m_RetryDelay * 2, kLastRetryDelay));
-    Log::Info("HotfixScheduler: bundles are still missing; the next try is in {} s", delay);
-    co_await engine::RealSeconds(delay);
-}
-
 void HotfixScheduler::EndHotfixing(int64_t startTime) {
-    if (std::exchange(Hotfixed, false) && !m_KeepInstalled) AssetScheduler::Instance().AssetsDirty = true;
+    if (std::exchange(Hotfixed, false)) m_Downloaded = true;
     // The wall clock may have been set back meanwhile.
     Report("StartStep_HotfixingEnd", {{"CostTime", std::to_string(std::max<int64_t>(UnixSeconds() - startTime, 0))}});
 }

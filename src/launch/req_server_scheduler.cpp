@@ -16,7 +16,6 @@ using core::GlobalVariable;
 using core::UrlConfigBase;
 
 constexpr double kTimeLimit = 1;
-constexpr double kRetryPause = 0.3;
 constexpr int kFailuresBeforeAsking = 4;
 
 void Report(const std::string& event) {
@@ -42,6 +41,8 @@ void ReqServerScheduler::OnSchedulerRegister() {
 engine::Routine ReqServerScheduler::Launching() {
     const std::string url = GlobalVariable::GetSelectServerUrl() + UrlConfigBase::GetInstance().GetLoginId();
     for (int failures = 0;;) {
+        const engine::Routine paused = m_Pause.Wait("ReqServerScheduler");
+        co_await paused;
         Log::Info("连接选择服\n{0}", url);
         Report("ConnectSelectServer");
         const engine::WebRequest request = engine::WebRequest::Get(url, kTimeLimit);
@@ -49,18 +50,21 @@ engine::Routine ReqServerScheduler::Launching() {
         Log::Info("连接选择服结束[{0}]\n{1}\n{2}", ToString(request.Result()), url, request.Body());
 
         if (request.Succeeded()) {
-            if (AcceptAnswer(request.Body())) co_return;
-            // An answer of the wrong shape is asked for again at once, and does not count as a failure.
+            if (AcceptAnswer(request.Body())) co_return m_Pause.Succeeded();
+            // An answer of the wrong shape does not count as a failure, and so is never a question: asked for again at
+            // once, it would be asked for at every frame.
+            m_Pause.Failed();
             continue;
         }
 
         Report("ConnectSelectServer_Error");
         Log::Info("{}\n{}", url, request.Error());
         if (++failures < kFailuresBeforeAsking) {
-            co_await engine::Seconds(kRetryPause);
+            co_await engine::RealSeconds(m_Pause.Shortest());
             continue;
         }
 
+        m_Pause.Failed();
         const script::Question question(GlobalVariable::Event_ConnectSelectServer_Message, "ConnectSelectServerError",
                                         "连接选择服失败");
         co_await question;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/scheduler.h"
+#include "launch/retry_pause.h"
 
 namespace adit::launch {
 
@@ -10,6 +11,10 @@ public:
     static void OnSchedulerRegister();
 
     engine::Routine Launching() override;
+
+private:
+    /// Before each series of tries that follows a question, and before a try after an answer of the wrong shape.
+    RetryPause m_Pause;
 };
 
 }  // namespace adit::launch

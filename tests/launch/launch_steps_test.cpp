@@ -6,6 +6,7 @@
 #include "base/file.h"
 #include "base/log.h"
 #include "device/system_info.h"
+#include "engine/time.h"
 #include "support/device_journal.h"
 #include "support/test_game.h"
 #include "support/update_rig.h"
@@ -56,6 +57,25 @@ struct Launch : test::TestGame {
         RunUntilEntered();
     }
 
+    /// The lengths of the pauses before a try again, in seconds, as they were logged when each began.
+    std::vector<double> Pauses() const {
+        constexpr std::string_view kPause = ": the next try is in ";
+        std::vector<double> found;
+        for (const base::LogLine& line : Lines())
+            if (const size_t at = line.message.find(kPause); at != std::string::npos)
+                found.push_back(std::stod(line.message.substr(at + kPause.size())));
+        return found;
+    }
+
+    /// Steps until the next pause begins, and lets it pass. Gives its length.
+    double PassPause() {
+        RunUntil([&] { return Pauses().size() > m_PausesPassed; });
+        const double seconds = Pauses()[m_PausesPassed++];
+        // Past the rounding of the log.
+        Clock().Advance(seconds + 0.05);
+        return seconds;
+    }
+
     /// What followed the prefix in the printed lines that have it.
     std::vector<std::string> Printed(std::string_view prefix) const {
         std::vector<std::string> found;
@@ -63,7 +83,16 @@ struct Launch : test::TestGame {
             if (line.message.starts_with(prefix)) found.push_back(line.message.substr(prefix.size()));
         return found;
     }
+
+private:
+    size_t m_PausesPassed = 0;
 };
+
+/// The least and the most that the pause after that many others lasts, by the pauses' own rule.
+std::pair<double, double> PauseBounds(int before) {
+    const double least = std::min(std::ldexp(1.0, before), 60.0);
+    return {least, least * 1.5};
+}
 
 /// What the analytics plugin is handed for a step of the launch, with the parameters as JSON members.
 std::string Step(std::string_view name, const std::string& parameters = "") {
@@ -147,25 +176,40 @@ TEST_F(HotUpdate, TheVersionsDecideWhatIsAsked) {
     }
 }
 
-TEST_F(HotUpdate, ABadVersionAnswerIsRetriedOnlyOnRequest) {
-    rig.server.Inject("/version", Fault::ServerError, 1);
-    rig.server.Answer("/version", "abc", 2);
+TEST_F(HotUpdate, ABadVersionAnswerIsRetriedOnlyOnRequestAndAfterAPauseThatGrows) {
+    rig.server.Inject("/version", Fault::ServerError, 8);
+    rig.server.Answer("/version", "abc", 3);
     Launch game(rig);
-    EXPECT_EQ(game.NextQuestion(), "RequestLatestVersion: HTTP status 500");
-    game.Agree("retry");
-    game.Step(9);
-    EXPECT_EQ(game.CountLogged("开始请求版本号"), 1) << "0.3 seconds have not passed";
-    game.Step(2);
-    EXPECT_EQ(game.NextQuestion(), "RequestLatestVersion: 无效的版本号");
-    game.Agree("retry");
-    EXPECT_EQ(game.NextQuestion(), "RequestLatestVersion: 无效的版本号");
+    // However fast the game runs.
+    engine::Time::SetScale(100);
+    for (int failure = 0; failure < 10; ++failure) {
+        EXPECT_EQ(game.NextQuestion(),
+                  failure < 8 ? "RequestLatestVersion: HTTP status 500" : "RequestLatestVersion: 无效的版本号");
+        game.Agree("retry");
+        game.RunUntil([&] { return game.Pauses().size() > static_cast<size_t>(failure); });
+        const double pause = game.Pauses().back();
+        const auto [least, most] = PauseBounds(failure);
+        EXPECT_GE(pause, least - 0.05);
+        EXPECT_LE(pause, most + 0.05);
+
+        // The log rounds it to a tenth.
+        game.Step(1, pause - 0.1);
+        EXPECT_EQ(game.CountLogged("开始请求版本号"), failure + 1) << "the pause has not passed";
+        game.Step(1, 0.2);
+        EXPECT_EQ(game.CountLogged("开始请求版本号"), failure + 2);
+    }
 
     // Not retried, the text counts as 99.99.99.
+    EXPECT_EQ(game.NextQuestion(), "RequestLatestVersion: 无效的版本号");
     game.Decline();
     EXPECT_EQ(game.NextQuestion(), "ForceUpdate: ");
     game.Decline();
     EXPECT_EQ(game.NextQuestion(), "RequestHotfixManifest: HTTP status 404");
     game.Decline();
+    // Only what is retried waits: the manifest was not, and the next turn of the check is.
+    game.RunUntil([&] { return game.Pauses().size() == 11; });
+    EXPECT_EQ(rig.server.Count(".abb"), 1);
+    game.Clock().Advance(game.Pauses().back() + 0.05);
     game.RunUntilEntered();
     EXPECT_THAT(game.TakeErrors(), testing::IsSupersetOf({"无效的版本号abc", "更新清单异常"}));
 }
@@ -189,11 +233,14 @@ TEST_F(HotUpdate, AManifestThatWouldDoHarmCountsAsNotRead) {
         spoil(manifest);
         rig.PublishManifest("1.0.1", manifest.ToJson());
         game.Agree("retry");
+        game.PassPause();
         expectRefused();
     }
     rig.PublishManifest("1.0.1", good.ToJson());
     game.Agree("retry");
+    game.PassPause();
     game.AcceptDownloadAndEnter();
+    EXPECT_EQ(rig.server.Count(".abb"), 5);
     EXPECT_EQ(game.Run("return edition"), "1.0.1");
 }
 
@@ -206,10 +253,12 @@ TEST_F(HotUpdate, ABadDownloadCountsAsFinishedButNeverReplacesTheInstalledBundle
     Launch game(rig);
     game.NextQuestion();
     game.Decline();
+    game.PassPause();
     EXPECT_THAT(game.NextQuestion(), StartsWith("Hotfixing")) << "declining only leads back to the question";
     EXPECT_EQ(rig.server.Count("/bundles/"), 1);
     game.Agree("sure");
-    EXPECT_THAT(game.NextQuestion(Launch::kFrameTime), StartsWith("Hotfixing"));
+    game.PassPause();
+    EXPECT_THAT(game.NextQuestion(), StartsWith("Hotfixing"));
     EXPECT_THAT(game.Printed("progress "), Contains("1.00"));
     EXPECT_TRUE(rig.HasPersisted(Code(installed)));
     EXPECT_EQ(rig.PersistedVersion(), "1.0.1");
@@ -231,28 +280,28 @@ TEST_F(HotUpdate, StalledDownloadsFillTheSlotsShowTheirProgressAndTimeOut) {
     EXPECT_EQ(rig.server.Count("/bundles/"), slots);
 
     game.Clock().Advance(30);
-    game.RunUntil([&] { return game.CountLogged("the next try is in 1 s") > 0; });
-    game.Clock().Advance(1);
+    game.PassPause();
     EXPECT_EQ(game.NextQuestion(), fmt::format("Hotfixing: 需要下载{}", slots * 2000));
     const std::vector<std::string> errors = game.TakeErrors();
     EXPECT_EQ(errors.size(), static_cast<size_t>(slots));
     EXPECT_THAT(errors, Each(HasSubstr("the time limit has passed")));
 }
 
-TEST_F(HotUpdate, ABundleThatKeepsFailingIsTriedAgainAfterPausesThatDouble) {
+TEST_F(HotUpdate, ABundleThatKeepsFailingIsTriedAgainAfterPausesThatGrow) {
     AssetCacheManifest latest = rig.Publish({"1.0.1"});
     rig.server.Inject(Code(latest).Path, Fault::Corrupt);
     Launch game(rig);
-    constexpr std::string_view kPause = "HotfixScheduler: bundles are still missing; the next try is in ";
-    for (size_t attempt = 0; attempt < 8; ++attempt) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
         ASSERT_THAT(game.NextQuestion(), StartsWith("Hotfixing"));
         game.Agree("sure");
-        game.RunUntil([&] { return game.Printed(kPause).size() > attempt; });
+        game.RunUntil([&] { return game.Pauses().size() > static_cast<size_t>(attempt); });
+        const auto [least, most] = PauseBounds(attempt);
+        EXPECT_GE(game.Pauses().back(), least - 0.05);
+        EXPECT_LE(game.Pauses().back(), most + 0.05);
         game.Step(10, 0);
         ASSERT_EQ(game.Run("return question"), "nil") << "asked again before the pause";
-        game.Clock().Advance(std::stod(game.Printed(kPause).back()));
+        game.Clock().Advance(game.Pauses().back() + 0.05);
     }
-    EXPECT_THAT(game.Printed(kPause), ElementsAre("1 s", "2 s", "4 s", "8 s", "16 s", "32 s", "64 s", "64 s"));
     EXPECT_EQ(rig.server.Count("/version"), 8);
     EXPECT_EQ(game.TakeErrors().size(), 8u);
 
@@ -267,8 +316,8 @@ TEST_F(HotUpdate, ABundleThatKeepsFailingIsTriedAgainAfterPausesThatDouble) {
         Scheduler.SceneScheduler.Instance:LoadScene("LaunchScene", Engine.LoadSceneMode.Single))");
     ASSERT_THAT(game.NextQuestion(), StartsWith("Hotfixing"));
     game.Agree("sure");
-    game.RunUntil([&] { return game.Printed(kPause).size() > 8; });
-    EXPECT_EQ(game.Printed(kPause).back(), "1 s");
+    game.RunUntil([&] { return game.Pauses().size() > 8; });
+    EXPECT_LE(game.Pauses().back(), PauseBounds(0).second + 0.05);
     game.TakeErrors();
 }
 
@@ -334,6 +383,51 @@ TEST_F(HotUpdate, AManifestThatCannotBeSavedIsAQuestion) {
     EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("cannot create directories")));
 }
 
+TEST_F(HotUpdate, ANoAfterRetriesEndsTheCheckAndOnlyADownloadRunsTheLaunchAgain) {
+    AssetCacheManifest latest = rig.Publish({"1.0.1"});
+    {
+        // Nothing was fetched: the game goes on with what is installed, in the same VM.
+        base::WriteFileAtomically(rig.Data() / "tmp", "in the way");
+        Launch game(rig);
+        for (int answer = 0; answer < 3; ++answer) {
+            ASSERT_THAT(game.NextQuestion(), StartsWith("Hotfixing"));
+            game.Agree("sure");
+            ASSERT_THAT(game.NextQuestion(), StartsWith("RequestHotfixManifest: "));
+            if (answer == 2) break;
+            game.Agree("retry");
+            game.PassPause();
+        }
+        game.Decline();
+        game.RunUntilEntered();
+        EXPECT_THAT(game.Printed("booted "), ElementsAre("1.0.0"));
+        EXPECT_EQ(game.Printed("asked Hotfixing").size(), 3u);
+        EXPECT_EQ(rig.server.Count("/version"), 3);
+        game.TakeErrors();
+    }
+    remove(rig.Data() / "tmp");
+
+    // A download that fetched bundles has the launch run again, and the version is asked for after the pause that
+    // its failure began.
+    rig.server.Inject(Code(latest).Path, Fault::Corrupt, 1);
+    Launch game(rig);
+    ASSERT_THAT(game.NextQuestion(), StartsWith("Hotfixing"));
+    rig.server.Inject("/version", Fault::ServerError, 2);
+    game.Agree("sure");
+    game.PassPause();
+    ASSERT_EQ(game.NextQuestion(), "RequestLatestVersion: HTTP status 500");
+    game.Agree("retry");
+    game.PassPause();
+    ASSERT_EQ(game.NextQuestion(), "RequestLatestVersion: HTTP status 500");
+    game.Decline();
+    game.RunUntil([&] { return game.Pauses().size() == 3; });
+    EXPECT_THAT(game.Printed("booted "), ElementsAre("1.0.0", "1.0.0"));
+    EXPECT_EQ(rig.server.Count("/version"), 3 + 3) << "the new pass waits before it asks";
+    game.PassPause();
+    game.AcceptDownloadAndEnter();
+    EXPECT_THAT(game.Printed("booted "), ElementsAre("1.0.0", "1.0.0", "1.0.1"));
+    game.TakeErrors();
+}
+
 TEST_F(HotUpdate, AFailedScanIsAQuestionBeforeTheDownloadAndSavesNothingAfterIt) {
     rig.Publish({"1.1.0"});
     Launch game(rig);
@@ -359,7 +453,7 @@ TEST_F(HotUpdate, AFailedScanIsAQuestionBeforeTheDownloadAndSavesNothingAfterIt)
     EXPECT_FALSE(assets::AssetScheduler::Instance().AssetsDirty);
 
     // The next turn of the check, after a pause, finds the bundle there.
-    game.Clock().Advance(1);
+    game.PassPause();
     ASSERT_THAT(game.NextQuestion(), StartsWith("ForceUpdate"));
     game.Decline();
     game.RunUntilEntered();
@@ -376,38 +470,53 @@ TEST(DownloadTip, NamesSizesInDecimalUnits) {
 
 struct ServerSelection : HotUpdate {};
 
-TEST_F(ServerSelection, AsksAgainUntilTheAnswerHasTwoParts) {
+TEST_F(ServerSelection, AsksAgainAfterAPauseUntilTheAnswerHasTwoParts) {
     rig.server.Answer("/gameArea", "a#b#c", 3);
-    rig.server.Answer("/gameArea", "", 3);
+    rig.server.Answer("/gameArea", "<html>", 3);
     Launch game(rig);
+    for (int answer = 0; answer < 6; ++answer) {
+        const auto [least, most] = PauseBounds(answer);
+        EXPECT_THAT(game.PassPause(), AllOf(testing::Ge(least - 0.05), testing::Le(most + 0.05)));
+    }
     game.RunUntilEntered();
     EXPECT_EQ(rig.server.Count("/gameArea?version=1.21.0"), 7);
     EXPECT_EQ(game.Run("return ScriptHost.LuaHelper.GetServerUrl(), host:GetBqServerUrl()"),
               fmt::format("{}, {}", test::ContentServer::kGameHost, rig.server.Url("analytics")));
     EXPECT_THAT(game.Printed("reported Connect"), ElementsAre("SelectServer_Success"));
+    EXPECT_EQ(game.TakeErrors().size(), 0u);
 }
 
-TEST_F(ServerSelection, AsksTheScriptsAfterEveryFourFailures) {
+TEST_F(ServerSelection, AsksTheScriptsAfterEveryFourFailuresAndPacesEachSeries) {
     rig.server.Inject("/gameArea", Fault::Stall, 1);
     rig.server.Inject("/gameArea", Fault::ServerError);
     Launch game(rig);
     game.RunUntil([&] { return rig.server.Count("/gameArea") == 1; });
     game.Clock().Advance(1);
 
-    for (int failures = 1; failures <= 8; ++failures) {
+    for (int failures = 1; failures <= 12; ++failures) {
         game.RunUntil([&] { return game.CountLogged("连接选择服结束") == failures; });
         if (failures % 4 != 0) {
-            game.Step(1, 0.25);
-            EXPECT_EQ(game.CountLogged("连接选择服\n"), failures) << "0.3 seconds have not passed";
-            game.Step(1, 0.06);
+            // As long as the first pause, and no longer.
+            game.Step(1, 0.95);
+            EXPECT_EQ(game.CountLogged("连接选择服\n"), failures) << "the pause has not passed";
+            game.Step(1, 0.6);
+            EXPECT_EQ(game.CountLogged("连接选择服\n"), failures + 1);
             continue;
         }
         EXPECT_EQ(game.Run("return question.Table:Get('error')"), "连接选择服失败");
-        failures == 4 ? game.Agree("retry") : game.Decline();
+        if (failures == 12) {
+            game.Decline();
+            break;
+        }
+        game.Agree("retry");
+        const double pause = game.PassPause();
+        const auto [least, most] = PauseBounds(failures / 4 - 1);
+        EXPECT_GE(pause, least - 0.05);
+        EXPECT_LE(pause, most + 0.05);
     }
     game.RunUntilEntered();
-    EXPECT_EQ(rig.server.Count("/gameArea"), 8);
-    EXPECT_THAT(test::TrackedEvents(), Contains(HasSubstr("ConnectSelectServer_Error")).Times(8));
+    EXPECT_EQ(rig.server.Count("/gameArea"), 12);
+    EXPECT_THAT(test::TrackedEvents(), Contains(HasSubstr("ConnectSelectServer_Error")).Times(12));
     EXPECT_EQ(game.Run("return ScriptHost.LuaHelper.GetServerUrl()"), "");
 }
 
