@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <sstream>
 #include <thread>
 
 #include <fcntl.h>
@@ -69,6 +70,18 @@ double Process::PeakMemory() const {
     constexpr std::string_view kLabel = "VmHWM:";
     const std::string status = base::ReadFile(fmt::format("/proc/{}/status", m_Id));
     return std::stod(status.substr(status.find(kLabel)).substr(kLabel.size())) * 1024;
+}
+
+double Process::CpuSeconds() const {
+    // The fields after the command's name, which is in parentheses and may hold spaces; user and system time are the
+    // 12th and 13th of them.
+    const std::string stat = base::ReadFile(fmt::format("/proc/{}/stat", m_Id));
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int index = 0; index < 13 && fields >> field; ++index)
+        if (index >= 11) ticks += std::stod(field);
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 bool Process::HasEnded() {

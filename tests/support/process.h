@@ -22,6 +22,8 @@ public:
     ~Process();
     Process(const Process&) = delete;
 
+    int Id() const { return m_Id; }
+
     /// Standard output and standard error, so far.
     std::string Output() const;
 
@@ -39,6 +41,9 @@ public:
 
     /// The most bytes that it has had in memory. Only while it runs.
     double PeakMemory() const;
+
+    /// The processor time that it has used, in seconds. Only while it runs.
+    double CpuSeconds() const;
 
 private:
     bool HasEnded();
