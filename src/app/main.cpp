@@ -12,6 +12,7 @@
 
 #include "app/boot.h"
 #include "app/command_line.h"
+#include "app/data_folder_lock.h"
 #include "app/error_screen.h"
 #include "app/wiring.h"
 #include "base/error.h"
@@ -108,12 +109,16 @@ bool IsUsageMistake(const std::exception& failure) {
 }
 
 Ending Run(const CommandLine& line) {
+    // Before anything of the data folder is read or written, and let go only after the application has closed.
+    std::optional<DataFolderLock> lock;
     std::optional<engine::Application> application;
     std::optional<engine::Window> window;
     try {
         // Before anything runs, for a game may run for long before it ends.
         if (!line.screenshot.empty()) base::CheckCanWrite(line.screenshot);
-        application.emplace(line.Options());
+        engine::ApplicationOptions options = line.Options();
+        lock.emplace(options.dataFolder);
+        application.emplace(std::move(options));
         Wire();
         Boot();
         if (!line.headless) OpenWindow(window);

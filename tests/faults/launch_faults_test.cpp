@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <csignal>
 #include <regex>
 
@@ -114,6 +115,33 @@ end
     EXPECT_EQ(found(second), "nobody");
     EXPECT_EQ(found(first), "first");
     EXPECT_EQ(found(second), "second");
+}
+
+TEST(LaunchFaults, ASecondProcessOnADataFolderInUseExitsAtOnceAndAKilledOneLeavesItFree) {
+    UpdateRig rig;
+    rig.Publish({"1.0.1"});
+    const auto snapshot = [&] {
+        std::vector<std::pair<std::string, fs::file_time_type>> files;
+        for (const auto& entry : fs::recursive_directory_iterator(rig.Data()))
+            files.emplace_back(entry.path().string(), entry.last_write_time());
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+
+    Process first(rig.Command());
+    first.WaitForOutput("asked Hotfixing");
+    const auto before = snapshot();
+    Process second(rig.Command());
+    EXPECT_EQ(second.Wait(10), kCannotStart);
+    EXPECT_THAT(base::Split(base::Trim(second.Output()), '\n'),
+                testing::ElementsAre(AllOf(HasSubstr(rig.Data().string() + ": the data folder is in use"),
+                                           HasSubstr(std::to_string(first.Id())))));
+    EXPECT_EQ(snapshot(), before) << "it touched the folder";
+
+    first.Signal(SIGKILL);
+    first.Wait();
+    Process third(rig.Command());
+    third.WaitForOutput("asked Hotfixing");
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+#include "app/data_folder_lock.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "base/error.h"
+
+namespace adit::app {
+namespace {
+
+/// What the holder wrote: its process id, for the user who looks for it.
+std::string HolderOf(int file) {
+    char text[32] = {};
+    const ssize_t length = pread(file, text, sizeof text - 1, 0);
+    return length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string();
+}
+
+}  // namespace
+
+DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
+    std::error_code error;
+    create_directories(folder, error);
+    if (error) throw base::Error("{}: cannot make the data folder: {}", folder.string(), error.message());
+
+    const std::filesystem::path path = folder / kFileName;
+    m_File = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (m_File < 0) throw base::Error("{}: cannot open {}: {}", folder.string(), path.string(), std::strerror(errno));
+    if (flock(m_File, LOCK_EX | LOCK_NB) != 0) {
+        const int cause = errno;
+        const std::string holder = cause == EWOULDBLOCK ? HolderOf(m_File) : std::string();
+        close(m_File);
+        if (cause != EWOULDBLOCK)
+            throw base::Error("{}: cannot lock {}: {}", folder.string(), path.string(), std::strerror(cause));
+        throw base::Error("{}: the data folder is in use by another process{}; give another with --data",
+                          folder.string(), holder.empty() ? "" : " (" + holder + ")");
+    }
+
+    // The id only helps whoever finds the folder in use; the lock holds without it.
+    const std::string id = std::to_string(getpid());
+    [[maybe_unused]] const bool noted =
+        ftruncate(m_File, 0) == 0 && pwrite(m_File, id.data(), id.size(), 0) == static_cast<ssize_t>(id.size());
+}
+
+DataFolderLock::~DataFolderLock() {
+    close(m_File);
+}
+
+}  // namespace adit::app
