@@ -53,8 +53,16 @@ TEST(RetryFaults, APlayerWhoDeclinesOrRetriesAtOnceIsPacedAndTheProgramIdles) {
          [](UpdateRig& rig) { rig.server.Inject("/version", Fault::ServerError); }, 1 + 4, 1 + 5},
         {"a failing server selection, retried",
          [](UpdateRig& rig) { rig.server.Inject("/gameArea", Fault::ServerError); }, 8, 16},
+
+        // A server that answers anything.
+        {"a web page for the version, retried",
+         [](UpdateRig& rig) { rig.server.Answer("/version", "<html><body>Sign in</body></html>"); }, 1 + 4, 1 + 5},
+        {"a truncated manifest, its retry declined", [](UpdateRig& rig) { rig.server.Inject(".abb", Fault::Truncate); },
+         1 + 4 * 2, 1 + 5 * 2},
+        {"a web page for the server selection",
+         [](UpdateRig& rig) { rig.server.Answer("/gameArea", "<html><body>Sign in</body></html>"); }, 4, 5},
     };
-    // Each storm is its own program, all at once, so that the test lasts a window and not four.
+    // Each storm is its own program, all at once, so that the test lasts one window and not one for each.
     std::vector<std::unique_ptr<UpdateRig>> rigs;
     std::vector<std::unique_ptr<Process>> programs;
     for (const Storm& storm : storms) {
