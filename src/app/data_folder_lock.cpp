@@ -13,11 +13,13 @@
 namespace adit::app {
 namespace {
 
-/// What the holder wrote: its process id, for the user who looks for it.
+/// The process id that the holder wrote, for the user who looks for it; empty when the file holds anything else.
 std::string HolderOf(int file) {
-    char text[32] = {};
-    const ssize_t length = pread(file, text, sizeof text - 1, 0);
-    return length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string();
+    char text[16] = {};
+    const ssize_t length = pread(file, text, sizeof text, 0);
+    if (length <= 0 || length == sizeof text) return {};
+    const std::string id(text, static_cast<size_t>(length));
+    return id.find_first_not_of("0123456789") == std::string::npos ? id : std::string();
 }
 
 }  // namespace

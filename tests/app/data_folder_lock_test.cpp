@@ -21,6 +21,11 @@ TEST(DataFolderLock, OneHolderAtATimeAndTheFolderIsNamed) {
                     AllOf(HasSubstr(data.string() + ": the data folder is in use by another process ("),
                           HasSubstr(std::to_string(getpid()))));
         const DataFolderLock elsewhere(folder / "other");
+
+        // Whatever else the file holds stays out of the line.
+        folder.Write("new/data/lock", "0\nforged");
+        EXPECT_THAT(test::FailureOf([&] { DataFolderLock second(data); }),
+                    testing::EndsWith("in use by another process; give another with --data"));
     }
     const DataFolderLock again(data);
 
