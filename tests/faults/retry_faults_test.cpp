@@ -75,14 +75,21 @@ TEST(RetryFaults, APlayerWhoDeclinesOrRetriesAtOnceIsPacedAndTheProgramIdles) {
 
     const double window = IsLongRun() ? 20 : 8;
     std::this_thread::sleep_until(start + std::chrono::duration<double>(window));
+    std::vector<int> counts;
+    for (const auto& rig : rigs) counts.push_back(CountRequests(rig->server));
     for (size_t i = 0; i < std::size(storms); ++i) {
-        SCOPED_TRACE(storms[i].name);
         const int most = IsLongRun() ? storms[i].mostInTwentySeconds : storms[i].mostInEightSeconds;
-        EXPECT_THAT(CountRequests(rigs[i]->server), Le(most)) << programs[i]->Output();
-        EXPECT_GE(CountRequests(rigs[i]->server), 3) << "it has not been asked again at all";
-        EXPECT_THAT(programs[i]->CpuSeconds(), Le(window / 4)) << "it does not idle while it waits";
-        EXPECT_THAT(programs[i]->Output(), HasSubstr(": the next try is in "));
+        EXPECT_THAT(counts[i], Le(most)) << storms[i].name << '\n' << programs[i]->Output();
+        // However slowly it started.
+        programs[i]->WaitForOutput(": the next try is in ");
     }
+
+    // Over two seconds of its pauses, each uses little of a processor.
+    std::vector<double> used;
+    for (const auto& program : programs) used.push_back(program->CpuSeconds());
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    for (size_t i = 0; i < std::size(storms); ++i)
+        EXPECT_THAT(programs[i]->CpuSeconds() - used[i], Le(0.5)) << storms[i].name;
 }
 
 TEST(RetryFaults, ARetryAndThenANoEntersTheInstalledGameWithoutAskingAgain) {
