@@ -72,7 +72,7 @@ struct Launch : test::TestGame {
         RunUntil([&] { return Pauses().size() > m_PausesPassed; });
         const double seconds = Pauses()[m_PausesPassed++];
         // Past the rounding of the log.
-        Clock().Advance(seconds + 0.05);
+        Clock().Advance(seconds + 0.06);
         return seconds;
     }
 
@@ -209,7 +209,7 @@ TEST_F(HotUpdate, ABadVersionAnswerIsRetriedOnlyOnRequestAndAfterAPauseThatGrows
     // Only what is retried waits: the manifest was not, and the next turn of the check is.
     game.RunUntil([&] { return game.Pauses().size() == 11; });
     EXPECT_EQ(rig.server.Count(".abb"), 1);
-    game.Clock().Advance(game.Pauses().back() + 0.05);
+    game.Clock().Advance(game.Pauses().back() + 0.06);
     game.RunUntilEntered();
     EXPECT_THAT(game.TakeErrors(), testing::IsSupersetOf({"无效的版本号abc", "更新清单异常"}));
 }
@@ -300,7 +300,7 @@ TEST_F(HotUpdate, ABundleThatKeepsFailingIsTriedAgainAfterPausesThatGrow) {
         EXPECT_LE(game.Pauses().back(), most + 0.05);
         game.Step(10, 0);
         ASSERT_EQ(game.Run("return question"), "nil") << "asked again before the pause";
-        game.Clock().Advance(game.Pauses().back() + 0.05);
+        game.Clock().Advance(game.Pauses().back() + 0.06);
     }
     EXPECT_EQ(rig.server.Count("/version"), 8);
     EXPECT_EQ(game.TakeErrors().size(), 8u);
