@@ -168,6 +168,7 @@ int Collect(lua_State* stack) {
         box->object = nullptr;
         box->anchor = nullptr;
         box->owner.reset();
+        box->handle = nullptr;
     }
     return 0;
 }
@@ -199,9 +200,10 @@ void SetMembers(lua_State* stack, const ClassInfo& info, Kind kind) {
     }
 }
 
-/// Pushes a metatable whose `__index` and `__newindex` serve those members, and above it the function that gives one
-/// object a metatable of its own, or nil. They are written in Lua, where the compiler can see through them.
-void PushMetatable(lua_State* stack, const ClassInfo& info, Kind plain, Kind getters, Kind setters) {
+/// Pushes a metatable whose `__index` and `__newindex` serve those members, and above it the function that gives an
+/// object that is `oneOfAKind` a metatable of its own, or nil. They are written in Lua, where the compiler can see
+/// through them.
+void PushMetatable(lua_State* stack, const ClassInfo& info, Kind plain, Kind getters, Kind setters, bool oneOfAKind) {
     lua_rawgeti(stack, LUA_REGISTRYINDEX, VmState::Of(stack).makeAccessors);
     lua_pushstring(stack, info.fullName.c_str());
     lua_pushboolean(stack, plain == Kind::Static);
@@ -209,13 +211,15 @@ void PushMetatable(lua_State* stack, const ClassInfo& info, Kind plain, Kind get
         lua_newtable(stack);
         SetMembers(stack, info, kind);
     }
-    lua_call(stack, 5, 2);
+    lua_pushboolean(stack, oneOfAKind);
+    lua_call(stack, 6, 2);
 }
 
 VmState::ClassTables MakeClassTables(lua_State* stack, const ClassInfo& info) {
     if (!lua_checkstack(stack, LUA_MINSTACK)) throw base::Error("the script stack is full");
     VmState::ClassTables tables;
-    PushMetatable(stack, info, Kind::Method, Kind::Getter, Kind::Setter);
+    PushMetatable(stack, info, Kind::Method, Kind::Getter, Kind::Setter,
+                  !info.valueSize && Surface::Instance().IsOneOfAKind(*info.type));
     tables.personalise = luaL_ref(stack, LUA_REGISTRYINDEX);
     lua_pushcfunction(stack, ToText);
     lua_setfield(stack, -2, "__tostring");
@@ -237,7 +241,7 @@ VmState::ClassTables MakeClassTables(lua_State* stack, const ClassInfo& info) {
 
 void PushClassTable(lua_State* stack, const ClassInfo& info) {
     lua_newtable(stack);
-    PushMetatable(stack, info, Kind::Static, Kind::StaticGetter, Kind::StaticSetter);
+    PushMetatable(stack, info, Kind::Static, Kind::StaticGetter, Kind::StaticSetter, false);
     lua_pop(stack, 1);
     for (const Member& member : info.members) {
         if (member.kind != Kind::Constructor) continue;

@@ -15,7 +15,8 @@ const ClassInfo& Exported(const std::type_info& type) {
 }
 
 void PushUnique(lua_State* stack, const ClassInfo& info, const void* key, void* object,
-                const engine::Object::Anchor* anchor, const std::shared_ptr<void>& owner) {
+                const engine::Object::Anchor* anchor, const std::shared_ptr<void>& owner,
+                const engine::Handle<engine::Object>& handle = {}) {
     PushClassTables(stack, info);
     lua_pushlightuserdata(stack, const_cast<void*>(key));
     lua_rawget(stack, -2);
@@ -24,12 +25,10 @@ void PushUnique(lua_State* stack, const ClassInfo& info, const void* key, void* 
     const Box* known = static_cast<Box*>(lua_touserdata(stack, -1));
     if (!known || !known->IsAlive()) {
         lua_pop(stack, 1);
-        Box* box = new (lua_newuserdata(stack, sizeof(Box))) Box{Box::kTag, info.type, &info, object, anchor, owner};
-        // A process-wide object is one of a kind, and gets a metatable of its own at once; any other, once it is used
-        // often enough.
-        const int classPersonalise = VmState::Of(stack).classes[info.id].personalise;
-        const int personalise = owner || anchor ? LUA_REFNIL : classPersonalise;
-        box->settled = classPersonalise == LUA_REFNIL || personalise != LUA_REFNIL;
+        new (lua_newuserdata(stack, sizeof(Box))) Box{Box::kTag, &info, object, anchor, owner, handle};
+        // A process-wide object of a class whose objects are one of a kind gets a metatable of its own; any other
+        // object has its class's.
+        const int personalise = owner || anchor ? LUA_REFNIL : VmState::Of(stack).classes[info.id].personalise;
         if (personalise == LUA_REFNIL) {
             lua_pushvalue(stack, -3);
         } else {
@@ -62,24 +61,6 @@ void* LiveBase(const Box* box, const std::type_info& type) {
     return object;
 }
 
-void GiveOwnMetatable(lua_State* stack, int index) {
-    const Box* box = ToBox(stack, index);
-    box->settled = true;
-    const VmState::ClassTables& tables = VmState::Of(stack).classes.at(box->info->id);
-    if (box->info->valueSize || tables.personalise == LUA_REFNIL || !lua_checkstack(stack, LUA_MINSTACK)) return;
-
-    const int top = lua_gettop(stack);
-    lua_getmetatable(stack, index);
-    lua_rawgeti(stack, LUA_REGISTRYINDEX, tables.metatable);
-    if (lua_rawequal(stack, -1, -2)) {
-        lua_rawgeti(stack, LUA_REGISTRYINDEX, tables.personalise);
-        lua_pushvalue(stack, index);
-        lua_call(stack, 1, 1);
-        lua_setmetatable(stack, index);
-    }
-    lua_settop(stack, top);
-}
-
 void ThrowMismatch() {
     throw Mismatch();
 }
@@ -110,7 +91,8 @@ const engine::TypeInfo* ToEngineType(lua_State* stack, int index) {
     const engine::TypeRegistry& types = engine::TypeRegistry::Instance();
     if (lua_type(stack, index) == LUA_TSTRING) return types.Find(TextAt(stack, index));
     if (const Box* box = ToBox(stack, index))
-        return box->type == &typeid(engine::TypeInfo) ? static_cast<const engine::TypeInfo*>(box->object) : nullptr;
+        return box->info->type == &typeid(engine::TypeInfo) ? static_cast<const engine::TypeInfo*>(box->object)
+                                                            : nullptr;
     if (!lua_istable(stack, index)) return nullptr;
 
     lua_pushvalue(stack, index);
@@ -126,7 +108,7 @@ void PushEngineObject(lua_State* stack, engine::Object* object) {
     if (!object || !object->IsAlive()) return lua_pushnil(stack);
     const ClassInfo& info = Surface::Instance().ClassOf(*object);
     const std::shared_ptr<engine::Object::Anchor>& anchor = object->GetAnchor();
-    PushUnique(stack, info, anchor.get(), info.fromEngineObject(*object), anchor.get(), anchor);
+    PushUnique(stack, info, anchor.get(), info.fromEngineObject(*object), anchor.get(), anchor, *object);
 }
 
 void PushShared(lua_State* stack, const std::type_info& type, const std::shared_ptr<void>& object) {
@@ -144,8 +126,7 @@ void PushPart(lua_State* stack, const std::type_info& type, void* object, const 
 void PushValue(lua_State* stack, const std::type_info& type, const void* value) {
     const ClassInfo& info = Exported(type);
     PushClassTables(stack, info);
-    auto* box = new (lua_newuserdata(stack, sizeof(Box) + info.valueSize))
-        Box{.tag = Box::kTag, .type = info.type, .info = &info, .settled = true};
+    auto* box = new (lua_newuserdata(stack, sizeof(Box) + info.valueSize)) Box{.tag = Box::kTag, .info = &info};
     box->object = std::memcpy(static_cast<void*>(box + 1), value, info.valueSize);
     lua_insert(stack, -3);
     lua_pop(stack, 1);

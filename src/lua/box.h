@@ -20,7 +20,6 @@ struct Box {
     static constexpr uint64_t kTag = 0xAD17'B0C5'5EA1'ED01;
 
     uint64_t tag;
-    const std::type_info* type;
     const ClassInfo* info;
 
     /// Null once the box has been collected.
@@ -32,8 +31,9 @@ struct Box {
     /// Keeps the object, or its anchor, in memory. Empty for a value and for a process-wide object.
     std::shared_ptr<void> owner;
 
-    /// Whether its metatable stays what it is: its own, or its class's when the class would gain nothing by another.
-    mutable bool settled = false;
+    /// For an engine object, a handle on it, which a call borrows when it takes one: a handle of its own would cost
+    /// two atomic counts.
+    engine::Handle<engine::Object> handle;
 
     bool IsAlive() const { return object && (!anchor || anchor->object); }
 };
@@ -47,27 +47,6 @@ struct Mismatch : base::Error {
 
 /// ToBox() for a value that the proved layout does not read.
 Box* ToBoxThroughInterface(lua_State* stack, int index);
-
-/// An object passed to the host this often in a row, among the objects of its class, gets a metatable of its own if
-/// its class has properties: its methods are then found in a table, without a call, and a property by one call. Objects
-/// that take turns, as in a loop over many, keep sharing their class's, since each one of its own costs the memory of
-/// the class's methods.
-constexpr uint32_t kUsesBeforeOwnMetatable = 32;
-
-/// Gives the box at `index` a metatable of its own, unless it has one or its class gains nothing by it.
-void GiveOwnMetatable(lua_State* stack, int index);
-
-/// Counts a use of the box at `index`.
-[[gnu::always_inline]] inline void CountUse(lua_State* stack, int index, const Box* box) {
-    if (box->settled) return;
-    const ClassInfo& info = *box->info;
-    if (info.lastUsed != box) {
-        info.lastUsed = box;
-        info.usesInARow = 0;
-    } else if (++info.usesInARow == kUsesBeforeOwnMetatable) [[unlikely]] {
-        GiveOwnMetatable(stack, index);
-    }
-}
 
 /// Null when the value is not a box.
 [[gnu::always_inline]] inline Box* ToBox(lua_State* stack, int index) {
@@ -96,7 +75,7 @@ void* Cast(const Box* box, const std::type_info& type);
 void* LiveBase(const Box* box, const std::type_info& type);
 
 /// Cast() for the common case, in the line of the call: null for another class and for an object that is gone.
-inline void* LiveUpcast(const Box* box, const std::type_info& type) {
+[[gnu::always_inline]] inline void* LiveUpcast(const Box* box, const std::type_info& type) {
     if (!box || !box->IsAlive()) return nullptr;
     const ClassInfo* info = box->info;
     if (info->type == &type) [[likely]]
@@ -131,9 +110,9 @@ std::string DescribeValue(lua_State* stack, int index);
 void PushFailure(lua_State* stack, int count, const std::exception& failure);
 void PushFailure(lua_State* stack, int count, const std::exception& failure, const Member& member);
 
-// For the binding's Lua, which gives an object a metatable of its own. propertyIndex(getters) indexes a class's getters
-// by their names, and ownProperties(object, index, find) gives the `__index` of that object's properties: it reads a
-// getter's property itself, and leaves any other key to find(_, key).
+// For the binding's Lua, which gives an object that is one of a kind a metatable of its own. propertyIndex(getters)
+// indexes a class's getters by their names, and ownProperties(object, index, find) gives the `__index` of that object's
+// properties: it reads a getter's property itself, and leaves any other key to find(_, key).
 int PropertyIndexOf(lua_State* stack);
 int OwnPropertiesOf(lua_State* stack);
 

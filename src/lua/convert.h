@@ -47,12 +47,7 @@ struct Convert {
         return IsInstance(box, typeid(T));
     }
 
-    [[gnu::always_inline]] static T& Get(lua_State* stack, int index) {
-        const Box* box = ToBox(stack, index);
-        if (box) [[likely]]
-            CountUse(stack, index, box);
-        return Of(box);
-    }
+    [[gnu::always_inline]] static T& Get(lua_State* stack, int index) { return Of(ToBox(stack, index)); }
 
     /// The object of a box, which may be null, or of another class.
     [[gnu::always_inline]] static T& Of(const Box* box) {
@@ -221,6 +216,9 @@ struct Convert<std::optional<T>> {
     static std::string Name() { return Convert<T>::Name() + '?'; }
 };
 
+/// The handle that stands for nil and for a destroyed object.
+inline constinit const engine::Handle<engine::Object> kNoObject;
+
 /// nil and a destroyed object are the empty handle, and that is pushed as nil.
 template <class T>
 struct Convert<engine::Handle<T>> {
@@ -229,10 +227,21 @@ struct Convert<engine::Handle<T>> {
         if (const engine::Object* object = EngineObjectOf(box)) return engine::IsA<T>(*object);
         return IsEngineBox(box) || lua_isnoneornil(stack, index);
     }
-    static engine::Handle<T> Get(lua_State* stack, int index) {
-        if (!Accepts(stack, index, false)) ThrowMismatch();
-        return static_cast<T*>(EngineObjectOf(ToBox(stack, index)));
+
+    /// A handle on any engine object is lent by the box, which the call's arguments hold.
+    static decltype(auto) Get(lua_State* stack, int index) {
+        if constexpr (std::is_same_v<T, engine::Object>) {
+            const Box* box = ToBox(stack, index);
+            if (box && box->handle) [[likely]]
+                return static_cast<const engine::Handle<T>&>(box->handle);
+            if (!Accepts(stack, index, false)) ThrowMismatch();
+            return static_cast<const engine::Handle<T>&>(kNoObject);
+        } else {
+            if (!Accepts(stack, index, false)) ThrowMismatch();
+            return engine::Handle<T>(static_cast<T*>(EngineObjectOf(ToBox(stack, index))));
+        }
     }
+
     static void Push(lua_State* stack, const engine::Handle<T>& handle) { PushEngineObject(stack, handle.Get()); }
     static std::string Name() { return Convert<T>::Name(); }
 };
@@ -427,6 +436,8 @@ constexpr bool kIsVector<std::vector<T>> = true;
 template <class T>
 requires(!std::is_const_v<T> && !EngineObject<T> && !ValueClass<T> && !SharesItself<T> &&
          (ExportedClass<T> || kIsVector<T>)) struct Result<T&> {
+    static constexpr bool kGivesPart = true;
+
     static int Push(lua_State* stack, T& part, const Box* whole) {
         Implicit<T>::Export();
         PushPart(stack, typeid(T), &part, whole);

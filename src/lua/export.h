@@ -54,7 +54,7 @@ Shape<Returned, Self&, Params...> ShapeOf(Returned (Class::*)(Params...) const n
 template <auto Function>
 struct Calls {
     template <class... Args>
-    decltype(auto) operator()(Args&&... args) const {
+    [[gnu::always_inline]] decltype(auto) operator()(Args&&... args) const {
         return std::invoke(Function, std::forward<Args>(args)...);
     }
 };
@@ -62,7 +62,7 @@ struct Calls {
 template <auto Function>
 struct CallsWithoutSelf {
     template <class Self, class... Args>
-    decltype(auto) operator()(Self&, Args&&... args) const {
+    [[gnu::always_inline]] decltype(auto) operator()(Self&, Args&&... args) const {
         return Function(std::forward<Args>(args)...);
     }
 };
@@ -90,6 +90,20 @@ int MakeShared(lua_State* stack) {
 
 template <class Self, class Returned, class... Params>
 Shape<Returned, Self&, Params...> WithSelf(Shape<Returned, Params...>);
+
+template <class T>
+constexpr bool kIsEvent = false;
+template <class... Args>
+constexpr bool kIsEvent<base::Event<Args...>> = true;
+
+/// A static property that gives an object of an exported class by reference gives the one object of that class, as a
+/// singleton's instance is.
+template <class Returned, class... Params>
+void NoteOneOfAKind(Shape<Returned, Params...>) {
+    using Object = std::remove_reference_t<Returned>;
+    if constexpr (requires { Result<Returned>::kGivesPart; } && !kIsVector<Object> && !kIsEvent<Object>)
+        Surface::Instance().MarkOneOfAKind(typeid(Object));
+}
 
 template <class Class, class Value>
 Class OwnerOf(Value Class::*);
@@ -191,17 +205,19 @@ public:
         return AddLambda<Kind::Static, Lambda>(name);
     }
 
-    /// A reference that it gives must be to a process-wide object, or an engine object.
+    /// A reference that it gives must be to a process-wide object, or an engine object. An object of an exported class
+    /// that it gives by reference is taken for the one object of its class, such as a singleton's instance.
     template <auto Getter, auto Setter = nullptr>
     ClassExport& StaticProperty(std::string_view name) {
+        detail::NoteOneOfAKind(decltype(detail::ShapeOf<T>(Getter))());
         if constexpr (!std::is_null_pointer_v<decltype(Setter)>) Add<Kind::StaticSetter, Setter>(name);
         return Add<Kind::StaticGetter, Getter>(name);
     }
 
     template <class Getter, class... Setter>
     ClassExport& StaticProperty(std::string_view name, Getter, Setter...) {
-        (AddLambda<Kind::StaticSetter, Setter>(name), ...);
-        return AddLambda<Kind::StaticGetter, Getter>(name);
+        detail::NoteOneOfAKind(decltype(detail::ShapeOf<T>(+Getter()))());
+        return StaticAccessors<Getter, Setter...>(name);
     }
 
     /// A field of a process-wide value, as a static member of the class.
@@ -213,7 +229,8 @@ public:
             const auto set = [](const Value& value) { base::Static<Owner>().*Pointer = value; };
             AddLambda<Kind::StaticSetter, decltype(set)>(name);
         }
-        return StaticProperty(name, []() -> Value& { return base::Static<Owner>().*Pointer; });
+        const auto get = []() -> Value& { return base::Static<Owner>().*Pointer; };
+        return StaticAccessors<decltype(get)>(name);
     }
 
     /// A bool, a number or a text.
@@ -224,6 +241,12 @@ public:
 
 private:
     static constexpr bool HasSelf(Kind kind) { return kind == Kind::Method || kind == Kind::Getter; }
+
+    template <class Getter, class... Setter>
+    ClassExport& StaticAccessors(std::string_view name) {
+        (AddLambda<Kind::StaticSetter, Setter>(name), ...);
+        return AddLambda<Kind::StaticGetter, Getter>(name);
+    }
 
     template <Kind Which, auto Function>
     ClassExport& Add(std::string_view name) {

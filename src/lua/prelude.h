@@ -12,16 +12,16 @@ local error, next, rawget, setmetatable, tostring = error, next, rawget, setmeta
 
 local function index(container, key) return container[key] end
 
--- The metatable of a class's instances, or of its table when `isStatic`, and for a class of instances with properties a
--- function that gives one object a metatable of its own.
+-- The metatable of a class's instances, or of its table when `isStatic`, and for a class whose one object is the host's
+-- own, such as a singleton's instance, a function that gives that object a metatable of its own.
 --
 -- Where it can, `__index` is the table of members, so that a method is found inside the VM, without a call: for the
 -- class's table, whose properties need no object, these come from a metatable on that table. For the instances of a
 -- class with properties it cannot be, since a further `__index` would be handed the table and not the object: they
--- share a function, until the host finds an object used often enough to give it a metatable of its own, in which the
--- methods are a plain table again and a property is read by one call, which has the object at hand. Every such
--- metatable of a class is built alike, so that the compiler finds a method in each at the same place.
-local function makeAccessors(className, isStatic, members, getters, setters)
+-- share a function, which the compiler sees through. An object that is one of a kind can have a metatable of its own,
+-- in which the methods are a plain table again and a property is read by one call, which has the object at hand. Every
+-- such metatable of a class is built alike, so that the compiler finds a method in each at the same place.
+local function makeAccessors(className, isStatic, members, getters, setters, oneOfAKind)
     local getItem, setItem = getters["[]"], setters["[]"]
     local metatable = { __metatable = className, __index = members }
     local personalise
@@ -43,19 +43,21 @@ local function makeAccessors(className, isStatic, members, getters, setters)
         end
 
         local properties
-        function personalise(object)
-            local own, methods = {}, {}
-            for key, value in next, metatable do own[key] = value end
-            for key, value in next, members do methods[key] = value end
-            local function find(_, key)
-                local get = getters[key]
-                if get then return get(object) end
-                if getItem then return getItem(object, key) end
-                return nil
+        if oneOfAKind then
+            function personalise(object)
+                properties = properties or propertyIndex(getters)
+                local own, methods = {}, {}
+                for key, value in next, metatable do own[key] = value end
+                for key, value in next, members do methods[key] = value end
+                local function find(_, key)
+                    local get = getters[key]
+                    if get then return get(object) end
+                    if getItem then return getItem(object, key) end
+                    return nil
+                end
+                own.__index = setmetatable(methods, { __index = ownProperties(object, properties, find) })
+                return own
             end
-            properties = properties or propertyIndex(getters)
-            own.__index = setmetatable(methods, { __index = ownProperties(object, properties, find) })
-            return own
         end
     end
 

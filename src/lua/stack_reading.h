@@ -60,34 +60,34 @@ void UseStackLayout(bool use);
 
 namespace stack {
 
-inline const uint64_t* PointerAt(const lua_State* state, uint32_t offset) {
+[[gnu::always_inline]] inline const uint64_t* PointerAt(const lua_State* state, uint32_t offset) {
     const uint64_t* pointer;
     std::memcpy(&pointer, reinterpret_cast<const char*>(state) + offset, sizeof pointer);
     return pointer;
 }
 
 /// The argument at `index`, or null when it is not a plain argument of the running frame.
-inline const uint64_t* Slot(const lua_State* state, int index) {
+[[gnu::always_inline]] inline const uint64_t* Slot(const lua_State* state, int index) {
     const uint64_t* base = PointerAt(state, gStack.baseAt);
     if (index <= 0 || index > PointerAt(state, gStack.topAt) - base) return nullptr;
     return base + (index - 1);
 }
 
-inline uint32_t KindOf(uint64_t bits) {
+[[gnu::always_inline]] inline uint32_t KindOf(uint64_t bits) {
     return static_cast<uint32_t>(static_cast<int64_t>(bits) >> gStack.kindShift);
 }
 
 }  // namespace stack
 
 /// lua_gettop() of a C function's frame.
-inline int ArgumentCount(lua_State* state) {
+[[gnu::always_inline]] inline int ArgumentCount(lua_State* state) {
     if (!gStack.on) return lua_gettop(state);
     return static_cast<int>(stack::PointerAt(state, gStack.topAt) - stack::PointerAt(state, gStack.baseAt));
 }
 
 /// Whether the value at `index` is read here as a number, which is then in `number`. False says nothing about the
 /// value: the public interface decides.
-inline bool ReadNumber(lua_State* state, int index, double& number) {
+[[gnu::always_inline]] inline bool ReadNumber(lua_State* state, int index, double& number) {
     if (!gStack.on) return false;
     const uint64_t* slot = stack::Slot(state, index);
     if (!slot || stack::KindOf(*slot) > gStack.numberKindMax) return false;
@@ -97,7 +97,7 @@ inline bool ReadNumber(lua_State* state, int index, double& number) {
 
 /// Whether the value at `index` is read here as a full userdata, whose payload and length are then given. False says
 /// nothing about the value: the public interface decides.
-inline bool ReadUserdata(lua_State* state, int index, const char*& payload, uint32_t& length) {
+[[gnu::always_inline]] inline bool ReadUserdata(lua_State* state, int index, const char*& payload, uint32_t& length) {
     if (!gStack.on) return false;
     const uint64_t* slot = stack::Slot(state, index);
     if (!slot || stack::KindOf(*slot) != gStack.userdataKind) return false;

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/routine.h"
@@ -82,10 +83,6 @@ struct ClassInfo {
     std::deque<Member> members;
     std::vector<std::pair<std::string, ScriptValue>> constants;
 
-    /// The box of this class that was passed to the host last, only to be compared, and how many times in a row.
-    mutable const void* lastUsed = nullptr;
-    mutable uint32_t usesInARow = 0;
-
     const ClassInfo* Base() const { return m_Base || !baseType ? m_Base : FindBase(); }
 
     /// The base's part of an object of this class.
@@ -131,10 +128,16 @@ public:
 
     const std::deque<ClassInfo>& Classes() const { return m_Classes; }
 
+    /// The objects of that class are one of a kind, as a static property gives one by reference: a singleton's
+    /// instance, such as the host's own object.
+    void MarkOneOfAKind(const std::type_info& type) { m_OneOfAKind.insert(&type); }
+    bool IsOneOfAKind(const std::type_info& type) const { return m_OneOfAKind.contains(&type); }
+
 private:
     std::deque<ClassInfo> m_Classes;
     std::unordered_map<const std::type_info*, ClassInfo*> m_ByType;
     std::unordered_map<const std::type_info*, const ClassInfo*> m_ByDynamicType;
+    std::unordered_set<const std::type_info*> m_OneOfAKind;
 };
 
 }  // namespace adit::lua

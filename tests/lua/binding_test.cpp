@@ -120,31 +120,77 @@ TEST(Binding, EveryMistakeIsALuaErrorThatNamesTheMember) {
     EXPECT_EQ(game.Run("return dead:IsNil(), cart:IsNil()"), "true, false");
 }
 
-// The host object is one of a kind, a class's table has no object, and an object whose methods are often looked up
-// gets a metatable of its own: each finds its members in other ways than a class's instances at first, and inherited
-// members in other ways than a class's own.
+// The host's object is one of a kind, a class's table has no object, and the objects of a class share its metatable:
+// each finds its members in other ways, and inherited members in other ways than a class's own.
 TEST(Binding, TheHostsObjectAClassesTableAndInheritedMembersCheckAllTheSame) {
     CartGame game;
     game.Run(
         "tipper = Engine.SceneObject():AddComponent(Mine.Tipper) tipper.load = 7 "
         "dead = Engine.SceneObject():AddComponent(Mine.Tipper) Engine.Object.DestroyImmediate(dead)");
-    for (const bool hot : {false, true}) {
-        if (hot) {
-            EXPECT_EQ(
-                game.Run(
-                    "local shared = debug.getmetatable(tipper) "
-                    "for i = 1, 40 do tipper:Split(1) end for i = 1, 40 do pcall(dead.Split, dead, 1) end "
-                    "local seldom = Engine.SceneObject():AddComponent(Mine.Tipper) for i = 1, 8 do seldom:Split(1) end "
-                    "local boxes = setmetatable({}, { __mode = 'v' }) "
-                    "do local cart = Engine.SceneObject():AddComponent(Mine.Cart) boxes[1] = cart "
-                    "   for i = 1, 40 do cart:Split(1) end end "
-                    "collectgarbage() collectgarbage() "
-                    "return debug.getmetatable(tipper) ~= shared, debug.getmetatable(dead) ~= shared, "
-                    "boxes[1] == nil, debug.getmetatable(seldom) == shared"),
-                "true, true, true, true");
-        }
-        SCOPED_TRACE(hot ? "met often" : "met seldom");
+    for (const bool used : {false, true}) {
+        if (used) game.Run("for i = 1, 100 do tipper:Split(1) pcall(dead.Split, dead, 1) host:MathAnd(1, 2) end");
+        SCOPED_TRACE(used ? "used often" : "fresh");
         ExpectTheSameChecks(game);
+    }
+}
+
+// A metatable of its own would hide what a script adds to its class's, and cost memory for as long as it lived.
+TEST(Binding, AnObjectBehavesByItsClassAloneHoweverOftenItIsUsed) {
+    CartGame game;
+    game.Run(R"(
+        local function use(object, times)
+            for i = 1, times do
+                if object.Split then object:Split(1) end
+                local _ = object.name, object:IsNil()
+            end
+        end
+        local function make(count)
+            local made = {}
+            for i = 1, count do made[i] = Engine.SceneObject():AddComponent(i % 2 == 0 and Mine.Tipper or Mine.Cart) end
+            made[count + 1] = Engine.SceneObject()
+            return made
+        end
+        -- Others first, so that what any use leaves once, as names and compiled code, is there before the count.
+        for _, object in ipairs(make(20)) do use(object, 100) end
+        objects = make(200)
+        collectgarbage() collectgarbage()
+        local before = collectgarbage("count")
+        for _, object in ipairs(objects) do use(object, 100) end
+        collectgarbage() collectgarbage()
+        growth = collectgarbage("count") - before
+
+        -- As extensions of a binding do: once for each metatable there is.
+        local extended = {}
+        for _, object in ipairs(objects) do
+            local metatable = debug.getmetatable(object)
+            local index = metatable.__index
+            if extended[metatable] then
+            elseif type(index) == "table" then
+                index.Extra = 42
+            else
+                metatable.__index = function(self, key)
+                    if key == "Extra" then return 42 end
+                    return index(self, key)
+                end
+            end
+            extended[metatable] = true
+        end)");
+    EXPECT_LT(std::stod(game.Run("return growth")), 4) << "KiB";
+
+    for (const char* fresh : {"Engine.SceneObject():AddComponent(Mine.Tipper)",
+                              "Engine.SceneObject():AddComponent(Mine.Cart)", "Engine.SceneObject()"}) {
+        const std::string lua = fmt::format(
+            "local fresh, seen, classes = {}, {{}}, 0 "
+            "for _, object in ipairs(objects) do "
+            "  if getmetatable(object) == getmetatable(fresh) then "
+            "    if not seen[debug.getmetatable(object)] then classes = classes + 1 end "
+            "    seen[debug.getmetatable(object)] = true "
+            "    if object.Extra ~= 42 then return 'Extra on a used one: ' .. tostring(object.Extra) end "
+            "  end "
+            "end "
+            "return classes, seen[debug.getmetatable(fresh)], fresh.Extra",
+            fresh);
+        EXPECT_EQ(game.Run(lua), "1, true, 42") << fresh;
     }
 }
 
