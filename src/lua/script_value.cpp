@@ -196,7 +196,7 @@ ScriptValues ScriptFunction::Invoke(std::span<const ScriptValue> args) const {
 }
 
 void FrameFunction::CallIfLive() const {
-    VmState* state = m_State;
+    VmState* state = m_Function.m_State;
     if (!state || !state->open) return;
     if (m_Place <= 0 || state->depth != 0) [[unlikely]]
         return CallFromRegistry();
@@ -204,16 +204,18 @@ void FrameFunction::CallIfLive() const {
 }
 
 void FrameFunction::CallFromRegistry() const {
-    if (m_Place == 0 && m_State->depth == 0) {
-        if (m_Slot->place == 0) {
-            const int place = m_State->TakePlace(m_Number);
-            m_Slot->place = place > 0 ? place : -1;
+    VmState& state = *m_Function.m_State;
+    if (m_Place == 0 && state.depth == 0) {
+        const Reference::Slot& slot = *m_Function.m_Slot;
+        if (slot.place == 0) {
+            const int place = state.TakePlace(m_Function.m_Number);
+            slot.place = place > 0 ? place : -1;
         }
-        m_Place = m_Slot->place;
+        m_Place = slot.place;
         if (m_Place > 0) return CallIfLive();
     }
-    const Entry entry(*m_State);
-    lua_rawgeti(entry.Stack(), LUA_REGISTRYINDEX, m_Number);
+    const Entry entry(state);
+    lua_rawgeti(entry.Stack(), LUA_REGISTRYINDEX, m_Function.m_Number);
     entry.Call(0, 0);
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -35,13 +36,28 @@ private:
 using ScriptByteBuffer = base::Bytes;
 
 /// A hold on a value that lives in a VM. Once that VM is closed it is dead: it tests false, and using it throws.
-/// It may be dropped at any time, on the main thread.
+/// It may be dropped at any time, on the main thread. One that has been moved from is empty.
 class Reference {
 public:
     Reference() = default;
 
     /// Holds the value at that place of the stack.
     Reference(lua_State* stack, int index);
+
+    Reference(const Reference&) = default;
+    Reference& operator=(const Reference&) = default;
+    Reference(Reference&& other) noexcept
+        : m_Slot(std::move(other.m_Slot)),
+          m_State(std::exchange(other.m_State, nullptr)),
+          m_Number(std::exchange(other.m_Number, 0)) {}
+    Reference& operator=(Reference&& other) noexcept {
+        if (this != &other) {
+            m_Slot = std::move(other.m_Slot);
+            m_State = std::exchange(other.m_State, nullptr);
+            m_Number = std::exchange(other.m_Number, 0);
+        }
+        return *this;
+    }
 
     explicit operator bool() const;
 
@@ -179,17 +195,35 @@ private:
 };
 
 /// A script function that the host calls every frame. From its first call on, the VM's stack also holds it, below every
-/// call, where the VM reaches it in fewer steps than in the registry.
-class FrameFunction : public ScriptFunction {
+/// call, where the VM reaches it in fewer steps than in the registry. It holds its function, so that nothing can point
+/// it at another without its knowing.
+class FrameFunction {
 public:
     FrameFunction() = default;
-    FrameFunction(ScriptFunction function) : ScriptFunction(std::move(function)) {}
+    FrameFunction(ScriptFunction function) : m_Function(std::move(function)) {}
+
+    FrameFunction(const FrameFunction&) = default;
+    FrameFunction& operator=(const FrameFunction&) = default;
+    FrameFunction(FrameFunction&& other) noexcept
+        : m_Function(std::move(other.m_Function)), m_Place(std::exchange(other.m_Place, 0)) {}
+    FrameFunction& operator=(FrameFunction&& other) noexcept {
+        if (this != &other) {
+            m_Function = std::move(other.m_Function);
+            m_Place = std::exchange(other.m_Place, 0);
+        }
+        return *this;
+    }
+
+    explicit operator bool() const { return static_cast<bool>(m_Function); }
+    const ScriptFunction& Function() const { return m_Function; }
 
     /// Call() without arguments. It does nothing when the handle is empty or dead.
     void CallIfLive() const;
 
 private:
     void CallFromRegistry() const;
+
+    ScriptFunction m_Function;
 
     // The place on the stack, once it has one; it is the slot's, and lasts as long as the slot.
     mutable int m_Place = 0;

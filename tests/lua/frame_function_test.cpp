@@ -106,5 +106,47 @@ TEST(FrameFunctions, OneWhoseVmClosesWhileItRunsIsNotCalledAgain) {
     EXPECT_NO_THROW(before.CallIfLive());
 }
 
+// A FrameFunction keeps a place on the stack for its function, so nothing may give it another function behind its back.
+static_assert(!std::is_convertible_v<FrameFunction&, ScriptFunction&>);
+
+TEST(FrameFunctions, AHandleMovedFromIsEmptyAndCallsNothing) {
+    BellGame game;
+    ScriptFunction from = game.Named("a").Function();
+    ScriptFunction to = std::move(from);
+    EXPECT_FALSE(from);
+    EXPECT_EQ(from.Identity(), (std::pair<const void*, const void*>()));
+    EXPECT_THROW(from.Call(), base::Error);
+    from = std::move(to);
+    EXPECT_FALSE(to);
+    from.Call();
+    EXPECT_EQ(game.Heard(), "a");
+
+    ScriptTable table = core::Base::LuaManager().DoString("return { 7 }").at(0).AsTable();
+    const ScriptTable taken = std::move(table);
+    EXPECT_FALSE(table);
+    EXPECT_EQ(taken.RawGet(1).AsNumber(), 7);
+    EXPECT_THROW(table.RawGet(1), base::Error);
+
+    FrameFunction frame = game.Named("b");
+    frame.CallIfLive();
+    FrameFunction moved = std::move(frame);
+    EXPECT_FALSE(frame);
+    frame.CallIfLive();
+    moved.CallIfLive();
+    EXPECT_EQ(game.Heard(), "bb");
+
+    // Once it has its place, each new function is called and not the old one, which is let go.
+    std::string expected;
+    for (int round = 0; round < 3000; ++round) {
+        moved = game.Named(round % 2 ? "d" : "c").Function();
+        moved.CallIfLive();
+        moved.CallIfLive();
+        expected += round % 2 ? "dd" : "cc";
+    }
+    EXPECT_EQ(game.Heard(), expected);
+    EXPECT_EQ(game.Alive(), "ad");
+    EXPECT_EQ(game.Run("return 1, 2"), "1, 2");
+}
+
 }  // namespace
 }  // namespace adit::lua
