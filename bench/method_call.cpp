@@ -14,14 +14,25 @@ struct Drill : Rig {
     bool running = false;
 };
 
-/// The calls that scripts make most, each against a call of os.difftime in the same VM and the same mode.
-constexpr std::pair<std::string_view, std::string_view> kScripts[] = {
-    {"method call", "local host = host for i = 1, N do host:MathAnd(i, 7) end"},
-    {"inherited method", "local drill = drill for i = 1, N do drill:Sum(i, 7) end"},
-    {"static function", "local Util = ScriptHost.Util for i = 1, N do Util.Int(i) end"},
-    {"property read", "local host, x = host for i = 1, N do x = host.ChannelId end"},
+/// The calls that scripts make most, each against a call of os.difftime in the same VM and the same mode: the host's
+/// object and one component, and objects of a class with a base taken in turn, as a loop over the pieces of a scene
+/// takes them.
+struct Script {
+    std::string_view what;
+    std::string_view lua;
+    double compiledTarget;
+    double interpretedTarget;
 };
-constexpr double kTargets[] = {1.25, 1.25, 1.2, 1.25};
+constexpr Script kScripts[] = {
+    {"method call", "local host = host for i = 1, N do host:MathAnd(i, 7) end", 1.25, 1.25},
+    {"inherited method", "local drill = drill for i = 1, N do drill:Sum(i, 7) end", 1.25, 1.25},
+    {"static function", "local Util = ScriptHost.Util for i = 1, N do Util.Int(i) end", 1.2, 1.2},
+    {"property read", "local host, x = host for i = 1, N do x = host.ChannelId end", 1.25, 1.25},
+    {"64 objects in turn, inherited method",
+     "local objects = objects for i = 1, N do local o = objects[i % 64 + 1] o:IsNil() end", 1.4, 2.0},
+    {"64 objects in turn, inherited property",
+     "local objects, x = objects for i = 1, N do local o = objects[i % 64 + 1] x = o.instanceId end", 1.4, 2.0},
+};
 
 /// Every row, measured in one VM.
 Rows InOneVm() {
@@ -33,20 +44,21 @@ Rows InOneVm() {
     lua::Scope("Bench").Class<Drill, Rig>("Drill").Field<&Drill::running>("running");
     game.RunUntilEntered();
     game.Run("drill = Engine.SceneObject('Drill'):AddComponent(Bench.Drill)");
+    game.Run("objects = {} for i = 1, 64 do objects[i] = Engine.SceneObject('Piece ' .. i) end");
 
     Rows rows;
     for (const bool compiled : {true, false}) {
         game.Run(compiled ? "jit.on()" : "jit.off() jit.flush()");
-        for (size_t i = 0; i < std::size(kScripts); ++i) {
+        for (const Script& script : kScripts) {
             game.Run(
                 fmt::format("local N = {} function subject() {} end "
                             "function baseline() for i = 1, N do os.difftime(i, 7) end end",
-                            kCount, kScripts[i].second));
+                            kCount, script.lua));
             const auto [subject, baseline] = Race(
                 15, [&] { game.Run("subject()"); }, [&] { game.Run("baseline()"); });
-            rows.push_back(
-                {fmt::format("{}, {} / os.difftime", kScripts[i].first, compiled ? "compiled" : "interpreted"), "ns",
-                 subject * 1e9 / kCount, baseline * 1e9 / kCount, kTargets[i]});
+            rows.push_back({fmt::format("{}, {} / os.difftime", script.what, compiled ? "compiled" : "interpreted"),
+                            "ns", subject * 1e9 / kCount, baseline * 1e9 / kCount,
+                            compiled ? script.compiledTarget : script.interpretedTarget});
         }
     }
     game.Run("jit.on()");
