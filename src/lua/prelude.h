@@ -8,7 +8,21 @@ namespace adit::lua::prelude {
 /// Gives the function that reads a field, and the one that makes a class's metatable.
 constexpr std::string_view kAccessors = R"lua(
 local propertyIndex, ownProperties = ...
-local error, next, rawget, setmetatable, tostring = error, next, rawget, setmetatable, tostring
+local error, loadstring, next, rawget, setmetatable, tostring = error, loadstring, next, rawget, setmetatable, tostring
+
+-- The `__index` of a class's instances, compiled anew for each class: as the only function made from its code, it is
+-- one that the compiler can take for a constant, with what it calls.
+local instanceIndex = [[
+local members, getters, getItem = ...
+return function(self, key)
+    local member = members[key]
+    if member ~= nil then return member end
+    local get = getters[key]
+    if get then return get(self) end
+    if getItem then return getItem(self, key) end
+    return nil
+end
+]]
 
 local function index(container, key) return container[key] end
 
@@ -18,9 +32,10 @@ local function index(container, key) return container[key] end
 -- Where it can, `__index` is the table of members, so that a method is found inside the VM, without a call: for the
 -- class's table, whose properties need no object, these come from a metatable on that table. For the instances of a
 -- class with properties it cannot be, since a further `__index` would be handed the table and not the object: they
--- share a function, which the compiler sees through. An object that is one of a kind can have a metatable of its own,
--- in which the methods are a plain table again and a property is read by one call, which has the object at hand. Every
--- such metatable of a class is built alike, so that the compiler finds a method in each at the same place.
+-- share a function of their class's own, which the compiler sees through. An object that is one of a kind can have a
+-- metatable of its own, in which the methods are a plain table again and a property is read by one call, which has the
+-- object at hand. Every such metatable of a class is built alike, so that the compiler finds a method in each at the
+-- same place.
 local function makeAccessors(className, isStatic, members, getters, setters, oneOfAKind)
     local getItem, setItem = getters["[]"], setters["[]"]
     local metatable = { __metatable = className, __index = members }
@@ -33,14 +48,7 @@ local function makeAccessors(className, isStatic, members, getters, setters, one
             return nil
         end })
     elseif next(getters) then
-        function metatable.__index(self, key)
-            local member = members[key]
-            if member ~= nil then return member end
-            local get = getters[key]
-            if get then return get(self) end
-            if getItem then return getItem(self, key) end
-            return nil
-        end
+        metatable.__index = loadstring(instanceIndex, "=binding")(members, getters, getItem)
 
         local properties
         if oneOfAKind then

@@ -17,7 +17,8 @@ struct VmState : std::enable_shared_from_this<VmState> {
         int metatable = LUA_NOREF;
         int instances = LUA_NOREF;
 
-        /// Gives an object a metatable of its own; LUA_REFNIL for a class that would gain nothing by it.
+        /// Gives the object of a class whose objects are one of a kind a metatable of its own; LUA_REFNIL for any other
+        /// class, and for one that would gain nothing by it.
         int personalise = LUA_NOREF;
     };
 
