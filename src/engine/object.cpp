@@ -9,8 +9,8 @@ namespace adit::engine {
 Object::Object() : m_Anchor(std::make_shared<Anchor>(Anchor{this})), m_InstanceId(World::Instance().NextInstanceId()) {}
 
 Object::~Object() {
-    m_Anchor->object = nullptr;
-    SceneRevision::Advance();
+    // One that was adopted has been retired already, which counted its death.
+    if (std::exchange(m_Anchor->object, nullptr)) SceneRevision::Advance();
 }
 
 void detail::ThrowMissing(const std::type_info& type, bool destroyed) {

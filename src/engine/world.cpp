@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "base/statics.h"
 #include "engine/scene_object.h"
+#include "engine/scene_revision.h"
 #include "engine/time.h"
 
 namespace adit::engine {
@@ -57,7 +58,8 @@ void World::DestroyAll() {
 
 void World::Retire(Object& object) {
     object.m_Dying = true;
-    object.m_Anchor->object = nullptr;
+    // Counted now, not when the memory goes at the end of the frame: a picture of this frame must not stand over it.
+    if (std::exchange(object.m_Anchor->object, nullptr)) SceneRevision::Advance();
     if (auto node = m_Objects.extract(object.InstanceId())) m_Retired.push_back(std::move(node.mapped()));
 }
 

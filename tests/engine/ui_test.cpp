@@ -1,9 +1,12 @@
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/renderer.h"
 #include "engine/resources.h"
+#include "engine/scene_revision.h"
 #include "engine/screen.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/font.h"
@@ -322,7 +325,12 @@ class StandingPicture : public UI {
 protected:
     StandingPicture() {
         Show(GroupOfParts(Box("inner", {60, 60, 60, 60}, R"({"type": "Canvas"})", ImageBox("under", {0, 0, 60, 60})) +
-                          "," + ImageBox("spare", {0, 100, 20, 20})));
+                          "," + ImageBox("spare", {0, 100, 20, 20}) + "," +
+                          Box("framed", {25, 0, 20, 20}, R"({"type": "Image", "sprite": "frame.png"})") + "," +
+                          ImageBox("icon", {0, 0, 20, 20}) + "," +
+                          Box("hidden", {0, 40, 20, 20}, R"({"type": "Canvas"})", ImageBox("veiled", {0, 0, 20, 20}))));
+        At<Image>("group/icon").SetSprite(Resources::Find<SpriteAtlas>("icons")->GetSprite("Icon_Blue"));
+        At<Canvas>("group/hidden").SetEnabled(false);
         At<TextureImage>("group/mirror").texture = shown;
         At("group/window").Owner().AddComponent<Window>();
         Display::Instance().Copy(*Resources::Find<Texture>("frame"), shown);
@@ -379,19 +387,51 @@ TEST_F(StandingPicture, StandsUntilAnythingThatItIsDrawnFromChanges) {
         {"texture sampling", [&] { frame->smooth = false; }},
         {"screen size", [&] { Screen::Instance().Resize(150, 200); }},
         {"object destroyed", [&] { DestroyImmediate(At("group/text").Owner()); }},
+        {"shown sprite destroyed", [&] { Destroy(At<Image>("group/framed").GetSprite()); }},
+        {"texture of a shown sprite destroyed", [&] { Destroy(frame); }},
+        {"atlas of a shown sprite destroyed", [&] { Destroy(Resources::Find<SpriteAtlas>("icons")); }},
+        {"disabled canvas destroyed", [&] { Destroy(At<Canvas>("group/hidden")); }},
     };
     Display& display = Display::Instance();
+    // As a window draws: within the frame, before the memory of what was destroyed in it goes.
+    const base::Subscription drawing = engine.App().On(Phase::Render).Subscribe([&] { display.Draw(); });
     for (const auto& [what, change] : kChanges) {
+        engine.Step();
         const Bitmap before = display.Draw();
         engine.Step();
-        display.Draw();
         EXPECT_TRUE(display.LastPictureStood()) << "before the change of " << what;
         change();
         engine.Step();
-        const Bitmap after = display.Draw();
         EXPECT_FALSE(display.LastPictureStood()) << what;
-        EXPECT_FALSE(after == before) << what;
+        EXPECT_FALSE(display.Draw() == before) << what;
     }
+}
+
+TEST_F(StandingPicture, CountsEveryChangeMadeOnOtherThreadsWhileFramesAreDrawn) {
+    constexpr int kThreads = 4, kChanges = 100'000;
+    Display& display = Display::Instance();
+    const uint64_t start = SceneRevision::Now();
+    std::atomic<int> running = kThreads;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&] {
+            for (int change = 0; change < kChanges; ++change) SceneRevision::Advance();
+            --running;
+        });
+    uint64_t drawnAt = start;
+    do {
+        const uint64_t now = SceneRevision::Now();
+        EXPECT_GE(now, drawnAt);
+        display.Draw();
+        EXPECT_FALSE(now != drawnAt && display.LastPictureStood()) << "a change since the last picture";
+        drawnAt = SceneRevision::Now();
+    } while (running > 0);
+    for (std::thread& thread : threads) thread.join();
+
+    EXPECT_EQ(SceneRevision::Now() - start, uint64_t{kThreads} * kChanges);
+    display.Draw();
+    display.Draw();
+    EXPECT_TRUE(display.LastPictureStood());
 }
 
 TEST_F(StandingPicture, IsDrawnEachTimeWhenSomethingDrawsThatCannotBeChecked) {

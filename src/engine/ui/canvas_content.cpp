@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/material.h"
+#include "engine/scene_revision.h"
 #include "engine/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -49,6 +50,7 @@ public:
         Watched& watched = Instance();
         if (watched.m_Picture != display.DrawnPictures()) {
             watched.m_Picture = display.DrawnPictures();
+            watched.m_Revision = SceneRevision::Now();
             watched.m_Parts.clear();
             watched.m_Look.Clear();
             watched.m_Checkable = true;
@@ -73,9 +75,11 @@ public:
     void Seen(size_t first) { LookAt(first, m_Look); }
     size_t Count() const { return m_Parts.size(); }
 
-    /// Only for the last picture, whose parts are all alive while the scene's revision stands.
+    /// Only for the last picture. Its parts are all alive while the scene's revision stands, since a death is counted
+    /// before the memory goes.
     bool Unchanged() {
-        if (!m_Checkable || m_Picture != Display::Instance().DrawnPictures()) return false;
+        if (!m_Checkable || m_Picture != Display::Instance().DrawnPictures() || SceneRevision::Now() != m_Revision)
+            return false;
         LookCheck check(m_Look);
         LookAt(0, check);
         return check.Unchanged();
@@ -121,6 +125,7 @@ private:
     }
 
     uint64_t m_Picture = 0;
+    uint64_t m_Revision = 0;
     bool m_Checkable = true;
     std::vector<Part> m_Parts;
     Look m_Look;
