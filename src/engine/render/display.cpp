@@ -64,9 +64,41 @@ bool Display::Unchanged() {
     LookCheck cameras(m_CameraLook);
     LookAtCameras(m_Cameras, cameras);
     if (!cameras.Unchanged()) return false;
-    bool unchanged = true;
-    Recheck.RaiseGuarded(unchanged);
-    return unchanged;
+    return SourcesUnchanged();
+}
+
+bool Display::SourcesUnchanged() const {
+    // By index, because a check may add or remove sources.
+    for (size_t i = 0; i < m_Sources.size(); ++i) {
+        const std::shared_ptr<Added> source = m_Sources[i];
+        try {
+            if (!source->unchanged()) return false;
+        } catch (const std::exception& failure) {
+            base::Log::Exception(failure, "the check of a picture's source");
+            return false;
+        }
+    }
+    return true;
+}
+
+base::Subscription Display::AddSource(Source source) {
+    auto added = std::make_shared<Added>();
+    added->unchanged = source.unchanged ? std::move(source.unchanged) : [] { return false; };
+    const bool cameraDrawn = static_cast<bool>(source.cameraDrawn), overlays = static_cast<bool>(source.overlays);
+    added->cameraDrawn = CameraDrawn.Subscribe(std::move(source.cameraDrawn));
+    added->overlays = Overlays.Subscribe(std::move(source.overlays));
+    m_Sources.push_back(added);
+    m_SourcesOfCameraDrawn += cameraDrawn;
+    m_SourcesOfOverlays += overlays;
+    return base::Subscription([this, weak = std::weak_ptr(added), cameraDrawn, overlays] {
+        const std::shared_ptr<Added> source = weak.lock();
+        if (!source) return;
+        std::erase(m_Sources, source);
+        m_SourcesOfCameraDrawn -= cameraDrawn;
+        m_SourcesOfOverlays -= overlays;
+        source->cameraDrawn.Cancel();
+        source->overlays.Cancel();
+    });
 }
 
 void Display::RememberSources(uint64_t revision, bool checkable) {
@@ -81,7 +113,7 @@ void Display::RememberSources(uint64_t revision, bool checkable) {
 }
 
 bool Display::OnlyCheckableListeners() const {
-    return Overlays.Count() <= Recheck.Count() && CameraDrawn.Count() <= Recheck.Count();
+    return Overlays.Count() == m_SourcesOfOverlays && CameraDrawn.Count() == m_SourcesOfCameraDrawn;
 }
 
 template <class Sink>

@@ -19,9 +19,9 @@ class Material;
 /// and a render texture is painted only when it would not come out as it is.
 ///
 /// A picture drawn only from what can be checked cheaply (the scene's revision, the cameras' settings, the textures
-/// that it read, and what the listeners of Recheck drew from) stands as long as none of that changes: nothing is
-/// drawn for it. Renderers, cameras that draw into textures, and listeners of CameraDrawn or Overlays that do not
-/// answer Recheck have every picture drawn.
+/// that it read, and what the sources drew from) stands as long as none of that changes: nothing is drawn for it.
+/// Renderers, cameras that draw into textures, and listeners of CameraDrawn or Overlays that are not part of a source
+/// have every picture drawn.
 class Display {
 public:
     static Display& Instance();
@@ -32,9 +32,18 @@ public:
     /// Raised after the last camera, with a painter on the screen, for what lies on top of everything.
     base::Event<Painter&> Overlays;
 
-    /// Raised before a picture when the last one may still stand. A listener clears the flag if something that it drew
-    /// into that picture from has changed since, or if it cannot tell.
-    base::Event<bool&> Recheck;
+    /// Listeners of the two events that answer for what they draw.
+    struct Source {
+        base::Event<Painter&, Camera&>::Listener cameraDrawn;
+        base::Event<Painter&>::Listener overlays;
+
+        /// Asked before a picture when the last one may still stand: false if anything that the listeners drew into
+        /// that picture from has changed since, or if they cannot tell.
+        base::Callback<bool()> unchanged;
+    };
+
+    /// Adds the listeners that the source has to the events, for as long as the subscription lives.
+    base::Subscription AddSource(Source source);
 
     /// Draws the world as it is now: black, every camera in its order, the overlays. The picture is opaque, has the
     /// screen's size, and lasts until the next call.
@@ -92,6 +101,7 @@ private:
     template <class Sink>
     static void LookAtCameras(const std::vector<Handle<Camera>>& cameras, Sink& look);
     bool OnlyCheckableListeners() const;
+    bool SourcesUnchanged() const;
 
     Painter Begin(RenderTexture* target);
     void Finish(RenderTexture* target, int32_t source, const Painter& painter);
@@ -122,6 +132,16 @@ private:
     std::vector<std::unique_ptr<Recording>> m_Scratch;
     size_t m_Depth = 0;
     std::unordered_map<int32_t, Painted> m_PaintedBy;
+
+    /// The sources, with the subscriptions of their listeners.
+    struct Added {
+        base::Callback<bool()> unchanged;
+        base::Subscription cameraDrawn;
+        base::Subscription overlays;
+    };
+    std::vector<std::shared_ptr<Added>> m_Sources;
+    size_t m_SourcesOfCameraDrawn = 0;
+    size_t m_SourcesOfOverlays = 0;
 
     // What the last picture was drawn from, when it can be checked.
     bool m_Checkable = false;

@@ -25,18 +25,21 @@ struct Canvases {
         willRender.RaiseGuarded();
         Canvas::ForceUpdateCanvases();
     });
-    base::Subscription cameraDrawn = Display::Instance().CameraDrawn.Subscribe(
-        [](Painter& painter, Camera& camera) { DrawCanvases(painter, &camera); });
-    base::Subscription overlays = Display::Instance().Overlays.Subscribe([this](Painter& painter) {
-        DrawCanvases(painter, nullptr);
-        if (labels.Count() > 0) labelledPicture = Display::Instance().DrawnPictures();
-        labels.RaiseGuarded(painter);
-    });
     // Labels are drawn anew each time, from what nobody can tell.
     uint64_t labelledPicture = 0;
-    base::Subscription recheck = Display::Instance().Recheck.Subscribe([this](bool& unchanged) {
-        unchanged = unchanged && labels.Count() == 0 && labelledPicture != Display::Instance().DrawnPictures() &&
-                    CanvasesUnchanged();
+    base::Subscription drawing = Display::Instance().AddSource({
+        .cameraDrawn = [](Painter& painter, Camera& camera) { DrawCanvases(painter, &camera); },
+        .overlays =
+            [this](Painter& painter) {
+                DrawCanvases(painter, nullptr);
+                if (labels.Count() > 0) labelledPicture = Display::Instance().DrawnPictures();
+                labels.RaiseGuarded(painter);
+            },
+        .unchanged =
+            [this] {
+                return labels.Count() == 0 && labelledPicture != Display::Instance().DrawnPictures() &&
+                       CanvasesUnchanged();
+            },
     });
 };
 
