@@ -448,6 +448,27 @@ TEST_F(StandingPicture, IsDrawnEachTimeWhenSomethingDrawsThatCannotBeChecked) {
     display.Draw();
     display.Draw();
     EXPECT_TRUE(display.LastPictureStood());
+    {
+        // A check answers only for the listeners that come with it.
+        const base::Subscription check = display.AddSource({.unchanged = [] { return true; }});
+        const base::Subscription overlay = display.Overlays.Subscribe([](Painter&) {});
+        display.Draw();
+        display.Draw();
+        EXPECT_FALSE(display.LastPictureStood()) << "a listener that does not answer";
+    }
+    {
+        bool same = true;
+        const base::Subscription source = display.AddSource({
+            .overlays = [](Painter& painter) { painter.DrawRect({0, 0, 5, 5}, kRed.ToColor()); },
+            .unchanged = [&] { return same; },
+        });
+        display.Draw();
+        display.Draw();
+        EXPECT_TRUE(display.LastPictureStood()) << "a source that answers";
+        same = false;
+        display.Draw();
+        EXPECT_FALSE(display.LastPictureStood()) << "a source whose answer changed";
+    }
 
     const Handle<Camera> camera = SceneObject::Create()->AddComponent<Camera>();
     camera->targetTexture = Create<RenderTexture>(8, 8);
