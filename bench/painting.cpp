@@ -1,3 +1,4 @@
+#include <array>
 #include <cstring>
 #include <filesystem>
 
@@ -70,17 +71,10 @@ engine::Handle<engine::SceneObject> ShowSampleScreen(test::TestEngine& engine) {
     return panel;
 }
 
-/// Six layers of a picture with every level of alpha, each over the last, on a phone-sized screen.
-Row SixLayers() {
-    test::TestEngine engine;
-    Bitmap layer(kWidth, kHeight);
-    for (size_t i = 0; i < layer.Pixels().size(); ++i)
-        layer.Pixels()[i] = {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(i >> 3), static_cast<uint8_t>(i >> 11),
-                             static_cast<uint8_t>(i * 13 + (i >> 10))};
-    const engine::Handle<engine::Texture> texture = engine::Create<engine::Texture>(std::move(layer));
+/// Six full-screen layers, each over the last, on a phone-sized screen, painted as the screen is when it has changed.
+Row SixLayers(const std::string& what, const std::array<engine::Color, 6>& colours, const engine::Texture* texture) {
     Bitmap picture(kWidth, kHeight);
     Bitmap copy(kWidth, kHeight);
-    // As the screen is painted when it has changed.
     engine::Recording recording;
     constexpr int kFrames = 5;
     const auto [subject, baseline] = Race(
@@ -90,8 +84,8 @@ Row SixLayers() {
                 recording.Restart(kWidth, kHeight);
                 engine::Painter painter(recording);
                 painter.Clear(engine::Color::Black());
-                for (int i = 0; i < 6; ++i)
-                    painter.DrawRect({0, 0, kWidth, kHeight}, engine::Color::White(), {texture.Get()});
+                for (const engine::Color& colour : colours)
+                    painter.DrawRect({0, 0, kWidth, kHeight}, colour, {texture});
                 recording.PaintOnto(picture, true);
             }
         },
@@ -99,8 +93,28 @@ Row SixLayers() {
             for (int frame = 0; frame < kFrames; ++frame)
                 std::memcpy(copy.Pixels().data(), picture.Pixels().data(), picture.Pixels().size_bytes());
         });
-    return {"full repaint of six blended full-screen layers at 1080x1920 / memcpy of the frame", "ms",
-            subject * 1e3 / kFrames, baseline * 1e3 / kFrames, 20};
+    return {what, "ms", subject * 1e3 / kFrames, baseline * 1e3 / kFrames, 20};
+}
+
+/// A picture with every level of alpha, six times.
+Row SixTexturedLayers() {
+    test::TestEngine engine;
+    Bitmap layer(kWidth, kHeight);
+    for (size_t i = 0; i < layer.Pixels().size(); ++i)
+        layer.Pixels()[i] = {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(i >> 3), static_cast<uint8_t>(i >> 11),
+                             static_cast<uint8_t>(i * 13 + (i >> 10))};
+    const engine::Handle<engine::Texture> texture = engine::Create<engine::Texture>(std::move(layer));
+    const engine::Color white = engine::Color::White();
+    return SixLayers("full repaint of six blended full-screen layers at 1080x1920 / memcpy of the frame",
+                     {white, white, white, white, white, white}, texture.Get());
+}
+
+/// Plain colours such as a dimming layer has, each with an alpha of its own.
+Row SixFlatLayers() {
+    return SixLayers("six flat translucent full-screen layers at 1080x1920 / memcpy of the frame",
+                     {{{0, 0, 0, 0.5f}, {1, 1, 1, 0.1f}, {0.2f, 0.4f, 0.9f, 0.3f}, {0, 0, 0, 0.75f},
+                       {0.9f, 0.6f, 0.1f, 0.05f}, {0.5f, 0.5f, 0.5f, 0.6f}}},
+                     nullptr);
 }
 
 Row SampleRepainted() {
@@ -156,7 +170,7 @@ Row SampleIdle() {
 }  // namespace
 
 Rows Painting() {
-    return {SixLayers(), SampleRepainted(), SampleIdle()};
+    return {SixTexturedLayers(), SixFlatLayers(), SampleRepainted(), SampleIdle()};
 }
 
 }  // namespace adit::bench

@@ -49,6 +49,38 @@ TEST(Painter, TrianglesThatShareEdgesBlendEveryPixelOfTheClipOnce) {
     EXPECT_NE(bitmap.At(2, 4), kBlack);
 }
 
+TEST(Painter, AFlatTranslucentFillBlendsEachPixelAsOnItsOwn) {
+    // Every value below, and spans of every length from 1 to 40 with their ends anywhere.
+    Bitmap noise(41, 256);
+    for (size_t i = 0; i < noise.Pixels().size(); ++i)
+        noise.Pixels()[i] = {uint8_t(i), uint8_t(i * 7 + 3), uint8_t(i * 31 >> 3), uint8_t(i / 41)};
+    const auto over = [](Pixel below, Pixel colour) {
+        const unsigned share = colour.a + colour.a / 128u;
+        const auto lane = [&](uint8_t from, unsigned to) {
+            return static_cast<uint8_t>((from * (256 - share) + to * share + 128) >> 8);
+        };
+        return Pixel{lane(below.r, colour.r), lane(below.g, colour.g), lane(below.b, colour.b), lane(below.a, 255)};
+    };
+    for (const Pixel colour : {Pixel{0, 0, 0, 128}, Pixel{255, 255, 255, 1}, Pixel{17, 200, 99, 254},
+                               Pixel{255, 0, 128, 127}, Pixel{3, 250, 77, 64}}) {
+        Bitmap painted = noise;
+        Painter painter(painted);
+        for (int y = 0; y < 256; ++y) {
+            const float left = static_cast<float>(y % 7), right = left + static_cast<float>(1 + y % 40);
+            painter.DrawRect({left, static_cast<float>(y), right - left, 1}, colour.ToColor());
+        }
+        int wrong = 0;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 41; ++x) {
+                const bool inside = x >= y % 7 && x < y % 7 + 1 + y % 40;
+                const Pixel expected = inside ? over(noise.At(x, y), colour) : noise.At(x, y);
+                wrong += painted.At(x, y) != expected;
+            }
+        EXPECT_EQ(wrong, 0) << "over " << int(colour.r) << ", " << int(colour.g) << ", " << int(colour.b) << ", "
+                            << int(colour.a);
+    }
+}
+
 TEST(Painter, TexturesAreExactAtTheirOwnSizeAndBlendedWhenStretched) {
     TestEngine engine;
     Bitmap noise(37, 23);

@@ -156,6 +156,71 @@ void BlendOver(Pixel* below, const Pixel* above, int count) {
     blend(below, above, count);
 }
 
+/// What Over() adds of a colour to each lane of a pixel below, rounding included, in lanes of 16 bits in the order of
+/// the pixel's bytes; and the share of the pixel below that it keeps, in 256ths.
+struct ColourOver {
+    explicit ColourOver(Pixel colour) : keep(256 - (colour.a + colour.a / 128u)) {
+        const unsigned share = 256 - keep;
+        for (const unsigned lane : {255u, unsigned{colour.b}, unsigned{colour.g}, unsigned{colour.r}})
+            added = added << 16 | (lane * share + 128);
+    }
+
+    unsigned keep;
+    uint64_t added = 0;
+};
+
+/// Over() of one colour on each pixel of a run, four at once: the colour's part of each lane is worked out once.
+[[gnu::always_inline]] inline void BlendColourRun(Pixel* pixels, int count, Pixel colour) {
+    const ColourOver over(colour);
+    const auto keep = static_cast<uint16_t>(over.keep);
+    const auto lane = [&](int i) { return static_cast<uint16_t>(over.added >> (16 * i)); };
+    const FourPixels added{lane(0), lane(1), lane(2), lane(3), lane(0), lane(1), lane(2), lane(3),
+                           lane(0), lane(1), lane(2), lane(3), lane(0), lane(1), lane(2), lane(3)};
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        FourPixelBytes bytes;
+        std::memcpy(&bytes, pixels + i, sizeof bytes);
+        const FourPixelBytes mixed =
+            __builtin_convertvector((__builtin_convertvector(bytes, FourPixels) * keep + added) >> 8, FourPixelBytes);
+        std::memcpy(static_cast<void*>(pixels + i), &mixed, sizeof mixed);
+    }
+    for (; i < count; ++i) pixels[i] = Over(pixels[i], colour);
+}
+
+/// BlendColourRun() for four pixels in lanes of 16 bits.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i ColourOverLanes(__m256i below, __m256i keep,
+                                                                                     __m256i added) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(below, keep), added), 8);
+}
+
+/// Eight pixels at a time.
+__attribute__((target("avx2"))) void BlendColourWide(Pixel* pixels, int count, Pixel colour) {
+    const ColourOver over(colour);
+    const __m256i keep = _mm256_set1_epi16(static_cast<int16_t>(over.keep));
+    const __m256i added = _mm256_set1_epi64x(static_cast<int64_t>(over.added));
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        auto* eight = reinterpret_cast<__m256i*>(pixels + i);
+        // Unpacked and packed again within each half, so the pixels come back in their order.
+        const __m256i below = _mm256_loadu_si256(eight);
+        _mm256_storeu_si256(eight, _mm256_packus_epi16(ColourOverLanes(_mm256_unpacklo_epi8(below, zero), keep, added),
+                                                       ColourOverLanes(_mm256_unpackhi_epi8(below, zero), keep, added)));
+    }
+    BlendColourRun(pixels + i, count - i, colour);
+}
+
+void BlendColourNarrow(Pixel* pixels, int count, Pixel colour) {
+    BlendColourRun(pixels, count, colour);
+}
+
+/// Over() of one colour on each pixel of a run.
+void BlendColour(Pixel* pixels, int count, Pixel colour) {
+    // Chosen as BlendOver() is.
+    static const auto blend = __builtin_cpu_supports("avx2") ? &BlendColourWide : &BlendColourNarrow;
+    blend(pixels, count, colour);
+}
+
 /// Multiply() for each pixel of a run, two pixels at once.
 void MultiplyAll(Pixel* pixels, int count, Pixel tint) {
     const TwoPixels by{tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b, tint.a};
@@ -552,7 +617,7 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
     if (even && !brush.texture) {
         return ForEachSpan(t, target, clip, rows, [&](Pixel* pixels, int count, int, int) {
             if (replace || tint.a == 255) return Fill(pixels, count, tint);
-            for (int i = 0; i < count; ++i) pixels[i] = Over(pixels[i], tint);
+            BlendColour(pixels, count, tint);
         });
     }
 
