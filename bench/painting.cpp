@@ -143,6 +143,27 @@ Row SampleRepainted() {
             20};
 }
 
+/// The sample's panel alone in an engine, idle: each frame with its picture drawn over the same frame without.
+Row PanelIdle() {
+    test::TestEngine engine(SampleScreen());
+    ShowSampleScreen(engine);
+    engine::Display& display = engine::Display::Instance();
+    display.CheckStandingPictures(false);
+    display.Draw();
+    constexpr int kFrames = 200;
+    const auto [drawn, bare] = Race(
+        15,
+        [&] {
+            for (int frame = 0; frame < kFrames; ++frame) {
+                engine.Step();
+                display.Draw();
+            }
+        },
+        [&] { engine.Step(kFrames); });
+    return {"a frame of the sample's panel in a bare engine with nothing changing, drawn / not drawn", "us",
+            drawn * 1e6 / kFrames, bare * 1e6 / kFrames, 1.5};
+}
+
 /// The whole game's frame, with its scripts, sessions and event system, over the same frame with the picture drawn.
 Row SampleIdle() {
     test::TestGame game(SampleGame(), test::TestGame::kBeforeFirstFrame);
@@ -170,7 +191,7 @@ Row SampleIdle() {
 }  // namespace
 
 Rows Painting() {
-    return {SixTexturedLayers(), SixFlatLayers(), SampleRepainted(), SampleIdle()};
+    return {SixTexturedLayers(), SixFlatLayers(), SampleRepainted(), PanelIdle(), SampleIdle()};
 }
 
 }  // namespace adit::bench
