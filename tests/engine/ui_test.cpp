@@ -136,6 +136,36 @@ TEST_F(UI, LayoutGroupsPlaceTheirChildren) {
     }
 }
 
+TEST_F(UI, ALayoutIsTheSameForTheSameStateHoweverItWasReached) {
+    const auto group = [](const std::string& text, bool ignored) {
+        return Box("group", {0, 0, 200, 100}, R"({"type": "HorizontalLayout", "spacing": 5})",
+                   Box("text", {0, 0, 10, 20},
+                       R"({"type": "Text", "text": ")" + text +
+                           R"(", "fontSize": 20}, {"type": "ContentFitter", "fitWidth": true})") +
+                       "," + Box("next", {0, 0, 30, 20}) + "," +
+                       Box("loose", {1, 2, 3, 4},
+                           fmt::format(R"({{"type": "LayoutItem", "ignoreLayout": {}}})", ignored)) +
+                       "," + Box("last", {0, 0, 30, 20}));
+    };
+    const auto places = [&] {
+        std::vector<std::string> seen;
+        for (const char* part : {"group/text", "group/next", "group/loose", "group/last"}) seen.push_back(Place(part));
+        return seen;
+    };
+    Show(group("a much longer text", true));
+    const std::vector<std::string> atOnce = places();
+    EXPECT_EQ(At("group/next").WorldCorners()[0].x, At("group/text").WorldCorners()[2].x + 5) << "after the text";
+    EXPECT_EQ(atOnce[2], "1,2 3x4") << "where it was put";
+    DestroyImmediate(root);
+
+    Show(group("short", false));
+    At<Text>("group/text").SetText("a much longer text");
+    At<LayoutItem>("group/loose").ignoreLayout = true;
+    At<LayoutItem>("group/loose").MarkLayoutDirty();
+    engine.Step();
+    EXPECT_EQ(places(), atOnce);
+}
+
 TEST_F(UI, ALayoutIsComputedAgainWhenItChangesAndOnlyThen) {
     struct Probe : UIComponent {
         void SetLayoutAlong(Axis) override { ++count; }

@@ -107,6 +107,12 @@ LayoutInput Layout::InputOf(UIRect& rect, Axis axis) {
     return total;
 }
 
+float Layout::SizeOf(UIRect& rect, Axis axis) {
+    const ContentFitter* fitter = FindEnabled<ContentFitter>(rect);
+    if (fitter && (axis == kAxisX ? fitter->fitWidth : fitter->fitHeight)) return InputOf(rect, axis).preferred;
+    return rect.Size()[axis];
+}
+
 void LayoutItem::Describe(Fields& fields) {
     fields("minSize", minSize)("preferredSize", preferredSize)("flexibleSize", flexibleSize);
     fields("ignoreLayout", ignoreLayout);
@@ -145,6 +151,17 @@ void LayoutGroup::ReleaseChildren() {
         if (UIRect* child = UIRect::From(transform); child && child->Driver().Get() == this) child->SetDriver(nullptr);
 }
 
+void LayoutGroup::LetGoOfIgnored() {
+    // By index, because a child that hears of its new size may change the list.
+    const std::vector<Transform*>& children = GetTransform().Children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        UIRect* child = UIRect::From(children[i]);
+        if (!child || child->Driver().Get() != this) continue;
+        const Handle<LayoutItem> item = child->Owner().GetComponent<LayoutItem>();
+        if (item && item->IsEnabled() && item->ignoreLayout) child->LetGo();
+    }
+}
+
 void LayoutGroup::PlaceChild(UIRect& child, Axis axis, float start, float size) {
     UIRect::Placement placement = child.GetPlacement();
     placement.sizeOffset = child.Size();
@@ -168,7 +185,7 @@ void LinearLayout::Describe(Fields& fields) {
 }
 
 LayoutInput LinearLayout::ChildInput(UIRect& child, Axis axis) const {
-    const float size = child.Size()[axis];
+    const float size = Layout::SizeOf(child, axis);
     LayoutInput input = Controls(axis) ? Layout::InputOf(child, axis) : LayoutInput{size, size, 0};
     if (axis == kAxisX ? expandChildWidth : expandChildHeight) input.flexible = std::max(input.flexible, 1.f);
     return input;
@@ -190,6 +207,7 @@ void LinearLayout::CalculateLayoutInput(Axis axis) {
 }
 
 void LinearLayout::SetLayoutAlong(Axis axis) {
+    LetGoOfIgnored();
     const float size = GetRect().Size()[axis];
     if (axis != m_Direction) {
         for (UIRect* child : LayoutChildren()) {
@@ -217,7 +235,7 @@ void LinearLayout::SetLayoutAlong(Axis axis) {
 }
 
 void LinearLayout::PlaceInCell(UIRect& child, Axis axis, float start, float cell) {
-    const float size = Controls(axis) ? cell : child.Size()[axis];
+    const float size = Controls(axis) ? cell : Layout::SizeOf(child, axis);
     PlaceChild(child, axis, start + (cell - size) * LeadingShare(alignment)[axis], size);
 }
 
@@ -251,6 +269,7 @@ void GridLayout::CalculateLayoutInput(Axis axis) {
 }
 
 void GridLayout::SetLayoutAlong(Axis axis) {
+    LetGoOfIgnored();
     const std::vector<UIRect*> children = LayoutChildren();
     const size_t perRow = ColumnsFor(children.size());
     const float start =

@@ -18,6 +18,10 @@ public:
     /// What the object's components ask for. No value is negative, and the preferred size is at least the minimum.
     static LayoutInput InputOf(UIRect& rect, Axis axis);
 
+    /// The size along the axis that the object is about to have: what it prefers where a ContentFitter fits it so,
+    /// which the fitter gives it only after its parent has placed it; otherwise the size that it has.
+    static float SizeOf(UIRect& rect, Axis axis);
+
     Layout();
 
 private:
@@ -80,6 +84,9 @@ protected:
     LayoutInput GetLayoutInput(Axis axis) override { return m_Inputs[axis]; }
 
     void ReleaseChildren();
+
+    /// Lets go of each child that it placed and that now ignores the layout.
+    void LetGoOfIgnored();
 
     /// `start` counts from the left or the top edge.
     void PlaceChild(UIRect& child, Axis axis, float start, float size);

@@ -69,6 +69,20 @@ void UIRect::SetPlacement(const Placement& placement) {
     ForceUpdate();
 }
 
+void UIRect::SetDriver(Handle<Component> layout) {
+    if (!layout)
+        m_OwnPlacement.reset();
+    else if (!m_Driver)
+        m_OwnPlacement = m_Placement;
+    m_Driver = std::move(layout);
+}
+
+void UIRect::LetGo() {
+    if (!m_Driver) return;
+    m_Driver = nullptr;
+    if (const std::optional<Placement> own = std::exchange(m_OwnPlacement, std::nullopt)) SetPlacement(*own);
+}
+
 void UIRect::Set(Vector2 Placement::*member, Vector2 value) {
     Placement placement = m_Placement;
     placement.*member = value;
@@ -180,7 +194,7 @@ void UIRect::ForceUpdate() {
 }
 
 void UIRect::OnParentChanged() {
-    if (m_Driver && Parent().Get() != &m_Driver->GetTransform()) m_Driver = nullptr;
+    if (m_Driver && Parent().Get() != &m_Driver->GetTransform()) SetDriver(nullptr);
     ForceUpdate();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "engine/transform.h"
 #include "engine/ui/alignment.h"
@@ -78,8 +79,12 @@ public:
     bool ContainsScreenPoint(Vector2 screenPoint, const Handle<Camera>& camera) const;
 
     /// A layout claims the rectangles that it places, and places them again when someone else changes them.
-    void SetDriver(Handle<Component> layout) { m_Driver = std::move(layout); }
+    void SetDriver(Handle<Component> layout);
     const Handle<Component>& Driver() const { return m_Driver; }
+
+    /// The layout lets go of the rectangle because it no longer takes part, and the rectangle gets back the placement
+    /// that it had when it was claimed, as if it had never been.
+    void LetGo();
 
     /// Tells the components here and below of a size that they have not heard of yet.
     void ForceUpdate();
@@ -99,6 +104,7 @@ private:
     Placement m_Placement;
     Vector2 m_KnownSize;
     Handle<Component> m_Driver;
+    std::optional<Placement> m_OwnPlacement;
 };
 
 /// What a layout should give an object along one axis. A negative value states nothing.
