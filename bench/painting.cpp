@@ -112,8 +112,12 @@ Row SixTexturedLayers() {
 /// Plain colours such as a dimming layer has, each with an alpha of its own.
 Row SixFlatLayers() {
     return SixLayers("six flat translucent full-screen layers at 1080x1920 / memcpy of the frame",
-                     {{{0, 0, 0, 0.5f}, {1, 1, 1, 0.1f}, {0.2f, 0.4f, 0.9f, 0.3f}, {0, 0, 0, 0.75f},
-                       {0.9f, 0.6f, 0.1f, 0.05f}, {0.5f, 0.5f, 0.5f, 0.6f}}},
+                     {{{0, 0, 0, 0.5f},
+                       {1, 1, 1, 0.1f},
+                       {0.2f, 0.4f, 0.9f, 0.3f},
+                       {0, 0, 0, 0.75f},
+                       {0.9f, 0.6f, 0.1f, 0.05f},
+                       {0.5f, 0.5f, 0.5f, 0.6f}}},
                      nullptr);
 }
 

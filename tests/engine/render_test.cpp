@@ -251,7 +251,7 @@ TEST_F(Cameras, LeaveOutWhatTheyCannotSee) {
 }
 
 TEST_F(Cameras, AFloorThatPassesTheCameraIsCutAndKeepsItsTextureInPerspective) {
-    Resources::Find<Texture>("quarters")->smooth = false;
+    Resources::Find<Texture>("quarters")->SetSmooth(false);
     const Handle<SceneObject> floor =
         engine.Spawn(R"({"position": [0, -1, 2], "rotation": [90, 0, 0], "scale": [8, 8, 1],
         "components": [{"type": "MeshFilter", "primitive": "Quad"},

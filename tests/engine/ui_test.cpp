@@ -138,14 +138,14 @@ TEST_F(UI, LayoutGroupsPlaceTheirChildren) {
 
 TEST_F(UI, ALayoutIsTheSameForTheSameStateHoweverItWasReached) {
     const auto group = [](const std::string& text, bool ignored) {
-        return Box("group", {0, 0, 200, 100}, R"({"type": "HorizontalLayout", "spacing": 5})",
-                   Box("text", {0, 0, 10, 20},
-                       R"({"type": "Text", "text": ")" + text +
-                           R"(", "fontSize": 20}, {"type": "ContentFitter", "fitWidth": true})") +
-                       "," + Box("next", {0, 0, 30, 20}) + "," +
-                       Box("loose", {1, 2, 3, 4},
-                           fmt::format(R"({{"type": "LayoutItem", "ignoreLayout": {}}})", ignored)) +
-                       "," + Box("last", {0, 0, 30, 20}));
+        return Box(
+            "group", {0, 0, 200, 100}, R"({"type": "HorizontalLayout", "spacing": 5})",
+            Box("text", {0, 0, 10, 20},
+                R"({"type": "Text", "text": ")" + text +
+                    R"(", "fontSize": 20}, {"type": "ContentFitter", "fitWidth": true})") +
+                "," + Box("next", {0, 0, 30, 20}) + "," +
+                Box("loose", {1, 2, 3, 4}, fmt::format(R"({{"type": "LayoutItem", "ignoreLayout": {}}})", ignored)) +
+                "," + Box("last", {0, 0, 30, 20}));
     };
     const auto places = [&] {
         std::vector<std::string> seen;
@@ -315,7 +315,7 @@ TEST_F(Picture, FollowsEveryChangeOfWhatFeedsIt) {
         {"sprite",
          [&] { At<Image>("group/filled").SetSprite(Resources::Find<SpriteAtlas>("icons")->GetSprite("Icon_Blue")); }},
         {"texture", [&] { quad->GetComponent<Renderer>()->OwnMaterial().main.texture = frame; }},
-        {"texture sampling", [&] { frame->smooth = false; }},
+        {"texture sampling", [&] { frame->SetSmooth(false); }},
         {"material", [&] { quad->GetComponent<Renderer>()->OwnMaterial().color = kGreen.ToColor(); }},
         {"colour", [&] { At<Image>("group/filled").color = kRed.ToColor(); }},
         {"camera", [&] { camera->fieldOfView = 60; }},
@@ -414,7 +414,7 @@ TEST_F(StandingPicture, StandsUntilAnythingThatItIsDrawnFromChanges) {
              At("group/window").SetSize({20, 20});
          }},
         {"texture drawn into", [&] { Display::Instance().Copy(*frame, shown, material.Get()); }},
-        {"texture sampling", [&] { frame->smooth = false; }},
+        {"texture sampling", [&] { frame->SetSmooth(false); }},
         {"screen size", [&] { Screen::Instance().Resize(150, 200); }},
         {"object destroyed", [&] { DestroyImmediate(At("group/text").Owner()); }},
         {"shown sprite destroyed", [&] { Destroy(At<Image>("group/framed").GetSprite()); }},
@@ -489,7 +489,10 @@ TEST_F(StandingPicture, IsDrawnEachTimeWhenSomethingDrawsThatCannotBeChecked) {
     {
         bool same = true;
         const base::Subscription source = display.AddSource({
-            .overlays = [](Painter& painter) { painter.DrawRect({0, 0, 5, 5}, kRed.ToColor()); },
+            .overlays =
+                [](Painter& painter) {
+                    painter.DrawRect({0, 0, 5, 5}, kRed.ToColor());
+                },
             .unchanged = [&] { return same; },
         });
         display.Draw();

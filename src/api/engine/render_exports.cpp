@@ -24,7 +24,7 @@ void ExportTextures(const lua::Scope& scope) {
     scope.Class<Texture, Object>("Texture")
         .Property<&Texture::Width>("width")
         .Property<&Texture::Height>("height")
-        .Field<&Texture::smooth>("smooth")
+        .Property<&Texture::Smooth, &Texture::SetSmooth>("smooth")
         .Method("GetPixel", [](Texture& texture, int x, int y) { return texture.GetBitmap().At(x, y).ToColor(); });
 
     scope.Class<RenderTexture, Texture>("RenderTexture")

@@ -58,27 +58,29 @@ bool Display::Unchanged() {
     if (!m_Checkable || m_Stale || SceneRevision::Now() != m_Revision || m_Picture.Width() != screen.Width() ||
         m_Picture.Height() != screen.Height() || !Enabled<Renderer>::All().empty() || !OnlyCheckableListeners())
         return false;
-    // A texture's content changes only as the scene's revision does; its sampling is a field.
-    for (const auto& [texture, smooth] : m_TexturesRead)
-        if (texture->smooth != smooth) return false;
     LookCheck cameras(m_CameraLook);
     LookAtCameras(m_Cameras, cameras);
     if (!cameras.Unchanged()) return false;
     return SourcesUnchanged();
 }
 
-bool Display::SourcesUnchanged() const {
-    // By index, because a check may add or remove sources.
-    for (size_t i = 0; i < m_Sources.size(); ++i) {
-        const std::shared_ptr<Added> source = m_Sources[i];
+bool Display::SourcesUnchanged() {
+    // A check may add or remove sources: by index, and one removed meanwhile stays in the list until the checks end.
+    ++m_Checking;
+    bool unchanged = true;
+    for (size_t i = 0; unchanged && i < m_Sources.size(); ++i) {
+        Added& source = *m_Sources[i];
+        if (source.removed) continue;
         try {
-            if (!source->unchanged()) return false;
+            unchanged = source.unchanged();
         } catch (const std::exception& failure) {
             base::Log::Exception(failure, "the check of a picture's source");
-            return false;
+            unchanged = false;
         }
     }
-    return true;
+    if (--m_Checking == 0 && std::exchange(m_RemovedWhileChecking, false))
+        std::erase_if(m_Sources, [](const std::shared_ptr<Added>& source) { return source->removed; });
+    return unchanged;
 }
 
 base::Subscription Display::AddSource(Source source) {
@@ -92,8 +94,11 @@ base::Subscription Display::AddSource(Source source) {
     m_SourcesOfOverlays += overlays;
     return base::Subscription([this, weak = std::weak_ptr(added), cameraDrawn, overlays] {
         const std::shared_ptr<Added> source = weak.lock();
-        if (!source) return;
-        std::erase(m_Sources, source);
+        if (!source || std::exchange(source->removed, true)) return;
+        if (m_Checking > 0)
+            m_RemovedWhileChecking = true;
+        else
+            std::erase(m_Sources, source);
         m_SourcesOfCameraDrawn -= cameraDrawn;
         m_SourcesOfOverlays -= overlays;
         source->cameraDrawn.Cancel();
@@ -109,7 +114,6 @@ void Display::RememberSources(uint64_t revision, bool checkable) {
     if (!m_Checkable) return;
     m_CameraLook.Clear();
     LookAtCameras(m_Cameras, m_CameraLook);
-    m_Shown.ListTexturesRead(m_TexturesRead);
 }
 
 bool Display::OnlyCheckableListeners() const {

@@ -18,10 +18,10 @@ class Material;
 /// What is drawn is recorded first. Of the screen only the rows in which it differs from the last picture are painted,
 /// and a render texture is painted only when it would not come out as it is.
 ///
-/// A picture drawn only from what can be checked cheaply (the scene's revision, the cameras' settings, the textures
-/// that it read, and what the sources drew from) stands as long as none of that changes: nothing is drawn for it.
-/// Renderers, cameras that draw into textures, and listeners of CameraDrawn or Overlays that are not part of a source
-/// have every picture drawn.
+/// A picture drawn only from what can be checked cheaply (the scene's revision, which also counts what is drawn into a
+/// texture and how a texture is sampled; the cameras' settings; and what the sources drew from) stands as long as none
+/// of that changes: nothing is drawn for it. Renderers, cameras that draw into textures, and listeners of CameraDrawn
+/// or Overlays that are not part of a source have every picture drawn.
 class Display {
 public:
     static Display& Instance();
@@ -101,7 +101,7 @@ private:
     template <class Sink>
     static void LookAtCameras(const std::vector<Handle<Camera>>& cameras, Sink& look);
     bool OnlyCheckableListeners() const;
-    bool SourcesUnchanged() const;
+    bool SourcesUnchanged();
 
     Painter Begin(RenderTexture* target);
     void Finish(RenderTexture* target, int32_t source, const Painter& painter);
@@ -138,8 +138,11 @@ private:
         base::Callback<bool()> unchanged;
         base::Subscription cameraDrawn;
         base::Subscription overlays;
+        bool removed = false;
     };
     std::vector<std::shared_ptr<Added>> m_Sources;
+    int m_Checking = 0;
+    bool m_RemovedWhileChecking = false;
     size_t m_SourcesOfCameraDrawn = 0;
     size_t m_SourcesOfOverlays = 0;
 
@@ -149,7 +152,6 @@ private:
     bool m_Stood = false;
     bool m_CheckStanding = false;
     Look m_CameraLook;
-    std::vector<std::pair<const Texture*, bool>> m_TexturesRead;
 };
 
 }  // namespace adit::engine

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <type_traits>
 
 #include "engine/maths.h"
@@ -25,6 +26,20 @@ public:
     template <glm::length_t Size, class T, glm::qualifier Q>
     Taker& operator<<(const glm::vec<Size, T, Q>& vector) {
         for (glm::length_t i = 0; i < Size; ++i) *this << vector[i];
+        return Self();
+    }
+
+    /// Members of one object, in the order in which they lie, each without padding: as one value where nothing lies
+    /// between them, which the compiler knows.
+    template <class... T>
+    requires(std::is_trivially_copyable_v<T>&&...) Taker& Members(const T&... members) {
+        const auto* first = reinterpret_cast<const std::byte*>(std::addressof(std::get<0>(std::tie(members...))));
+        const auto& last = std::get<sizeof...(T) - 1>(std::tie(members...));
+        const auto* end = reinterpret_cast<const std::byte*>(std::addressof(last)) + sizeof(last);
+        if (end - first == static_cast<std::ptrdiff_t>((sizeof(T) + ...)))
+            Self().Take(first, static_cast<size_t>(end - first));
+        else
+            (*this << ... << members);
         return Self();
     }
 

@@ -189,7 +189,7 @@ struct ColourOver {
 
 /// BlendColourRun() for four pixels in lanes of 16 bits.
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i ColourOverLanes(__m256i below, __m256i keep,
-                                                                                     __m256i added) {
+                                                                                      __m256i added) {
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(below, keep), added), 8);
 }
 
@@ -204,8 +204,9 @@ __attribute__((target("avx2"))) void BlendColourWide(Pixel* pixels, int count, P
         auto* eight = reinterpret_cast<__m256i*>(pixels + i);
         // Unpacked and packed again within each half, so the pixels come back in their order.
         const __m256i below = _mm256_loadu_si256(eight);
-        _mm256_storeu_si256(eight, _mm256_packus_epi16(ColourOverLanes(_mm256_unpacklo_epi8(below, zero), keep, added),
-                                                       ColourOverLanes(_mm256_unpackhi_epi8(below, zero), keep, added)));
+        _mm256_storeu_si256(eight,
+                            _mm256_packus_epi16(ColourOverLanes(_mm256_unpacklo_epi8(below, zero), keep, added),
+                                                ColourOverLanes(_mm256_unpackhi_epi8(below, zero), keep, added)));
     }
     BlendColourRun(pixels + i, count - i, colour);
 }
@@ -437,7 +438,7 @@ public:
           m_Width(brush.texture->GetBitmap().Width()),
           m_Height(brush.texture->GetBitmap().Height()),
           m_Repeat(brush.repeat),
-          m_Smooth(brush.texture->smooth) {}
+          m_Smooth(brush.texture->Smooth()) {}
 
     /// What lies from one texture coordinate to another, in the run or, where it is a piece of a row, in the texture.
     const Pixel* Read(std::span<Pixel> run, const Vector2& first, const Vector2& last) const {
@@ -708,14 +709,6 @@ bool Recording::Reads(const Texture& texture) const {
     return std::any_of(m_Calls.begin(), m_Calls.end(), [&](const PaintCall& call) { return call.texture == &texture; });
 }
 
-void Recording::ListTexturesRead(std::vector<std::pair<const Texture*, bool>>& textures) const {
-    textures.clear();
-    for (const PaintCall& call : m_Calls)
-        if (call.texture) textures.emplace_back(call.texture, call.texture->smooth);
-    std::sort(textures.begin(), textures.end());
-    textures.erase(std::unique(textures.begin(), textures.end()), textures.end());
-}
-
 /// The rows that a call may paint.
 Rows RowsOf(const PaintCall& call, int height) {
     if (call.flags & PaintCall::kClear) return {0, height};
@@ -817,7 +810,7 @@ void Painter::Put(const Triangle& corners, const Brush& brush) {
     const Texture* texture = brush.texture;
     const uint32_t flags = (m_Clip ? PaintCall::kClipped : 0) | (brush.repeat ? PaintCall::kRepeat : 0) |
                            (brush.replace ? PaintCall::kReplace : 0) |
-                           (texture && texture->smooth ? PaintCall::kSmooth : 0);
+                           (texture && texture->Smooth() ? PaintCall::kSmooth : 0);
     m_Recording->m_Calls.push_back({.corners = corners,
                                     .texture = texture,
                                     .clip = m_Clip.value_or(Rect()),

@@ -79,9 +79,6 @@ public:
     /// Whether a call reads that texture.
     bool Reads(const Texture& texture) const;
 
-    /// Each texture that its calls read, once, with whether it was smooth.
-    void ListTexturesRead(std::vector<std::pair<const Texture*, bool>>& textures) const;
-
     /// Does it all to those rows of a bitmap of its size, and answers how many pixels it painted. `opaque` leaves every
     /// pixel's alpha at its highest.
     size_t PaintOnto(Bitmap& target, bool opaque = false, PixelRows rows = {}) const;

@@ -47,7 +47,7 @@ Bitmap& RenderTexture::Surface() {
 }
 
 void RenderTexture::Describe(Fields& fields) {
-    fields("width", m_Width)("height", m_Height)("depthBits", m_DepthBits)("smooth", smooth);
+    fields("width", m_Width)("height", m_Height)("depthBits", m_DepthBits)("smooth", m_Smooth);
 }
 
 }  // namespace adit::engine

@@ -4,6 +4,7 @@
 
 #include "engine/object.h"
 #include "engine/render/bitmap.h"
+#include "engine/scene_revision.h"
 
 namespace adit::engine {
 
@@ -21,12 +22,14 @@ public:
     /// Changes whenever its picture may have: for a render texture, each time something is drawn into it.
     uint32_t ContentVersion() const { return m_Version; }
 
-    /// Whether neighbouring pixels are blended where it is stretched.
-    bool smooth = true;
+    /// Whether neighbouring pixels are blended where it is stretched. A change counts as a change of the scene.
+    bool Smooth() const { return m_Smooth; }
+    void SetSmooth(bool smooth) { SceneRevision::Assign(m_Smooth, smooth); }
 
 protected:
     Bitmap m_Bitmap;
     uint32_t m_Version = 0;
+    bool m_Smooth = true;
 };
 
 /// A texture that cameras and copies draw into. Until they do it is one transparent pixel, and takes no memory.

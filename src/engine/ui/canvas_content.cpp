@@ -1,6 +1,7 @@
 #include "engine/ui/canvas_content.h"
 
 #include <cmath>
+#include <span>
 #include <tuple>
 
 #include "base/statics.h"
@@ -8,8 +9,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/display.h"
 #include "engine/render/material.h"
-#include "engine/scene_revision.h"
 #include "engine/scene_object.h"
+#include "engine/scene_revision.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pen.h"
@@ -97,8 +98,7 @@ private:
     // is known, so that no call through the table of virtual functions touches another line of memory.
     template <class Sink>
     void LookAt(size_t first, Sink& look) const {
-        for (size_t i = first; i < m_Parts.size(); ++i) {
-            const auto [component, kind] = m_Parts[i];
+        for (const auto [component, kind] : std::span(m_Parts).subspan(first)) {
             if (kind == kCanvas) {
                 const auto* canvas = static_cast<const Canvas*>(component);
                 look << canvas->mode << canvas->worldCamera.Get() << canvas->sortingOrder << canvas->overrideSorting;
@@ -109,11 +109,13 @@ private:
                 continue;
             }
             const auto* graphic = static_cast<const Graphic*>(component);
-            look << graphic->color << graphic->tint << graphic->material.Get();
-            if (graphic->material) look << graphic->material->Tint();
+            look.Members(graphic->color, graphic->tint);
+            const Material* material = graphic->material.Get();
+            look << material;
+            if (material) look << material->Tint();
             if (kind == kImage) {
                 const auto* image = static_cast<const Image*>(graphic);
-                look << image->type << image->fillMethod << image->preserveAspect;
+                look.Members(image->type, image->fillMethod, image->preserveAspect);
             } else if (kind == kText) {
                 look << static_cast<const Text*>(graphic)->alignment;
             } else {
