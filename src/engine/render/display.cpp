@@ -58,9 +58,11 @@ bool Display::Unchanged() {
     if (!m_Checkable || m_Stale || SceneRevision::Now() != m_Revision || m_Picture.Width() != screen.Width() ||
         m_Picture.Height() != screen.Height() || !Enabled<Renderer>::All().empty() || !OnlyCheckableListeners())
         return false;
-    LookCheck cameras(m_CameraLook);
-    LookAtCameras(m_Cameras, cameras);
-    if (!cameras.Unchanged()) return false;
+    if (!m_Cameras.empty()) {
+        LookCheck cameras(m_CameraLook);
+        LookAtCameras(m_Cameras, cameras);
+        if (!cameras.Unchanged()) return false;
+    }
     return SourcesUnchanged();
 }
 
@@ -114,10 +116,6 @@ void Display::RememberSources(uint64_t revision, bool checkable) {
     if (!m_Checkable) return;
     m_CameraLook.Clear();
     LookAtCameras(m_Cameras, m_CameraLook);
-}
-
-bool Display::OnlyCheckableListeners() const {
-    return Overlays.Count() == m_SourcesOfOverlays && CameraDrawn.Count() == m_SourcesOfCameraDrawn;
 }
 
 template <class Sink>

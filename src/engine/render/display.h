@@ -100,7 +100,9 @@ private:
     void RememberSources(uint64_t revision, bool checkable);
     template <class Sink>
     static void LookAtCameras(const std::vector<Handle<Camera>>& cameras, Sink& look);
-    bool OnlyCheckableListeners() const;
+    bool OnlyCheckableListeners() const {
+        return Overlays.Count() == m_SourcesOfOverlays && CameraDrawn.Count() == m_SourcesOfCameraDrawn;
+    }
     bool SourcesUnchanged();
 
     Painter Begin(RenderTexture* target);
