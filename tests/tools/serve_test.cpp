@@ -5,18 +5,21 @@
 namespace adit::serve {
 namespace {
 
+// In the background it returns once it listens, and a second one on the same port fails at once, saying why.
 TEST(Serve, AShellScriptCanStartItFindItsPortsAndEndIt) {
     const test::TempFolder tree;
     tree.Write("a/version", "1.2.3");
-    test::Process shell({"bash", "-ec", R"sh(
-        eval "$("$0" "$1" &)"
+    test::Process shell({"sh", "-c", R"sh(
+        servers=$("$0" "$1" --background) && eval "$servers" || exit
         trap 'kill $ADIT_SERVE_PID' EXIT
         curl -sS --noproxy '*' -w '\n' "${ADIT_UPDATE_URL}a/version" "${ADIT_SELECT_SERVER_URL}1.21.0"
+        again=$("$0" "$1" --http-port "$ADIT_HTTP_PORT" --background) || echo "status $? [$again]"
         timeout 10 "$0" "$1" --http-port "$ADIT_HTTP_PORT" || echo "status $?")sh",
                          test::ProgramPath("adit-serve"), tree.Path()});
     EXPECT_EQ(shell.Wait(), 0);
     EXPECT_THAT(shell.Output(), testing::MatchesRegex("1.2.3\n[^#]+#http://127.0.0.1:[0-9]+/analytics\n"
-                                                      "adit-serve: cannot listen on .*\nstatus 1\n"));
+                                                      "adit-serve: cannot listen on [^\n]*\nstatus 1 \\[\\]\n"
+                                                      "adit-serve: cannot listen on [^\n]*\nstatus 1\n"));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "base/error.h"
@@ -22,13 +25,14 @@ constexpr const char* kFooter = R"help(Once it listens it prints these lines and
   ADIT_UPDATE_URL=...          for the setting updateUrl
   ADIT_SELECT_SERVER_URL=...   for the setting selectServerUrl
 
-So a shell script starts it, and waits until it is ready, like this:
+With --background it returns then, and the servers go on by themselves. So a shell script starts it, goes on only
+once it listens, and ends it like this:
 
-  eval "$(adit-serve TREE &)"
+  servers=$(adit-serve TREE --background) && eval "$servers" &&
   adit PACKAGE --set updateUrl="$ADIT_UPDATE_URL" --set selectServerUrl="$ADIT_SELECT_SERVER_URL"
   kill "$ADIT_SERVE_PID"
 
-Exit status: 0 ended by a signal, 1 cannot start, 2 usage.)help";
+Exit status: 0 ended by a signal, or listening in the background; 1 cannot start (one line says why); 2 usage.)help";
 
 struct Options {
     std::string tree;
@@ -36,9 +40,11 @@ struct Options {
     uint16_t gamePort = 0;
     uint16_t chatPort = 0;
     std::string gameHost;
+    bool background = false;
 };
 
-void Serve(const Options& options) {
+/// `ready`, when not -1, is a pipe on which it tells the command that started it in the background that it listens.
+void Serve(const Options& options, int ready = -1) {
     // Before any thread starts, so that all inherit the mask and the signals come to sigwait.
     sigset_t endings;
     sigemptyset(&endings);
@@ -58,9 +64,44 @@ void Serve(const Options& options) {
     fmt::print("ADIT_UPDATE_URL={}\n", web.Url());
     fmt::print("ADIT_SELECT_SERVER_URL={}{}\n", web.Url(), ContentSite::kSelectServerPath);
     if (!std::freopen("/dev/null", "w", stdout)) throw adit::base::Error("cannot close the standard output");
+    if (ready >= 0) {
+        const char listening = 1;
+        if (write(ready, &listening, 1) != 1) throw adit::base::Error("cannot report that it listens");
+        close(ready);
+    }
 
     int received = 0;
     sigwait(&endings, &received);
+}
+
+/// Starts the servers in a process of their own, away from the terminal, and returns once they listen, with the
+/// status with which the servers ended when they could not. Before any thread starts, which a fork would not copy.
+int ServeInBackground(const Options& options) {
+    int ready[2];
+    if (pipe(ready) != 0) throw adit::base::Error("cannot start in the background: {}", std::strerror(errno));
+    std::fflush(nullptr);
+    const pid_t server = fork();
+    if (server < 0) throw adit::base::Error("cannot start in the background: {}", std::strerror(errno));
+    if (server == 0) {
+        close(ready[0]);
+        setsid();
+        Serve(options, ready[1]);
+        return 0;
+    }
+
+    close(ready[1]);
+    char byte = 0;
+    ssize_t count = 0;
+    do {
+        count = read(ready[0], &byte, 1);
+    } while (count < 0 && errno == EINTR);
+    if (count == 1) return 0;
+
+    // It ended before it listened, and said why on the standard error that it shares.
+    int status = 0;
+    while (waitpid(server, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) != 0 ? WEXITSTATUS(status) : 1;
 }
 
 }  // namespace
@@ -78,11 +119,14 @@ int main(int argc, char** argv) try {
     command.add_option("--chat-port", options.chatPort, "The port of the chat server; default: a free one");
     command.add_option("--game-host", options.gameHost,
                        "The game host that the server selection answers; default: the game server's address");
+    command.add_flag("--background", options.background,
+                     "Return once it listens, and serve on in a process of its own; status 1 when it cannot");
     try {
         command.parse(argc, argv);
     } catch (const CLI::ParseError& failure) {
         return command.exit(failure) == 0 ? 0 : 2;
     }
+    if (options.background) return ServeInBackground(options);
     Serve(options);
     return 0;
 } catch (const std::exception& failure) {
