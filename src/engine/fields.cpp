@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include <fmt/ranges.h>
+
 #include "base/error.h"
 #include "engine/object_builder.h"
 
@@ -31,9 +33,19 @@ void Fields::Read(const base::JsonValue& json, ObjectBuilder& builder,
         if (std::find(ignored.begin(), ignored.end(), member.first) != ignored.end()) continue;
         const auto field =
             std::find_if(m_Fields.begin(), m_Fields.end(), [&](const Field& f) { return f.name == member.first; });
-        if (field == m_Fields.end()) member.second.Fail("unknown field");
+        if (field == m_Fields.end()) {
+            std::vector<std::string_view> known = Names();
+            known.insert(known.end(), ignored.begin(), ignored.end());
+            member.second.Fail(fmt::format("unknown field; the fields here are {}", fmt::join(known, ", ")));
+        }
         field->read(field->value, member.second, builder);
     }
+}
+
+std::vector<std::string_view> Fields::Names() const {
+    std::vector<std::string_view> names;
+    for (const Field& field : m_Fields) names.push_back(field.name);
+    return names;
 }
 
 void Fields::Remap(const ObjectMap& counterparts) const {
@@ -84,8 +96,15 @@ void ReadValue(Quaternion& value, const base::JsonValue& json) {
 }
 
 void ReadValue(Color& value, const base::JsonValue& json) {
-    const std::optional<Color> color = json.IsText() ? ParseHtmlColor(json.Text()) : FromFloats<Color, 4>(json);
-    if (!color) json.Fail("expected a colour");
+    std::optional<Color> color;
+    if (json.IsText())
+        color = ParseHtmlColor(json.Text());
+    else if (json.IsArray())
+        color = FromFloats<Color, 4>(json);
+    if (!color)
+        json.Fail(fmt::format(R"(expected a colour: [r, g, b, a] with 1 for full, "#rgb", "#rgba", "#rrggbb", )"
+                              R"("#rrggbbaa", or one of the names {})",
+                              fmt::join(HtmlColorNames(), ", ")));
     value = *color;
 }
 
@@ -103,6 +122,11 @@ void ReadValue(LayerMask& value, const base::JsonValue& json) {
 Object* ReadReference(const base::JsonValue& json, ObjectBuilder& builder, const std::type_info& type,
                       bool (*accepts)(const Object&)) {
     return builder.ReadReference(json, type, accepts);
+}
+
+void FailUnknownName(const base::JsonValue& json, std::string_view kind, const std::vector<std::string_view>& known) {
+    json.Fail(fmt::format("unknown {0} \"{1}\"; the {0}s are {2}", kind, json.IsText() ? json.Text() : json.Dump(),
+                          fmt::join(known, ", ")));
 }
 
 }  // namespace detail

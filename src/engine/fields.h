@@ -49,6 +49,8 @@ public:
 
     const std::vector<Field>& All() const { return m_Fields; }
 
+    std::vector<std::string_view> Names() const;
+
 private:
     std::vector<Field> m_Fields;
 };
@@ -73,6 +75,10 @@ void ReadValue(LayerMask& value, const base::JsonValue& json);
 Object* ReadReference(const base::JsonValue& json, ObjectBuilder& builder, const std::type_info& type,
                       bool (*accepts)(const Object&));
 
+/// Refuses the name that `json` gives, beside those that are known: `unknown anchor "Middle"; the anchors are ...`.
+[[noreturn]] void FailUnknownName(const base::JsonValue& json, std::string_view kind,
+                                  const std::vector<std::string_view>& known);
+
 template <class T>
 concept Record = requires(T& record, Fields& fields) {
     record.Describe(fields);
@@ -87,7 +93,11 @@ struct FieldKind {
             if constexpr (base::NamedEnum<T>) {
                 if (json.IsText()) {
                     const auto named = base::EnumByName<T>(json.Text());
-                    if (!named) json.Fail("unknown value \"" + json.Text() + '"');
+                    if (!named) {
+                        std::vector<std::string_view> names;
+                        for (const auto& entry : EnumNames(T{})) names.push_back(entry.name);
+                        FailUnknownName(json, "value", names);
+                    }
                     value = *named;
                     return;
                 }

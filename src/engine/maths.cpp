@@ -64,6 +64,12 @@ Matrix4 Compose(const Vector3& position, const Quaternion& rotation, const Vecto
     return matrix;
 }
 
+std::vector<std::string_view> HtmlColorNames() {
+    std::vector<std::string_view> names;
+    for (const auto& [name, value] : kColorNames) names.push_back(name);
+    return names;
+}
+
 std::optional<Color> ParseHtmlColor(std::string_view text) {
     if (!text.starts_with('#')) {
         const std::string lower = base::ToLower(text);

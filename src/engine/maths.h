@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include <glm/ext/matrix_float4x4.hpp>
 #include <glm/ext/quaternion_float.hpp>
@@ -62,8 +63,11 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
-/// "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" or a colour's name.
+/// "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" or a colour's name, in any case.
 std::optional<Color> ParseHtmlColor(std::string_view text);
+
+/// The names that ParseHtmlColor knows.
+std::vector<std::string_view> HtmlColorNames();
 
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;

@@ -1,5 +1,7 @@
 #include "engine/object_builder.h"
 
+#include <fmt/ranges.h>
+
 #include "base/error.h"
 #include "engine/asset_library.h"
 #include "engine/fields.h"
@@ -10,7 +12,8 @@ namespace {
 const TypeInfo& ReadType(const base::JsonValue& name, bool component) {
     const TypeInfo* type = TypeRegistry::Instance().Find(name.Text());
     if (!type || type->isComponent != component)
-        name.Fail(fmt::format("unknown {} \"{}\"", component ? "component" : "asset type", name.Text()));
+        name.Fail(fmt::format("unknown {} \"{}\"; docs/content-reference.md lists the types",
+                              component ? "component" : "asset type", name.Text()));
     return *type;
 }
 
@@ -138,8 +141,13 @@ SceneObject& ObjectBuilder::FindObject(const base::JsonValue& json) const {
 
 int ObjectBuilder::ReadLayer(const base::JsonValue& json) {
     const int layer = json.IsText() ? Layers::NameToLayer(json.Text()) : json.Int();
-    if (layer < 0 || layer >= Layers::kCount) json.Fail("unknown layer");
-    return layer;
+    if (layer >= 0 && layer < Layers::kCount) return layer;
+
+    std::vector<std::string> names;
+    for (int known = 0; known < Layers::kCount; ++known)
+        if (std::string name = Layers::LayerToName(known); !name.empty()) names.push_back(std::move(name));
+    json.Fail(fmt::format("unknown layer {}; the layers are {}, or their numbers from 0 to {}", json.Dump(),
+                          fmt::join(names, ", "), Layers::kCount - 1));
 }
 
 }  // namespace adit::engine

@@ -96,13 +96,16 @@ TEST_F(Packing, ABadSourceStopsItWithTheFilesNameBeforeAnythingIsWritten) {
         {{{"bundles/a/bundle.json", needs("bundles/b")}}, "a/bundle.json: unknown dependency \"bundles/b\""},
         {{{"bundles/a/bundle.json", needs("bundles/b")}, {"bundles/b/bundle.json", needs("bundles/a")}},
          "b/bundle.json: dependency cycle bundles/a -> bundles/b -> bundles/a"},
-        {{{"bundles/a/bundle.json", R"({"needs": []})"}}, "a/bundle.json: needs: unknown member"},
+        {{{"bundles/a/bundle.json", R"({"needs": []})"}},
+         "a/bundle.json: needs: unknown member; the members are dependencies, addressables"},
         {{{"bundles/a/bundle.json", R"({"addressables": {"X": "x.txt"}})"}}, "a/bundle.json: addressables.X: "},
         {{{"bundles/a/X.txt", ""}, {"bundles/b/x.wav", ""}}, "b/x.wav: the name \"x\" is taken by "},
         {{{"bundles/a/X.template.json", "{"}}, "X.template.json: malformed JSON"},
         {{{"bundles/lua/code/x.txt", ""}}, "lua/code: there is another bundle named"},
         {{{"config/Prices.json", "[]"}}, "Prices.json: unknown table"},
-        {{{"config/Translate.json", R"([{"id": "a", "transFr": ""}])"}}, "Translate.json: [0].transFr: "},
+        {{{"config/Translate.json", R"([{"id": "a", "transFr": ""}])"}},
+         "Translate.json: [0].transFr: the table has no such field; its fields are desc, id, position, transDe, "
+         "transEn"},
         {{{"config/Translate.json", R"([{"id": "a"}, {"id": "a"}])"}}, "Translate.json: [1].id: "},
         {{{"config/SkillBase.json", R"([{"id": 1, "priority": 128}])"}}, "SkillBase.json: [0].priority: "},
     };
@@ -127,7 +130,7 @@ TEST_F(Packing, ABadSourceStopsItWithTheFilesNameBeforeAnythingIsWritten) {
     EXPECT_EQ(base::ReadFile(m_Folder / "tree/1.21.0/Android/version"), "1.0.2");
 }
 
-TEST_F(Packing, TheProgramReadsEveryTemplateAndSceneAsTheGameWouldAndNamesTheFieldThatIsWrong) {
+TEST_F(Packing, TheProgramReadsEveryTemplateAndSceneAsTheGameWouldAndNamesWhatIsWrongBesideWhatIsAllowed) {
     const auto pack = [&](const test::Sources& sources) {
         fs::remove_all(m_Packer.source);
         Write({{"settings.json", fmt::format(R"({{"selectServerUrl": "http://a/gameArea?version=",
@@ -148,15 +151,38 @@ TEST_F(Packing, TheProgramReadsEveryTemplateAndSceneAsTheGameWouldAndNamesTheFie
     EXPECT_EQ(good.Wait(), 0) << good.Output();
     fs::remove_all(m_Package);
 
+    const auto shop = [](const char* component) {
+        return test::Sources{
+            {"bundles/ui/Shop_uipkg.template.json", fmt::format(R"({{"components": [{}]}})", component)}};
+    };
     const std::pair<test::Sources, std::string> cases[] = {
-        {{{"bundles/ui/Shop_uipkg.template.json", R"({"components": [{"type": "UIRect", "sise": [1, 1]}]})"}},
-         "bundles/ui/Shop_uipkg.template.json: components[0].sise: unknown field"},
-        {{{"bundles/ui/Shop_uipkg.template.json", R"({"components": [{"type": "Image", "sprite": "assets/x.png"}]})"}},
+        {shop(R"({"type": "UIRect", "sise": [1, 1]})"),
+         "bundles/ui/Shop_uipkg.template.json: components[0].sise: unknown field; the fields here are anchor, "
+         "anchorMin, anchorMax, pivot, position, size, type, enabled"},
+        {{{"bundles/ui/Shop_uipkg.template.json", R"({"positon": [0, 1, 0]})"}},
+         "positon: unknown field; the fields here are name, tag, active, position, rotation, scale, layer, components, "
+         "children"},
+        {shop(R"({"type": "UIRect", "anchor": "Middle"})"),
+         "components[0].anchor: unknown anchor \"Middle\"; the anchors are TopLeft, Top, TopRight, Left, Center, "
+         "Right, "
+         "BottomLeft, Bottom, BottomRight, Stretch, StretchTop, StretchBottom, StretchLeft, StretchRight, "
+         "StretchAcross, StretchDown"},
+        {shop(R"({"type": "Image", "color": "pink"})"),
+         "components[0].color: expected a colour: [r, g, b, a] with 1 for full, \"#rgb\", \"#rgba\", \"#rrggbb\", "
+         "\"#rrggbbaa\", or one of the names aqua, black, blue, brown, cyan, darkblue, fuchsia, green, grey, "
+         "lightblue, lime, magenta, maroon, navy, olive, orange, purple, red, silver, teal, white, yellow"},
+        {shop(R"({"type": "Image", "color": 1})"), "components[0].color: expected a colour: [r, g, b, a] with 1"},
+        {shop(R"({"type": "Image", "color": [1, 1, 1]})"), "components[0].color: expected 4 numbers"},
+        {shop(R"({"type": "UIPropertyData", "rootE": "Top"})"),
+         "components[0].rootE: unknown value \"Top\"; the values are None, UI, Movie, BackgroundUI"},
+        {shop(R"({"type": "Image", "sprite": "assets/x.png"})"),
          "Shop_uipkg.template.json: components[0].sprite: there is no asset \"assets/x.png\""},
         {{{"bundles/mine/Mine.scene.json", R"({"objects": [{"components": [{"type": "Bat"}]}]})"}},
-         "bundles/mine/Mine.scene.json: objects[0].components[0].type: unknown component \"Bat\""},
+         "bundles/mine/Mine.scene.json: objects[0].components[0].type: unknown component \"Bat\"; "
+         "docs/content-reference.md lists the types"},
         {{{"scenes/Main.scene.json", R"({"objects": [{"layer": "Attic"}]})"}},
-         "scenes/Main.scene.json: objects[0].layer: unknown layer"},
+         "scenes/Main.scene.json: objects[0].layer: unknown layer \"Attic\"; the layers are Default, TransparentFX, "
+         "UI, Cave, or their numbers from 0 to 31"},
     };
     for (const auto& [sources, message] : cases) {
         test::Process bad = pack(sources);

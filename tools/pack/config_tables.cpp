@@ -1,6 +1,9 @@
 #include "pack/config_tables.h"
 
 #include <functional>
+#include <ranges>
+
+#include <fmt/ranges.h>
 
 #include "assets/config/config_tables_types.h"
 #include "assets/config/thrift_serialize.h"
@@ -102,7 +105,9 @@ base::Bytes Encode(void (Table::*setRows)(const assets::TableRows<Key, Row>&), c
         Row& row = rows[id];
         for (const auto& [field, value] : item.Members()) {
             const auto column = columns.find(field);
-            if (column == columns.end()) value.Fail("the table has no such field");
+            if (column == columns.end())
+                value.Fail(fmt::format("the table has no such field; its fields are {}",
+                                       fmt::join(std::views::keys(columns), ", ")));
             column->second.fill(row, value);
         }
     }

@@ -127,7 +127,8 @@ private:
 
         const JsonValue json = described ? ReadJson(document) : JsonValue::Parse("{}", "");
         for (const auto& [key, value] : json.Members())
-            if (key != "dependencies" && key != "addressables") value.Fail("unknown member");
+            if (key != "dependencies" && key != "addressables")
+                value.Fail("unknown member; the members are dependencies, addressables");
         if (const auto dependencies = json.Find("dependencies"))
             for (const JsonValue& name : dependencies->Items())
                 bundle.record.Dependencies.push_back(ToLower(name.Text()));

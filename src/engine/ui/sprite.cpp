@@ -85,7 +85,7 @@ Handle<SpriteAtlas> SpriteAtlas::Read(const base::JsonValue& json, ObjectBuilder
         if (member.first == "texture")
             sheet = ReadTexture(member.second, builder);
         else if (member.first != "sprites")
-            member.second.Fail("unknown field");
+            member.second.Fail("unknown field; the fields here are texture, sprites");
     }
 
     base::TextMap<Entry> entries;

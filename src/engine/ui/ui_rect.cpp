@@ -44,7 +44,9 @@ struct detail::FieldKind<UIRect::Placement> {
             placement.pivot = (placement.anchorMin + placement.anchorMax) / 2.f;
             return;
         }
-        json.Fail("unknown anchor \"" + json.Text() + '"');
+        std::vector<std::string_view> names;
+        for (const AnchorPreset& preset : kAnchorPresets) names.push_back(preset.name);
+        detail::FailUnknownName(json, "anchor", names);
     }
 
     static void Remap(UIRect::Placement&, const ObjectMap&) {}
