@@ -1,7 +1,7 @@
 #include "pack/config_tables.h"
 
 #include <functional>
-#include <ranges>
+#include <vector>
 
 #include <fmt/ranges.h>
 
@@ -105,9 +105,11 @@ base::Bytes Encode(void (Table::*setRows)(const assets::TableRows<Key, Row>&), c
         Row& row = rows[id];
         for (const auto& [field, value] : item.Members()) {
             const auto column = columns.find(field);
-            if (column == columns.end())
-                value.Fail(fmt::format("the table has no such field; its fields are {}",
-                                       fmt::join(std::views::keys(columns), ", ")));
+            if (column == columns.end()) {
+                std::vector<std::string_view> names;
+                for (const auto& [name, unused] : columns) names.push_back(name);
+                value.Fail(fmt::format("the table has no such field; its fields are {}", fmt::join(names, ", ")));
+            }
             column->second.fill(row, value);
         }
     }
