@@ -85,6 +85,7 @@ int ServeInBackground(const Options& options) {
     if (server == 0) {
         close(ready[0]);
         setsid();
+        if (!std::freopen("/dev/null", "r", stdin)) throw adit::base::Error("cannot close the standard input");
         Serve(options, ready[1]);
         return 0;
     }
