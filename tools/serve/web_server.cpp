@@ -1,5 +1,8 @@
 #include "serve/web_server.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <httplib.h>
 
 #include "base/error.h"
@@ -31,7 +34,10 @@ public:
     }
 
     uint16_t Bind(uint16_t port) {
+        // The library tells only that binding failed; the system's reason is left in errno.
+        errno = 0;
         const int bound = port == 0 ? bind_to_any_port(kHost) : bind_to_port(kHost, port) ? port : -1;
+        if (bound < 0 && errno != 0) throw base::Error("cannot listen on {}:{}: {}", kHost, port, std::strerror(errno));
         if (bound < 0) throw base::Error("cannot listen on {}:{}", kHost, port);
         // The library's backlog is five, and a connect that finds it full is repeated only a second later.
         ::listen(svr_sock_, SOMAXCONN);
