@@ -1,6 +1,7 @@
 #include "engine/web_client.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -51,12 +52,17 @@ bool WebTransfer::Finish(WebOutcome result) {
 /// One transfer as libcurl runs it.
 class WebClient::Exchange {
 public:
-    Exchange(CURLM* multi, std::shared_ptr<WebTransfer> transfer) : m_Multi(multi), m_Transfer(std::move(transfer)) {}
+    Exchange(CURLM* multi, std::shared_ptr<WebTransfer> transfer, const Clock& clock)
+        : m_Multi(multi), m_Transfer(std::move(transfer)), m_Clock(clock) {}
     Exchange(const Exchange&) = delete;
 
     ~Exchange() {
         if (!m_Transfer->done) Fail(WebResult::NetworkError, "the request was aborted");
-        RemoveFile();
+        // Whatever ended it, a resumed file that is still owned was cut off, and a failure of another kind has gone.
+        if (Options().resume)
+            KeepFile();
+        else
+            RemoveFile();
         curl_multi_remove_handle(m_Multi, m_Easy);
         curl_easy_cleanup(m_Easy);
         curl_slist_free_all(m_Headers);
@@ -65,7 +71,12 @@ public:
     const WebTransfer& Transfer() const { return *m_Transfer; }
     bool Runs(const CURL* easy) const { return easy == m_Easy; }
 
+    bool HasStalled(double now) const {
+        return Options().stallLimit > 0 && now - m_LastActivity >= Options().stallLimit;
+    }
+
     void Begin() {
+        m_LastActivity = m_Clock.Monotonic();
         if (!Options().file.empty() && !OpenFile()) return Fail(WebResult::FileError, CannotWrite());
         if (Options().url.find('\0') != std::string::npos)
             return Fail(WebResult::NetworkError, curl_easy_strerror(CURLE_URL_MALFORMAT));
@@ -77,13 +88,17 @@ public:
         if (m_Outcome.result != WebResult::Pending) return Fail(m_Outcome.result, m_Outcome.error);
         if (code != CURLE_OK) return Fail(WebResult::NetworkError, m_Error[0] ? m_Error : curl_easy_strerror(code));
         if (!IsStatusGood()) return Fail(WebResult::HttpError, fmt::format("HTTP status {}", Status()));
+        if (m_File.is_open() && !AcceptStart()) return Fail(m_Outcome.result, m_Outcome.error);
         if (m_File.is_open()) m_File.close();
         if (m_File.fail()) return Fail(WebResult::FileError, CannotWrite());
         if (Finish(WebResult::Success)) m_OwnsFile = false;
     }
 
     void Fail(WebResult result, std::string error) {
-        RemoveFile();
+        if (Options().resume && result == WebResult::NetworkError)
+            KeepFile();
+        else
+            RemoveFile();
         if (result != WebResult::HttpError) m_Outcome.body = {};
         m_Outcome.error = std::move(error);
         Finish(result);
@@ -124,6 +139,7 @@ private:
         // An abort must not wait for a name look-up that hangs.
         Set(CURLOPT_QUICK_EXIT, 1L);
         if (!Options().file.empty()) Set(CURLOPT_BUFFERSIZE, 256L * 1024);
+        if (m_Offset > 0) Set(CURLOPT_RANGE, fmt::format("{}-", m_Offset).c_str());
         Set(CURLOPT_ERRORBUFFER, m_Error);
         Set(CURLOPT_WRITEDATA, this);
         Set(CURLOPT_WRITEFUNCTION, &Deliver<&Exchange::TakeBody>);
@@ -145,6 +161,7 @@ private:
 
     bool TakeHeader(std::string_view line) {
         constexpr size_t kMaxHeaderBytes = 1 << 20;
+        m_LastActivity = m_Clock.Monotonic();
         m_HeaderBytes += line.size();
         if (m_HeaderBytes > kMaxHeaderBytes) return Refuse(WebResult::NetworkError, "the headers are too long");
 
@@ -159,8 +176,9 @@ private:
     }
 
     bool TakeBody(base::BytesView piece) {
+        m_LastActivity = m_Clock.Monotonic();
         const bool toFile = m_File.is_open();
-        if (toFile && !IsStatusGood()) return Refuse(WebResult::HttpError, fmt::format("HTTP status {}", Status()));
+        if (toFile && !AcceptStart()) return false;
 
         const uint64_t limit = Options().maxBodySize ? Options().maxBodySize
                                : toFile              ? UINT64_MAX
@@ -175,9 +193,48 @@ private:
 
         curl_off_t length = -1;
         curl_easy_getinfo(m_Easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-        m_Transfer->expected = static_cast<uint64_t>(std::max<curl_off_t>(length, 0));
+        m_Transfer->expected = length > 0 ? m_Offset + static_cast<uint64_t>(length) : 0;
         m_Transfer->received += piece.size();
         return true;
+    }
+
+    /// Whether the answer may go into the file, once it begins. A whole body in place of the part asked for replaces
+    /// what the file held.
+    bool AcceptStart() {
+        if (std::exchange(m_Started, true)) return true;
+        if (!IsStatusGood()) return Refuse(WebResult::HttpError, fmt::format("HTTP status {}", Status()));
+        const bool partial = Status() == 206;
+        if (m_Offset == 0)
+            return !partial || Refuse(WebResult::NetworkError, "the server sent a part that was not asked for");
+        if (partial) {
+            if (PartStart() == m_Offset) return true;
+            return Refuse(WebResult::NetworkError, fmt::format("the server sent another part than bytes {}-; it "
+                                                               "said {}",
+                                                               m_Offset, HeaderValue("Content-Range")));
+        }
+        m_File.close();
+        m_File.open(Options().file, std::ios::binary | std::ios::trunc);
+        m_Offset = 0;
+        m_Transfer->received = 0;
+        return m_File.is_open() || Refuse(WebResult::FileError, CannotWrite());
+    }
+
+    /// Where the part of a 206 answer begins, as in "bytes 100-199/200".
+    std::optional<uint64_t> PartStart() const {
+        const std::string value = HeaderValue("Content-Range");
+        uint64_t start = 0;
+        const auto [end, failure] = std::from_chars(value.data() + std::min<size_t>(6, value.size()),
+                                                    value.data() + value.size(), start);
+        if (!value.starts_with("bytes ") || failure != std::errc() || end == value.data() + value.size() ||
+            *end != '-')
+            return std::nullopt;
+        return start;
+    }
+
+    std::string HeaderValue(std::string_view name) const {
+        for (const auto& [key, value] : m_Outcome.headers)
+            if (base::ToLower(key) == base::ToLower(name)) return value;
+        return {};
     }
 
     /// Notes why a callback stops the transfer, for Complete().
@@ -213,9 +270,20 @@ private:
             return false;
         }
         errno = 0;
-        m_File.open(Options().file, std::ios::binary);
+        if (Options().resume) {
+            std::error_code absent;
+            const uintmax_t size = std::filesystem::file_size(Options().file, absent);
+            if (!absent && size > 0) m_File.open(Options().file, std::ios::binary | std::ios::in | std::ios::out);
+            if (m_File.is_open() && m_File.seekp(0, std::ios::end)) m_Offset = size;
+        }
+        if (!m_File.is_open()) m_File.open(Options().file, std::ios::binary | std::ios::trunc);
+        m_Transfer->received = m_Offset;
         m_OwnsFile = m_File.is_open();
         return m_OwnsFile;
+    }
+
+    void KeepFile() {
+        if (std::exchange(m_OwnsFile, false)) m_File.close();
     }
 
     void RemoveFile() {
@@ -227,12 +295,18 @@ private:
 
     CURLM* const m_Multi;
     const std::shared_ptr<WebTransfer> m_Transfer;
+    const Clock& m_Clock;
+    double m_LastActivity = 0;
     CURL* const m_Easy = curl_easy_init();
     curl_slist* m_Headers = nullptr;
     char m_Error[CURL_ERROR_SIZE] = {};
     size_t m_HeaderBytes = 0;
     std::ofstream m_File;
     bool m_OwnsFile = false;
+
+    /// The bytes that a resumed file held, as long as the answer continues them.
+    uint64_t m_Offset = 0;
+    bool m_Started = false;
     std::string m_FolderError;
     WebOutcome m_Outcome;
 };
@@ -298,7 +372,7 @@ void WebClient::AdmitNew() {
     Sweep();
     for (std::shared_ptr<WebTransfer>& transfer : transfers)
         if (!transfer->done)
-            m_Running.emplace_back(std::make_unique<Exchange>(m_Multi.get(), std::move(transfer)))->Begin();
+            m_Running.emplace_back(std::make_unique<Exchange>(m_Multi.get(), std::move(transfer), *m_Clock))->Begin();
 }
 
 void WebClient::FinishCompleted() {
@@ -312,8 +386,12 @@ void WebClient::Sweep() {
     const double now = m_Clock->Monotonic();
     for (const auto& exchange : m_Running) {
         const WebTransfer& transfer = exchange->Transfer();
-        if (!transfer.done && transfer.deadline && now >= *transfer.deadline)
+        if (transfer.done) continue;
+        if (transfer.deadline && now >= *transfer.deadline)
             exchange->Fail(WebResult::NetworkError, "the time limit has passed");
+        else if (exchange->HasStalled(now))
+            exchange->Fail(WebResult::NetworkError,
+                           fmt::format("nothing came for {} s", transfer.options.stallLimit));
     }
     std::erase_if(m_Running, [](const auto& exchange) { return exchange->Transfer().done.load(); });
 }

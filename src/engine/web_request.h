@@ -44,11 +44,21 @@ struct WebRequestOptions {
     /// Seconds on the engine's real-time clock, for the whole request. 0 or less for no limit.
     double timeLimit = 0;
 
+    /// Seconds on the same clock in which nothing at all arrives, after which the request fails. 0 or less for no
+    /// limit. Unlike the time limit, it never ends a request that is still receiving.
+    double stallLimit = 0;
+
     /// When set, the answer's body goes into this file and not into memory. Its folder is created, and a request that
     /// fails or is aborted leaves no file.
     std::filesystem::path file;
 
-    /// A body that grows past this fails the request. 0 stands for 256 MiB in memory, and for no limit in a file.
+    /// With a file: what the file holds already is the body's beginning, and the server is asked for the rest. When it
+    /// sends the whole body instead, the file starts again. A request that is cut off, stalls or is aborted keeps what
+    /// it has received, for the next to go on from; one that the server refuses leaves no file.
+    bool resume = false;
+
+    /// A body that grows past this fails the request; a resumed one counts what the file held. 0 stands for 256 MiB in
+    /// memory, and for no limit in a file.
     uint64_t maxBodySize = 0;
 };
 
@@ -89,6 +99,8 @@ public:
 
     /// From 0 to 1. It stays 0 while the body's length is unknown.
     float Progress() const;
+
+    /// Of the body, with what a resumed file held before.
     uint64_t ReceivedBytes() const;
 
     // These are empty until the request is done.

@@ -29,7 +29,7 @@ constexpr uint64_t kMaxManifestSize = 32 << 20;
 
 WebRequest Fetch(std::string url, uint64_t maxSize) {
     return WebRequest::Send(
-        {.url = std::move(url), .timeLimit = HotfixScheduler::WEB_REQUEST_TIMEOUT, .maxBodySize = maxSize});
+        {.url = std::move(url), .stallLimit = HotfixScheduler::WEB_REQUEST_TIMEOUT, .maxBodySize = maxSize});
 }
 
 bool IsUpdateForced(const AssetVersion& installed, const AssetVersion& latest) {

@@ -13,6 +13,8 @@ namespace adit::launch {
 /// scripts, or a try again after a pause that grows.
 class HotfixScheduler : public core::Scheduler<HotfixScheduler> {
 public:
+    /// Seconds in which a request to the content server may receive nothing before it fails. One that still
+    /// receives goes on.
     static constexpr int32_t WEB_REQUEST_TIMEOUT = 30;
 
     static void OnSchedulerRegister();

@@ -174,6 +174,67 @@ TEST_F(WebRequests, AStalledRequestShowsItsProgressAndEndsByTimeLimitOrByBeingDr
     engine.RunUntil([&] { return !exists(target); });
 }
 
+TEST_F(WebRequests, OnlyARequestThatReceivesNothingStalls) {
+    server.Tree().Write("slow", std::string(2'000, 's'));
+    server.Inject("/slow", Fault::Slow);
+    server.Inject("/file", Fault::Stall);
+    const WebRequest slow = WebRequest::Send({.url = server.Url("slow"), .stallLimit = 1});
+    const WebRequest stalled = WebRequest::Send({.url = server.Url("file"), .stallLimit = 1});
+
+    // Each piece comes within the limit, and the limit passes several times over the whole answer.
+    double advanced = 0;
+    while (!slow.IsDone()) {
+        const uint64_t received = slow.ReceivedBytes();
+        engine.RunUntil([&] { return slow.IsDone() || slow.ReceivedBytes() > received; });
+        engine.Clock().Advance(0.9);
+        advanced += 0.9;
+    }
+    EXPECT_TRUE(slow.Succeeded()) << slow.Error();
+    EXPECT_GT(advanced, 3);
+
+    engine.Clock().Advance(1);
+    engine.RunUntil([&] { return stalled.IsDone(); });
+    EXPECT_EQ(stalled.Result(), WebResult::NetworkError);
+    EXPECT_THAT(stalled.Error(), HasSubstr("nothing came for 1 s"));
+}
+
+TEST_F(WebRequests, AResumedDownloadGoesOnWhereTheServerSendsThePartAndStartsAgainWhereItSendsTheWhole) {
+    const size_t half = content.size() / 2;
+    const std::tuple<std::optional<Fault>, WebResult, int, size_t> cases[] = {
+        {std::nullopt, WebResult::Success, 206, content.size()},
+        {Fault::IgnoreRange, WebResult::Success, 200, content.size()},
+        {Fault::WrongRange, WebResult::NetworkError, 206, half},
+        {Fault::NotFound, WebResult::HttpError, 404, 0},
+    };
+    const WebRequestOptions options{.url = server.Url("file"), .file = target, .resume = true,
+                                    .maxBodySize = content.size()};
+    for (const auto& [fault, result, status, kept] : cases) {
+        SCOPED_TRACE(fault ? static_cast<int>(*fault) : -1);
+        server.Heal();
+        std::filesystem::remove(target);
+        server.Inject("/file", Fault::Truncate, 1);
+        const WebRequest cut = Finished(WebRequest::Send(options));
+        EXPECT_EQ(cut.Result(), WebResult::NetworkError);
+        EXPECT_EQ(std::filesystem::file_size(target), half);
+
+        if (fault) server.Inject("/file", *fault, 1);
+        const WebRequest resumed = Finished(WebRequest::Send(options));
+        EXPECT_EQ(resumed.Result(), result) << resumed.Error();
+        EXPECT_EQ(resumed.Status(), status);
+        EXPECT_EQ(server.Requests().back().headers.at("Range"), fmt::format("bytes={}-", half));
+        EXPECT_EQ(exists(target) ? std::filesystem::file_size(target) : 0, kept);
+        if (resumed.Succeeded()) {
+            EXPECT_TRUE(base::ReadFile(target) == content);
+        }
+    }
+
+    // Without the option the file is written afresh, and a cut leaves nothing.
+    server.Inject("/file", Fault::Truncate, 1);
+    EXPECT_EQ(Finished(WebRequest::Send({.url = server.Url("file"), .file = target})).Result(),
+              WebResult::NetworkError);
+    EXPECT_FALSE(exists(target));
+}
+
 TEST_F(WebRequests, AWorkerCanBlockOnARequestWithoutHoldingUpTheQuit) {
     const auto fetch = [url = server.Url("file")] {
         WebRequest request = WebRequest::Get(url);

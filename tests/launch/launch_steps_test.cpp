@@ -268,7 +268,7 @@ TEST_F(HotUpdate, ABadDownloadCountsAsFinishedButNeverReplacesTheInstalledBundle
     EXPECT_EQ(game.Run("return edition"), "1.0.2");
 }
 
-TEST_F(HotUpdate, StalledDownloadsFillTheSlotsShowTheirProgressAndTimeOut) {
+TEST_F(HotUpdate, StalledDownloadsFillTheSlotsShowTheirProgressAndFailWhenNothingComes) {
     rig.Publish({.version = "1.0.1", .edition = "1.0.0", .fillers = 300, .fillerSize = 2000});
     Launch game(rig);
     game.NextQuestion();
@@ -284,7 +284,7 @@ TEST_F(HotUpdate, StalledDownloadsFillTheSlotsShowTheirProgressAndTimeOut) {
     EXPECT_EQ(game.NextQuestion(), fmt::format("Hotfixing: 需要下载{}", slots * 2000));
     const std::vector<std::string> errors = game.TakeErrors();
     EXPECT_EQ(errors.size(), static_cast<size_t>(slots));
-    EXPECT_THAT(errors, Each(HasSubstr("the time limit has passed")));
+    EXPECT_THAT(errors, Each(HasSubstr("nothing came for 30 s")));
 }
 
 TEST_F(HotUpdate, ABundleThatKeepsFailingIsTriedAgainAfterPausesThatGrow) {

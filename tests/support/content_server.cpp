@@ -1,10 +1,12 @@
 #include "support/content_server.h"
 
 #include <algorithm>
+#include <thread>
 
 #include <httplib.h>
 
 #include "base/file.h"
+#include <fmt/core.h>
 
 namespace adit::test {
 namespace {
@@ -58,6 +60,18 @@ int ContentServer::Count(std::string_view text) const {
     return count;
 }
 
+size_t ContentServer::SentBytes(std::string_view text) const {
+    const std::lock_guard lock(m_Lock);
+    size_t sent = 0;
+    for (const auto& [path, bytes] : m_Sent) sent += path.find(text) != std::string::npos ? bytes : 0;
+    return sent;
+}
+
+void ContentServer::CountSent(const std::string& path, size_t bytes) {
+    const std::lock_guard lock(m_Lock);
+    m_Sent[path] += bytes;
+}
+
 void ContentServer::Handle(const httplib::Request& request, httplib::Response& response) {
     // The rule is applied under the lock, so a Heal() comes either before it is chosen or after its stall has begun.
     std::unique_lock lock(m_Lock);
@@ -78,6 +92,8 @@ void ContentServer::Handle(const httplib::Request& request, httplib::Response& r
 }
 
 void ContentServer::Misbehave(Fault fault, const httplib::Request& request, httplib::Response& response) {
+    // The library would cut the part asked for out of any answer, and only a slow server is meant to honour it.
+    if (fault != Fault::Slow) const_cast<httplib::Request&>(request).ranges.clear();
     const std::filesystem::path file = m_Site.FileAt(request.path);
     std::string body = file.empty() ? "no such file" : base::ReadFile(file);
     const size_t half = body.size() / 2;
@@ -92,10 +108,12 @@ void ContentServer::Misbehave(Fault fault, const httplib::Request& request, http
         case Fault::Stall:
             return response.set_content_provider(
                 body.size(), kType, [=, this, healings = m_Healings](size_t, size_t, httplib::DataSink& sink) {
+                    CountSent(request.path, half);
                     if (!sink.write(body.data(), half) || fault == Fault::Truncate) return false;
                     std::unique_lock lock(m_Lock);
                     m_Healed.wait(lock, [&] { return m_Healings != healings; });
                     lock.unlock();
+                    CountSent(request.path, body.size() - half);
                     return sink.write(body.data() + half, body.size() - half);
                 });
         case Fault::Endless:
@@ -105,6 +123,29 @@ void ContentServer::Misbehave(Fault fault, const httplib::Request& request, http
                 });
         case Fault::RedirectToFile: return response.set_redirect("file://" + file.string());
         case Fault::RedirectToSelf: return response.set_redirect(request.target);
+        case Fault::Slow:
+            return response.set_content_provider(
+                body.size(), kType, [=, this](size_t offset, size_t length, httplib::DataSink& sink) {
+                    constexpr size_t kPiece = kSlowRate / 10;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    length = std::min(length, kPiece);
+                    CountSent(request.path, length);
+                    return sink.write(body.data() + offset, length);
+                });
+        case Fault::IgnoreRange:
+            return response.set_chunked_content_provider(kType, [=, this](size_t offset, httplib::DataSink& sink) {
+                if (offset == body.size()) return sink.done(), true;
+                CountSent(request.path, body.size());
+                return sink.write(body.data(), body.size());
+            });
+        case Fault::WrongRange:
+            response.status = 206;
+            response.set_header("Content-Range", fmt::format("bytes 0-{}/{}", body.size() - 1, body.size()));
+            return response.set_chunked_content_provider(kType, [=, this](size_t offset, httplib::DataSink& sink) {
+                if (offset == body.size()) return sink.done(), true;
+                CountSent(request.path, body.size());
+                return sink.write(body.data(), body.size());
+            });
     }
 }
 

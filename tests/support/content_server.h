@@ -31,6 +31,15 @@ enum class Fault {
 
     /// Redirects to the same address. Injected once, it is harmless.
     RedirectToSelf,
+
+    /// Sends the file, or the part asked for, at kSlowRate.
+    Slow,
+
+    /// Sends the whole file whatever part is asked for, with no length, so that no part can be cut from it.
+    IgnoreRange,
+
+    /// Answers a request for a part with the whole file, which it calls the part asked for.
+    WrongRange,
 };
 
 /// The site of adit-serve on a free port and in a temporary folder, which remembers what it is asked and can be told
@@ -38,6 +47,9 @@ enum class Fault {
 class ContentServer {
 public:
     static constexpr int kAlways = -1;
+
+    /// Bytes a second.
+    static constexpr size_t kSlowRate = 5000;
     static constexpr const char* kGameHost = "127.0.0.1:7000";
 
     struct Request {
@@ -73,6 +85,9 @@ public:
     /// How many requests had the text in their target.
     int Count(std::string_view text) const;
 
+    /// How many bytes of body the misbehaving answers have sent for paths with the text.
+    size_t SentBytes(std::string_view text) const;
+
 private:
     struct Rule {
         std::string ending;
@@ -83,6 +98,7 @@ private:
     void Add(Rule rule);
     void Handle(const httplib::Request& request, httplib::Response& response);
     void Misbehave(Fault fault, const httplib::Request& request, httplib::Response& response);
+    void CountSent(const std::string& path, size_t bytes);
 
     TempFolder m_Tree;
     const serve::ContentSite m_Site{m_Tree.Path(), kGameHost};
@@ -92,6 +108,7 @@ private:
     int m_Healings = 0;
     std::vector<Rule> m_Rules;
     std::vector<Request> m_Requests;
+    std::map<std::string, size_t> m_Sent;
 
     serve::WebServer m_Server;
 };

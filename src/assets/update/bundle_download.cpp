@@ -71,7 +71,7 @@ BundleDownload::Transfer BundleDownload::StartNext() {
     m_Queue.pop_front();
     engine::WebRequest request = engine::WebRequest::Send({
         .url = m_Route.url + base::PercentEncode(base::ReplaceAll(bundle.Path, "\\", "/"), "/"),
-        .timeLimit = m_Route.timeLimit,
+        .stallLimit = m_Route.stallLimit,
         .file = *m_FilesInUse.insert(TemporaryPath(bundle)).first,
         .maxBodySize = static_cast<uint64_t>(DownloadSize(bundle)),
     });

@@ -26,7 +26,8 @@ public:
         std::string url;
         std::string temporaryDirectory;
         BundleCache cache;
-        double timeLimit;
+        /// Seconds in which nothing comes, after which a download fails.
+        double stallLimit;
     };
 
     /// A failed download is finished too. A bundle that could not be put into the cache is not.
