@@ -120,6 +120,7 @@ void AssetLoaderBundle::Finish(engine::Handle<engine::AssetBundle> bundle) {
     m_Bundle = std::move(bundle);
     if (m_Bundle) m_Bundle->SetName(m_Name);
     m_State = m_Bundle ? AssetState::Completed : AssetState::Faulted;
+    if (!m_Bundle && m_Origin == Origin::File) AssetScheduler::Instance().ReportUnreadable(m_Name, m_Path);
 }
 
 void AssetLoaderBundle::Dispose() {

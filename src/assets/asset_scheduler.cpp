@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "core/scheduler_manager.h"
 #include "engine/asset_bundle.h"
+#include "engine/bundle_file.h"
 
 namespace adit::assets {
 namespace {
@@ -81,6 +82,24 @@ engine::Routine AssetScheduler::Recovery() {
 void AssetScheduler::DisposeLoaders(size_t limit) {
     for (; limit > 0 && !m_LoaderRoster.empty(); --limit)
         m_LoaderRoster.extract(m_LoaderRoster.begin()).mapped()->Dispose();
+}
+
+void AssetScheduler::ReportUnreadable(const std::string& name, const std::string& path) {
+    std::string damage;
+    try {
+        // A file that opens now failed only for the moment, as when too many were open.
+        const engine::BundleFile file(path);
+        return;
+    } catch (const engine::DamagedBundle& failure) {
+        damage = failure.what();
+    } catch (const std::exception&) {
+        return;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    base::Log::Error("the installed bundle {} is damaged ({}: {}): it is removed, and fetched again when the launch runs",
+                     name, path, damage);
+    AssetsDirty = true;
 }
 
 void AssetScheduler::GarbageCollection(int32_t /*count*/) {

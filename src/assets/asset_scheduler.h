@@ -46,6 +46,10 @@ public:
 
     void EnqueueToLoading(AssetLoaderPtr loader) { m_LoadingQueue.push_back(std::move(loader)); }
 
+    /// A bundle of the writable cache could not be opened. When the file is damaged it is removed, and the launch is
+    /// to run again, which fetches it anew.
+    void ReportUnreadable(const std::string& name, const std::string& path);
+
     /// Disposes the loaders that nobody holds. What only they held goes in the next call. The count has no effect.
     void GarbageCollection(int32_t count = 0);
 

@@ -3,15 +3,25 @@
 #include "assets/asset_loader_bundle.h"
 #include "assets/asset_loader_object.h"
 #include "assets/files/file_utils.h"
+#include "assets/update/bundle_download.h"
 #include "assets/utilities.h"
 #include "base/file.h"
 #include "base/log.h"
 #include "core/build_switches.h"
 #include "core/runtime_scheduler.h"
 #include "engine/web_request.h"
+#include "engine/workers.h"
 
 namespace adit::assets {
 namespace {
+
+// Seconds in which a request to the content server may receive nothing, as in the hot update.
+constexpr double kStallLimit = 30;
+
+BundleCache Cache() {
+    const core::RuntimeScheduler& runtime = core::RuntimeScheduler::Instance();
+    return {runtime.PersistentCacheDirectory, runtime.TemporaryDirectory};
+}
 
 std::string BuiltInPath(std::string_view relative) {
     return Utilities::CombinePath(core::RuntimeScheduler::Instance().BuiltInCacheDirectory, relative);
@@ -39,14 +49,15 @@ void DropPersisted(const AssetCacheManifest& outdated, const AssetCacheManifest&
     FileUtils::DeleteFile(PersistedPath(Utilities::LocalManifestFileName()));
 }
 
-AssetLoaderPtr MakeBundleLoader(const BundleManifest& bundle) {
-    std::string persisted = PersistedPath(bundle.Path);
-    if (core::BuildSwitches::Instance().Hotfix() && FileUtils::FileExists(persisted))
-        return std::make_shared<AssetLoaderBundleFromFile>(&bundle, std::move(persisted));
+}  // namespace
+
+// A bundle that the cache serves never falls back on the package's, which is another version, and one that the package
+// serves is never hidden by a file of another version in the cache.
+AssetLoaderPtr AssetSchedulerBundleAndroid::MakeBundleLoader(const BundleManifest& bundle) const {
+    if (m_Installed.contains({bundle.Name, bundle.Variant}))
+        return std::make_shared<AssetLoaderBundleFromFile>(&bundle, PersistedPath(bundle.Path));
     return std::make_shared<AssetLoaderBundleFromNetworking>(&bundle, BuiltInPath(bundle.Path));
 }
-
-}  // namespace
 
 AssetVersion AssetSchedulerBundle::GetInstantVersion() {
     return Required(GetInstantManifest()).Version;
@@ -55,9 +66,15 @@ AssetVersion AssetSchedulerBundle::GetInstantVersion() {
 ManifestPtr AssetSchedulerBundle::GetInstantManifest() {
     if (!core::BuildSwitches::Instance().Hotfix()) return BuildInManifest;
     try {
-        const std::string path = PersistedPath(Utilities::LocalManifestFileName());
-        if (!std::filesystem::exists(path)) return BuildInManifest;
-        ManifestPtr persisted = ReadManifest(base::ReadFile(path));
+        // An install that is begun is finished before anything loads.
+        ManifestPtr persisted;
+        if (std::optional<AssetCacheManifest> pending = Cache().PendingManifest()) {
+            persisted = std::make_shared<AssetCacheManifest>(std::move(*pending));
+        } else {
+            const std::string path = PersistedPath(Utilities::LocalManifestFileName());
+            if (!std::filesystem::exists(path)) return BuildInManifest;
+            persisted = ReadManifest(base::ReadFile(path));
+        }
         if (persisted->Version.VersionNumber >= Required(BuildInManifest).Version.VersionNumber) return persisted;
         DropPersisted(*persisted, *BuildInManifest);
     } catch (const std::exception& failure) {
@@ -77,10 +94,94 @@ AssetVersion AssetSchedulerBundleAndroid::CurrentVersion() const {
 
 engine::Routine AssetSchedulerBundleAndroid::Launching() {
     co_await ReadBuiltInManifest();
+    co_await FinishInstall();
     CurrentManifest = GetInstantManifest();
     RefreshDatabase();
+    co_await MendInstalled();
     co_await engine::NextFrame();
     Active = true;
+}
+
+engine::Routine AssetSchedulerBundleAndroid::FinishInstall() {
+    if (!core::BuildSwitches::Instance().Hotfix()) co_return;
+    engine::Task<bool> finished = engine::Workers::Instance().Run([cache = Cache()] {
+        cache.FinishInstall();
+        return true;
+    });
+    co_await finished;
+    finished.Take();
+}
+
+engine::Routine AssetSchedulerBundleAndroid::MendInstalled() {
+    if (m_Installed.empty()) co_return;
+    std::vector<BundleManifest> installed;
+    for (const BundleManifest& bundle : CurrentManifest->BundleManifests)
+        if (m_Installed.contains({bundle.Name, bundle.Variant})) installed.push_back(bundle);
+
+    engine::Task<std::vector<BundleManifest>> checked = engine::Workers::Instance().Run([cache = Cache(), installed] {
+        std::vector<BundleManifest> damaged;
+        for (const BundleManifest& bundle : installed) {
+            const std::optional<std::string> damage = cache.Damage(bundle);
+            if (!damage) continue;
+            base::Log::Error("the installed bundle {} is damaged ({}: {}): it is removed, and asked for again",
+                             bundle.Name, cache.PathOf(bundle.Path), *damage);
+            cache.Remove(bundle);
+            damaged.push_back(bundle);
+        }
+        return damaged;
+    });
+    co_await checked;
+    const std::vector<BundleManifest> damaged = checked.Take();
+    if (damaged.empty()) co_return;
+
+    const BundleCache cache = Cache();
+    const core::RuntimeScheduler& runtime = core::RuntimeScheduler::Instance();
+    const std::string cacheUrl =
+        Utilities::CombineUri(runtime.UpdateServerUrl(), runtime.UpdatePlatformRelativeUrl + "/cache/");
+    std::vector<engine::WebRequest> requests;
+    for (const BundleManifest& bundle : damaged) {
+        requests.push_back(engine::WebRequest::Send({.url = BundleAddress(cacheUrl, bundle),
+                                                     .stallLimit = kStallLimit,
+                                                     .file = cache.BeginCollecting(bundle),
+                                                     .resume = true,
+                                                     .maxBodySize = static_cast<uint64_t>(DownloadSize(bundle))}));
+    }
+    for (const engine::WebRequest& request : requests) co_await request;
+
+    std::optional<std::string> unreachable;
+    std::vector<BundleManifest> arrived;
+    for (size_t i = 0; i < damaged.size(); ++i) {
+        const engine::WebRequest& request = requests[i];
+        if (request.Succeeded()) {
+            arrived.push_back(damaged[i]);
+        } else {
+            base::Log::Error("cannot fetch {} again from {}: {}", damaged[i].Name, request.Url(), request.Error());
+            if (request.Result() != engine::WebResult::HttpError && !unreachable)
+                unreachable = fmt::format("the installed bundle {} is damaged, and the content server did not send it "
+                                          "again: {}",
+                                          damaged[i].Name, request.Error());
+        }
+    }
+    engine::Task<size_t> restored = engine::Workers::Instance().Run([cache, arrived] {
+        size_t count = 0;
+        for (const BundleManifest& bundle : arrived) {
+            if (!cache.Collect(bundle, {})) continue;
+            cache.Restore(bundle);
+            ++count;
+        }
+        return count;
+    });
+    co_await restored;
+    const size_t restoredCount = restored.Take();
+    if (unreachable) throw base::Error(*unreachable);
+    if (restoredCount == damaged.size()) co_return;
+
+    // It serves another version by now, which the hot update brings whole.
+    base::Log::Error("the content server no longer has version {} of the installed bundles: this launch uses the "
+                     "built-in content",
+                     CurrentManifest->Version.Value);
+    CurrentManifest = BuildInManifest;
+    RefreshDatabase();
 }
 
 engine::Routine AssetSchedulerBundleAndroid::ReadBuiltInManifest() {
@@ -101,8 +202,12 @@ engine::Routine AssetSchedulerBundleAndroid::ReadBuiltInManifest() {
 }
 
 void AssetSchedulerBundleAndroid::RefreshDatabase() {
+    m_Installed.clear();
     try {
         ManifestDatabase.Refresh(Required(CurrentManifest));
+        if (core::BuildSwitches::Instance().Hotfix() && BuildInManifest && CurrentManifest != BuildInManifest)
+            for (const BundleManifest& bundle : BundleOrigins(*CurrentManifest, *BuildInManifest).updated)
+                m_Installed.emplace(bundle.Name, bundle.Variant);
     } catch (const std::exception& failure) {
         ManifestDatabase.Disable();
         base::Log::Error(" >>>> AssetSchedulerBundle: 资源数据库刷新失败");

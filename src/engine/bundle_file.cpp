@@ -28,6 +28,7 @@ zip_t* Open(const std::filesystem::path& path) {
     zip_error_init_with_code(&error, code);
     const std::string reason = zip_error_strerror(&error);
     zip_error_fini(&error);
+    if (code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS) throw DamagedBundle(reason);
     throw base::Error(reason);
 }
 

@@ -6,15 +6,22 @@
 #include <vector>
 
 #include "base/bytes.h"
+#include "base/error.h"
 
 struct zip;
 
 namespace adit::engine {
 
+/// A file that is not a whole ZIP file.
+class DamagedBundle : public base::Error {
+public:
+    using base::Error::Error;
+};
+
 /// An open ZIP file whose entries are stored or deflated. Any thread may read it.
 class BundleFile {
 public:
-    /// Throws for a file that is missing or damaged.
+    /// Throws for a file that is missing or cannot be read, and DamagedBundle for one that is not whole.
     explicit BundleFile(std::filesystem::path path);
 
     const std::filesystem::path& Path() const { return m_Path; }

@@ -59,7 +59,7 @@ public:
     ~Exchange() {
         if (!m_Transfer->done) Fail(WebResult::NetworkError, "the request was aborted");
         // Whatever ended it, a resumed file that is still owned was cut off, and a failure of another kind has gone.
-        if (Options().resume)
+        if (Options().resume && !m_Discard)
             KeepFile();
         else
             RemoveFile();
@@ -95,7 +95,7 @@ public:
     }
 
     void Fail(WebResult result, std::string error) {
-        if (Options().resume && result == WebResult::NetworkError)
+        if (Options().resume && result == WebResult::NetworkError && !m_Discard)
             KeepFile();
         else
             RemoveFile();
@@ -183,8 +183,11 @@ private:
         const uint64_t limit = Options().maxBodySize ? Options().maxBodySize
                                : toFile              ? UINT64_MAX
                                                      : kDefaultMaxBodyInMemory;
-        if (piece.size() > limit - m_Transfer->received)
+        if (piece.size() > limit - m_Transfer->received) {
+            // What came is not the beginning of what was asked for.
+            m_Discard = true;
             return Refuse(WebResult::NetworkError, fmt::format("the body is longer than {} bytes", limit));
+        }
 
         if (!toFile)
             m_Outcome.body += piece;
@@ -307,6 +310,7 @@ private:
     /// The bytes that a resumed file held, as long as the answer continues them.
     uint64_t m_Offset = 0;
     bool m_Started = false;
+    bool m_Discard = false;
     std::string m_FolderError;
     WebOutcome m_Outcome;
 };

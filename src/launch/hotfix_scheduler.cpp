@@ -49,6 +49,7 @@ void HotfixScheduler::LaunchBegin() {
     m_LocalFailure.reset();
     m_KeepInstalled = false;
     m_Downloaded = false;
+    m_InstallPending = false;
 }
 
 Routine HotfixScheduler::Recovery() {
@@ -82,7 +83,7 @@ Routine HotfixScheduler::Check() {
         m_Installed = false;
         co_await RequestHotfixManifest();
         co_await Hotfixing();
-        if (m_KeepInstalled) co_return;
+        if (m_KeepInstalled || std::exchange(m_InstallPending, false)) co_return;
         // A content server that a million phones ask again at once, for what failed a moment ago, is under attack.
         if (!m_Installed) m_Pause.Failed();
     }

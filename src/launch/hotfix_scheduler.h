@@ -63,7 +63,8 @@ private:
     engine::Routine Download(Bundles bundles);
     void ReportDownloadBegin() const;
     void ShowDownload() const;
-    engine::Routine SaveManifest(assets::ManifestPtr manifest);
+    /// Installs the manifest with the bundles that have been collected for it.
+    engine::Routine SaveManifest(assets::ManifestPtr manifest, Bundles collected);
     engine::Routine AskToRetry(std::string failure);
     void EndHotfixing(int64_t startTime);
 
@@ -86,6 +87,9 @@ private:
     /// The scripts declined to retry such a failure: the check ends, and the game goes on with what is installed,
     /// without another launch pass.
     bool m_KeepInstalled = false;
+
+    /// A newer version came out while the one that this pass installed waits for the next pass: the check ends.
+    bool m_InstallPending = false;
 };
 
 }  // namespace adit::launch

@@ -29,23 +29,25 @@ int64_t UnixSeconds() {
 }
 
 assets::BundleCache Cache() {
-    return assets::BundleCache(core::RuntimeScheduler::Instance().PersistentCacheDirectory);
+    const core::RuntimeScheduler& runtime = core::RuntimeScheduler::Instance();
+    return {runtime.PersistentCacheDirectory, runtime.TemporaryDirectory};
 }
 
 struct Commit {
-    bool removedBundles = false;
+    /// The files change at the start of the next launch pass, when nothing is loaded.
+    bool begun = false;
 
     /// Why the manifest was not saved.
     std::optional<std::string> failure;
 };
 
-engine::Task<Commit> StartCommit(ManifestPtr manifest, ManifestPtr builtIn) {
-    return engine::Workers::Instance().Run([cache = Cache(), manifest, builtIn] {
+engine::Task<Commit> StartCommit(ManifestPtr manifest, std::vector<assets::BundleManifest> collected,
+                                 ManifestPtr builtIn) {
+    return engine::Workers::Instance().Run([cache = Cache(), manifest, collected = std::move(collected), builtIn] {
         Commit commit;
         try {
             // Without a built-in manifest no bundle is served from the package, so none is hidden.
-            if (builtIn) commit.removedBundles = cache.RemoveOverrides(*manifest, *builtIn);
-            cache.Save(*manifest);
+            commit.begun = cache.Install(*manifest, collected, builtIn ? *builtIn : assets::AssetCacheManifest());
         } catch (const std::exception& failure) {
             base::Log::Exception(failure);
             commit.failure = failure.what();
@@ -61,6 +63,11 @@ bool HaveSameRecords(const assets::AssetCacheManifest& left, const assets::Asset
 }  // namespace
 
 Routine HotfixScheduler::Hotfixing() {
+    // The version that this pass has installed comes into place only with the next one, which then checks again.
+    if (Cache().HasPendingInstall()) {
+        m_InstallPending = true;
+        co_return Log::Info("HotfixScheduler: the update is installed once the launch runs again");
+    }
     const int64_t startTime = UnixSeconds();
     Report("StartStep_HotfixingBegin");
     ShowStep("Common_CheckResource", percent);
@@ -68,10 +75,12 @@ Routine HotfixScheduler::Hotfixing() {
 
     const ManifestPtr target = m_CacheManifest;
     std::optional<Bundles> missing;
+    Bundles collected;
     for (;;) {
         const assets::DifferenceScan scan = ScanDifference(target);
         co_await scan;
         missing = scan.Missing();
+        collected = scan.Collected();
         if (missing) break;
 
         const Question question(GlobalVariable::Event_Hotfix_Message, "RequestHotfixManifest", "扫描更新文件失败");
@@ -79,7 +88,7 @@ Routine HotfixScheduler::Hotfixing() {
         if (!question.Agreed("retry")) co_return EndHotfixing(startTime);
     }
     if (missing->empty()) {
-        co_await SaveManifest(target);
+        co_await SaveManifest(target, std::move(collected));
         co_return;
     }
 
@@ -102,7 +111,7 @@ Routine HotfixScheduler::Hotfixing() {
     co_await scan;
     missing = scan.Missing();
     if (!missing) co_return Log::Error("ScanDifference异常");
-    if (missing->empty()) co_await SaveManifest(target);
+    if (missing->empty()) co_await SaveManifest(target, scan.Collected());
     Report("StartStep_HotfixingDownloadEnd");
     EndHotfixing(startTime);
 }
@@ -123,9 +132,7 @@ void HotfixScheduler::BeginCounting(const Bundles& bundles) {
 Routine HotfixScheduler::Download(Bundles bundles) {
     ReportDownloadBegin();
     ShowTip(assets::ConfigScheduler::Instance().GetLanguage("Common_Downloading"));
-    assets::BundleDownload download(
-        bundles, {UrlOf("cache/"), core::RuntimeScheduler::Instance().TemporaryDirectory, Cache(), WEB_REQUEST_TIMEOUT},
-        Parallelism());
+    assets::BundleDownload download(bundles, {UrlOf("cache/"), Cache(), WEB_REQUEST_TIMEOUT}, Parallelism());
     co_await engine::NextFrame();
 
     for (bool busy = true; busy;) {
@@ -154,16 +161,16 @@ void HotfixScheduler::ShowDownload() const {
                         assets::SizeText(HotfixAssetTotalSize)));
 }
 
-Routine HotfixScheduler::SaveManifest(ManifestPtr manifest) {
+Routine HotfixScheduler::SaveManifest(ManifestPtr manifest, Bundles collected) {
     for (;;) {
-        engine::Task<Commit> task = StartCommit(manifest, AssetScheduler::Instance().BuildInManifest);
+        engine::Task<Commit> task = StartCommit(manifest, collected, AssetScheduler::Instance().BuildInManifest);
         co_await task;
         const Commit commit = task.Take();
 
         // Even with nothing downloaded, what this run has loaded may no longer be what is installed.
         AssetScheduler& service = AssetScheduler::Instance();
         const bool changed = !service.CurrentManifest || !HaveSameRecords(*manifest, *service.CurrentManifest);
-        if (commit.removedBundles || (!commit.failure && changed)) service.AssetsDirty = true;
+        if (commit.begun || (!commit.failure && changed)) service.AssetsDirty = true;
         if (!commit.failure) {
             m_Installed = true;
             m_Pause.Succeeded();

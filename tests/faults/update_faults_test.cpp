@@ -223,15 +223,23 @@ TEST_F(UpdateFaults, QuittingAtAnyFrameIsPromptAndClean) {
     }
 }
 
-TEST_F(UpdateFaults, QuittingDoesNotWaitForAStalledServerAndLeavesNoHalfFile) {
+TEST_F(UpdateFaults, QuittingDoesNotWaitForAStalledServerAndTheNextLaunchGoesOnFromWhatCame) {
     rig.server.Inject("/filler/0", Fault::Stall);
     const fs::path half = rig.Data() / "tmp/cache/bundles/filler/0";
     Process adit(rig.Command());
-    adit.WaitUntil([&] { return exists(half); });
+    adit.WaitUntil([&] { return exists(half) && file_size(half) == 150'000; });
     adit.Signal(SIGTERM);
     EXPECT_EQ(adit.Wait(10), 0);
-    EXPECT_FALSE(exists(half));
     ExpectNothingUnchecked();
+
+    rig.server.Heal();
+    ExpectUpdateCompletes();
+    std::vector<std::string> ranges;
+    for (const ContentServer::Request& request : rig.server.Requests())
+        if (request.target.ends_with("/filler/0"))
+            ranges.push_back(request.headers.contains("Range") ? request.headers.at("Range") : "");
+    EXPECT_THAT(ranges, testing::ElementsAre("", "bytes=150000-"));
+    EXPECT_FALSE(exists(rig.Data() / "tmp/cache"));
 }
 
 }  // namespace

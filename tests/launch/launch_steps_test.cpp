@@ -143,13 +143,16 @@ TEST_F(HotUpdate, DownloadsWhatDiffersAndLaunchesAgainOnIt) {
     EXPECT_EQ(rig.PersistedVersion(), "1.0.1");
     EXPECT_EQ(rig.server.Count("/bundles/"), 21);
 
-    // The next version keeps all but one, and one of the kept has been damaged on the device.
+    // The next version adds one, and one of the kept has been damaged on the device: it is fetched again before
+    // anything loads.
     rig.Publish({.version = "1.0.2", .edition = "1.0.1", .fillers = 21});
     base::WriteFileAtomically(rig.Persisted("bundles/filler/5"), "damaged");
     Launch game(rig);
-    EXPECT_EQ(game.NextQuestion(), "Hotfixing: 需要下载200000");
+    EXPECT_EQ(game.NextQuestion(), "Hotfixing: 需要下载100000");
+    EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("the installed bundle bundles/filler/5 is damaged")));
     game.AcceptDownloadAndEnter();
     EXPECT_EQ(rig.server.Count("/bundles/"), 23);
+    EXPECT_EQ(rig.server.Count("/bundles/filler/5"), 2);
 }
 
 TEST_F(HotUpdate, TheVersionsDecideWhatIsAsked) {
@@ -346,10 +349,11 @@ TEST_F(HotUpdate, WithNothingToDownloadTheLaunchRunsAgainOnlyIfTheContentChanged
     EXPECT_THAT(bootsOfALaunch(), ElementsAre("1.0.0"));
     EXPECT_EQ(rig.PersistedVersion(), "1.0.1");
 
-    // As after a kill between the last bundle and the manifest.
+    // A file of the next version, in the cache before its manifest, is never used with another.
     AssetCacheManifest latest = rig.Publish({"1.0.2"});
     base::WriteFileAtomically(rig.Persisted(Code(latest).Path), base::ReadFile(rig.Served(Code(latest).Path)));
-    EXPECT_THAT(bootsOfALaunch(), ElementsAre("1.0.2", "1.0.2"));
+    EXPECT_THAT(bootsOfALaunch(), ElementsAre("1.0.0", "1.0.2"));
+    EXPECT_EQ(rig.server.Count("/bundles/"), 0);
 
     // The code goes back to the built-in bundle, which the persisted one must not hide.
     rig.Publish({.version = "1.0.3", .edition = "1.0.0"});

@@ -3,63 +3,170 @@
 #include <set>
 #include <tuple>
 
+#include <fcntl.h>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "assets/utilities.h"
 #include "base/error.h"
 #include "base/file.h"
+#include "base/log.h"
 
 namespace adit::assets {
 namespace {
 
 namespace fs = std::filesystem;
 
-bool HasHash(const std::string& file, const BundleManifest& bundle, const std::stop_token& stop) {
-    // An empty hash is what a missing file has.
-    return !bundle.Hash.empty() && Utilities::GetAssetBundleHash(file, bundle.Path, stop) == bundle.Hash;
+bool IsWhole(const std::string& file, const BundleManifest& bundle, const std::stop_token& stop) {
+    std::error_code missing;
+    const uintmax_t size = fs::file_size(file, missing);
+    // An empty hash is what a missing file has, and a length of 0 or less is no length at all.
+    return !missing && !bundle.Hash.empty() && (bundle.Length <= 0 || size == static_cast<uintmax_t>(bundle.Length)) &&
+           Utilities::GetAssetBundleHash(file, bundle.Path, stop) == bundle.Hash;
 }
 
-struct RemovedOnExit {
-    ~RemovedOnExit() {
-        std::error_code ignored;
-        fs::remove(path, ignored);
-    }
+void Sync(const std::string& path, int flags) {
+    const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC);
+    const bool synced = descriptor >= 0 && (::fsync(descriptor) == 0 || errno == EINVAL);
+    if (descriptor >= 0) ::close(descriptor);
+    if (!synced) throw base::Error("cannot write {}: {}", path, std::strerror(errno));
+}
 
-    fs::path path;
-};
+dev_t DeviceOf(const fs::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_dev : 0;
+}
+
+/// The temporary folder may be on another file system than the cache, and only a move within one is all or nothing.
+void Move(const fs::path& from, const fs::path& to) {
+    fs::create_directories(to.parent_path());
+    if (DeviceOf(from) == DeviceOf(to.parent_path())) return base::ReplaceFile(from, to);
+    const fs::path draft = to.string() + ".writing";
+    fs::copy_file(from, draft, fs::copy_options::overwrite_existing);
+    base::ReplaceFile(draft, to);
+    fs::remove(from);
+}
 
 }  // namespace
 
-bool BundleCache::Holds(const BundleManifest& bundle, const std::stop_token& stop) const {
-    return HasHash(PathOf(bundle.Path), bundle, stop);
+BundleCache::Holding BundleCache::Find(const BundleManifest& bundle, const std::stop_token& stop) const {
+    if (IsWhole(PathOf(bundle.Path), bundle, stop)) return Holding::Installed;
+    if (IsWhole(CollectedPathOf(bundle.Path), bundle, stop)) return Holding::Collected;
+    return Holding::Nowhere;
 }
 
-bool BundleCache::Install(const BundleManifest& bundle, const std::string& downloaded,
-                          const std::stop_token& stop) const {
-    const RemovedOnExit source{downloaded};
-    if (!HasHash(downloaded, bundle, stop)) return false;
+std::string BundleCache::BeginCollecting(const BundleManifest& bundle) const {
+    std::string file = CollectedPathOf(bundle.Path);
+    std::error_code absent;
+    const uintmax_t received = fs::file_size(file, absent);
+    if (!absent && bundle.Length > 0 && received >= static_cast<uintmax_t>(bundle.Length)) fs::remove(file, absent);
+    return file;
+}
 
-    // The temporary folder may be on another file system, and only a move within one is all or nothing.
-    const std::string target = Utilities::SafePath(PathOf(bundle.Path));
-    const RemovedOnExit draft{target + ".writing"};
-    std::error_code notMoved;
-    fs::rename(source.path, draft.path, notMoved);
-    if (notMoved) fs::copy_file(source.path, draft.path, fs::copy_options::overwrite_existing);
-    base::ReplaceFile(draft.path, target);
+bool BundleCache::Collect(const BundleManifest& bundle, const std::stop_token& stop) const {
+    const std::string file = CollectedPathOf(bundle.Path);
+    if (IsWhole(file, bundle, stop)) {
+        Sync(file, O_RDONLY);
+        return true;
+    }
+    // Neither a resumed download nor a later check may take it for the beginning of the right one.
+    std::error_code ignored;
+    if (!stop.stop_requested()) fs::remove(file, ignored);
+    return false;
+}
+
+std::optional<std::string> BundleCache::Damage(const BundleManifest& bundle) const {
+    std::error_code failure;
+    const uintmax_t size = fs::file_size(PathOf(bundle.Path), failure);
+    if (failure) return failure == std::errc::no_such_file_or_directory ? "it is missing" : failure.message();
+    if (bundle.Length > 0 && size != static_cast<uintmax_t>(bundle.Length))
+        return fmt::format("it has {} bytes, not {}", size, bundle.Length);
+    return std::nullopt;
+}
+
+void BundleCache::Remove(const BundleManifest& bundle) const {
+    std::error_code ignored;
+    fs::remove(PathOf(bundle.Path), ignored);
+}
+
+void BundleCache::Restore(const BundleManifest& bundle) const {
+    Move(CollectedPathOf(bundle.Path), PathOf(bundle.Path));
+}
+
+bool BundleCache::Install(const AssetCacheManifest& manifest, const std::vector<BundleManifest>& collected,
+                          const AssetCacheManifest& builtIn) const {
+    nlohmann::json moved = nlohmann::json::array();
+    for (const BundleManifest& bundle : collected) moved.push_back(bundle.Path);
+    nlohmann::json removed = nlohmann::json::array();
+    for (const BundleManifest& bundle : BundleOrigins(manifest, builtIn).packaged)
+        if (fs::is_regular_file(PathOf(bundle.Path))) removed.push_back(bundle.Path);
+
+    if (moved.empty() && removed.empty()) {
+        base::WriteFileAtomically(PathOf(Utilities::LocalManifestFileName()), manifest.ToJson());
+        return false;
+    }
+    // The install must not fail where the manifest goes, once the files have begun to move.
+    if (const std::string path = PathOf(Utilities::LocalManifestFileName());
+        fs::exists(path) && !fs::is_regular_file(path))
+        throw base::Error("cannot replace {}: {}", path, std::strerror(EISDIR));
+    const nlohmann::json journal{{"manifest", manifest.ToJson()}, {"moved", moved}, {"removed", removed}};
+    base::WriteFileAtomically(JournalPath(), journal.dump());
     return true;
 }
 
-bool BundleCache::RemoveOverrides(const AssetCacheManifest& manifest, const AssetCacheManifest& builtIn) const {
-    bool removed = false;
-    for (const BundleManifest& bundle : BundleOrigins(manifest, builtIn).packaged)
-        if (const std::string path = PathOf(bundle.Path); fs::is_regular_file(path)) removed |= fs::remove(path);
-    return removed;
+void BundleCache::FinishInstall() const {
+    const std::string journalPath = JournalPath();
+    if (!fs::exists(journalPath)) return;
+    nlohmann::json journal;
+    try {
+        journal = nlohmann::json::parse(base::ReadFile(journalPath));
+    } catch (const std::exception& failure) {
+        // It was written whole before anything moved, so the disk has damaged it since; what it would move is checked
+        // at launch all the same.
+        base::Log::Error("the begun install {} cannot be read, and is dropped: {}", journalPath, failure.what());
+        fs::remove(journalPath);
+        return;
+    }
+    try {
+        // A file that is no longer collected was moved before the process died.
+        for (const std::string path : journal.at("moved"))
+            if (fs::exists(CollectedPathOf(path))) Move(CollectedPathOf(path), PathOf(path));
+        for (const std::string path : journal.at("removed")) fs::remove(PathOf(path));
+        base::WriteFileAtomically(PathOf(Utilities::LocalManifestFileName()),
+                                  journal.at("manifest").get<std::string>());
+        fs::remove(journalPath);
+        Sync(m_Directory, O_RDONLY | O_DIRECTORY);
+    } catch (const std::exception& failure) {
+        throw base::Error("cannot finish installing the update in {}: {}", m_Directory, failure.what());
+    }
+    // What is left there was collected for another version, or only begun.
+    std::error_code ignored;
+    fs::remove_all(m_TemporaryDirectory, ignored);
 }
 
-void BundleCache::Save(const AssetCacheManifest& manifest) const {
-    base::WriteFileAtomically(PathOf(Utilities::LocalManifestFileName()), manifest.ToJson());
+bool BundleCache::HasPendingInstall() const {
+    std::error_code ignored;
+    return fs::exists(JournalPath(), ignored);
+}
+
+std::optional<AssetCacheManifest> BundleCache::PendingManifest() const {
+    const std::string journalPath = JournalPath();
+    if (!fs::exists(journalPath)) return std::nullopt;
+    return AssetCacheManifest::Deserialize(
+        nlohmann::json::parse(base::ReadFile(journalPath)).at("manifest").get<std::string>());
 }
 
 std::string BundleCache::PathOf(std::string_view relative) const {
     return Utilities::CombinePath(m_Directory, relative);
+}
+
+std::string BundleCache::CollectedPathOf(std::string_view relative) const {
+    return fs::path(Utilities::CombinePath(m_TemporaryDirectory, relative)).lexically_normal();
+}
+
+std::string BundleCache::JournalPath() const {
+    return PathOf(Utilities::LocalManifestFileName() + ".install");
 }
 
 BundleOrigins::BundleOrigins(const AssetCacheManifest& manifest, const AssetCacheManifest& builtIn) {

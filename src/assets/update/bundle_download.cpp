@@ -21,6 +21,10 @@ std::string SizeText(int64_t bytes) {
     return fmt::format("{} bytes", bytes);
 }
 
+std::string BundleAddress(std::string_view cacheUrl, const BundleManifest& bundle) {
+    return std::string(cacheUrl) + base::PercentEncode(base::ReplaceAll(bundle.Path, "\\", "/"), "/");
+}
+
 BundleDownload::BundleDownload(const std::vector<BundleManifest>& bundles, Route route, size_t slots)
     : m_Route(std::move(route)), m_Queue(bundles.begin(), bundles.end()), m_Slots(slots) {}
 
@@ -57,7 +61,7 @@ bool BundleDownload::Advance() {
 }
 
 std::string BundleDownload::TemporaryPath(const BundleManifest& bundle) const {
-    return std::filesystem::path(Utilities::CombinePath(m_Route.temporaryDirectory, bundle.Path)).lexically_normal();
+    return m_Route.cache.CollectedPathOf(bundle.Path);
 }
 
 // A slow disk must not let the installations crowd other work out of the pool, and two records may name one file.
@@ -69,13 +73,18 @@ bool BundleDownload::MayStartNext() const {
 BundleDownload::Transfer BundleDownload::StartNext() {
     BundleManifest bundle = std::move(m_Queue.front());
     m_Queue.pop_front();
+    const std::string& file = *m_FilesInUse.insert(TemporaryPath(bundle)).first;
+    m_Route.cache.BeginCollecting(bundle);
+    std::error_code absent;
+    const bool resumed = std::filesystem::file_size(file, absent) > 0 && !absent;
     engine::WebRequest request = engine::WebRequest::Send({
-        .url = m_Route.url + base::PercentEncode(base::ReplaceAll(bundle.Path, "\\", "/"), "/"),
+        .url = BundleAddress(m_Route.url, bundle),
         .stallLimit = m_Route.stallLimit,
-        .file = *m_FilesInUse.insert(TemporaryPath(bundle)).first,
+        .file = file,
+        .resume = true,
         .maxBodySize = static_cast<uint64_t>(DownloadSize(bundle)),
     });
-    return {std::move(bundle), std::move(request)};
+    return {std::move(bundle), std::move(request), resumed};
 }
 
 void BundleDownload::EndTransfer(const Transfer& transfer) {
@@ -87,25 +96,32 @@ void BundleDownload::EndTransfer(const Transfer& transfer) {
         m_FilesInUse.erase(file);
         return CountFinished(transfer.bundle);
     }
-    auto install = [file, bundle = transfer.bundle, cache = m_Route.cache, stop = m_Stop.get_token(),
+    auto install = [bundle = transfer.bundle, cache = m_Route.cache, stop = m_Stop.get_token(),
                     installing = m_Installing] {
         const std::shared_lock lock(*installing);
-        return !stop.stop_requested() && cache.Install(bundle, file, stop);
+        return !stop.stop_requested() && cache.Collect(bundle, stop);
     };
-    m_Installations.push_back(
-        {transfer.bundle, transfer.request.Url(), engine::Workers::Instance().Run(std::move(install))});
+    m_Installations.push_back({transfer.bundle, transfer.request.Url(),
+                               engine::Workers::Instance().Run(std::move(install)), transfer.resumed});
 }
 
 void BundleDownload::EndInstallation(Installation& installation) {
     m_FilesInUse.erase(TemporaryPath(installation.bundle));
     const std::string& path = installation.bundle.Path;
     try {
-        if (!installation.hashMatched.Take())
-            base::Log::Error("cannot install {} from {}: the file has the wrong hash", path, installation.url);
+        if (installation.hashMatched.Take()) return CountFinished(installation.bundle);
+        // The server may have changed the file since the part that was kept, which is gone now.
+        if (installation.resumed) {
+            base::Log::Info("{} from {} had the wrong hash once continued, and is downloaded from its beginning", path,
+                            installation.url);
+            return m_Queue.push_front(installation.bundle);
+        }
+        base::Log::Error("cannot install {} from {}: the file has the wrong hash", path, installation.url);
         CountFinished(installation.bundle);
     } catch (const std::exception& failure) {
-        base::Log::Error("cannot install {} in {}: {}", path, m_Route.cache.Directory(), failure.what());
-        NoteLocalFailure(fmt::format("cannot write the folder {}: {}", m_Route.cache.Directory(), failure.what()));
+        const std::string& folder = m_Route.cache.TemporaryDirectory();
+        base::Log::Error("cannot install {} in {}: {}", path, folder, failure.what());
+        NoteLocalFailure(fmt::format("cannot write the folder {}: {}", folder, failure.what()));
     }
 }
 

@@ -17,20 +17,23 @@ int64_t DownloadSize(const BundleManifest& bundle);
 /// As in "999 bytes" or "1.5 mb".
 std::string SizeText(int64_t bytes);
 
-/// Downloads bundles, a few at a time, and has workers check each one and put it into the cache. One that fails is
-/// logged, with its cause, and left out. Dropping this aborts what is under way.
+/// The address of a bundle below the cache folder on the content server, which ends in "/".
+std::string BundleAddress(std::string_view cacheUrl, const BundleManifest& bundle);
+
+/// Downloads bundles, a few at a time, into the temporary folder, and has workers check each one that has come. One
+/// that fails is logged, with its cause, and left out; what a cut or stalled download has received stays, and the
+/// next download of the bundle goes on from there. Dropping this aborts what is under way.
 class BundleDownload {
 public:
     struct Route {
         /// The cache folder on the content server. It ends in "/".
         std::string url;
-        std::string temporaryDirectory;
         BundleCache cache;
         /// Seconds in which nothing comes, after which a download fails.
         double stallLimit;
     };
 
-    /// A failed download is finished too. A bundle that could not be put into the cache is not.
+    /// A failed download is finished too. A bundle that could not be written is not.
     struct Progress {
         int32_t finishedCount = 0;
         int64_t finishedSize = 0;
@@ -54,12 +57,16 @@ private:
     struct Transfer {
         BundleManifest bundle;
         engine::WebRequest request;
+
+        /// It went on from what an earlier download had left.
+        bool resumed;
     };
 
     struct Installation {
         BundleManifest bundle;
         std::string url;
         engine::Task<bool> hashMatched;
+        bool resumed;
     };
 
     std::string TemporaryPath(const BundleManifest& bundle) const;

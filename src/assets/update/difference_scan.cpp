@@ -13,7 +13,7 @@ struct DifferenceScan::Work : std::enable_shared_from_this<Work> {
         failed = !target || !base::Guarded([&] {
             if (!builtIn) throw base::Error("there is no built-in manifest to compare with");
             candidates = BundleOrigins(*target, *builtIn).updated;
-            held.resize(candidates.size());
+            held.resize(candidates.size(), BundleCache::Holding::Nowhere);
         });
         for (size_t started = 1; started < std::min(parallelism, held.size()); ++started) {
             ++workers;
@@ -24,7 +24,7 @@ struct DifferenceScan::Work : std::enable_shared_from_this<Work> {
 
     void HashCandidates() {
         for (size_t i = next++; i < held.size() && !stop.stop_requested(); i = next++)
-            base::Guarded([&] { held[i] = cache.Holds(candidates[i], stop.get_token()); });
+            base::Guarded([&] { held[i] = cache.Find(candidates[i], stop.get_token()); });
         --workers;
     }
 
@@ -33,8 +33,7 @@ struct DifferenceScan::Work : std::enable_shared_from_this<Work> {
     bool failed = false;
     std::vector<BundleManifest> candidates;
 
-    /// Not bool, whose neighbours would share a byte between threads.
-    std::vector<uint8_t> held;
+    std::vector<BundleCache::Holding> held;
     std::atomic<size_t> next = 0;
     std::atomic<size_t> workers = 1;
 };
@@ -55,10 +54,18 @@ bool DifferenceScan::KeepWaiting() const {
 
 std::optional<std::vector<BundleManifest>> DifferenceScan::Missing() const {
     if (KeepWaiting() || m_Work->failed) return std::nullopt;
-    std::vector<BundleManifest> missing;
+    return Found(BundleCache::Holding::Nowhere);
+}
+
+std::vector<BundleManifest> DifferenceScan::Collected() const {
+    return KeepWaiting() || m_Work->failed ? std::vector<BundleManifest>() : Found(BundleCache::Holding::Collected);
+}
+
+std::vector<BundleManifest> DifferenceScan::Found(BundleCache::Holding holding) const {
+    std::vector<BundleManifest> found;
     for (size_t i = 0; i < m_Work->candidates.size(); ++i)
-        if (!m_Work->held[i]) missing.push_back(m_Work->candidates[i]);
-    return missing;
+        if (m_Work->held[i] == holding) found.push_back(m_Work->candidates[i]);
+    return found;
 }
 
 }  // namespace adit::assets
