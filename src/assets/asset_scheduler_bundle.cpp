@@ -121,7 +121,9 @@ engine::Routine AssetSchedulerBundleAndroid::MendInstalled() {
     engine::Task<std::vector<BundleManifest>> checked = engine::Workers::Instance().Run([cache = Cache(), installed] {
         std::vector<BundleManifest> damaged;
         for (const BundleManifest& bundle : installed) {
-            const std::optional<std::string> damage = cache.Damage(bundle);
+            // The script bundles load before the scripts can be asked anything, so they are opened too.
+            const bool script = base::ToLower(bundle.Name).starts_with("bundles/lua/");
+            const std::optional<std::string> damage = cache.Damage(bundle, script);
             if (!damage) continue;
             base::Log::Error("the installed bundle {} is damaged ({}: {}): it is removed, and asked for again",
                              bundle.Name, cache.PathOf(bundle.Path), *damage);

@@ -2,6 +2,7 @@
 
 #include "assets/asset_scheduler.h"
 #include "assets/utilities.h"
+#include "base/file.h"
 #include "engine/asset_bundle.h"
 #include "support/packing.h"
 
@@ -330,6 +331,19 @@ TEST_F(PersistedContent, IsPreferredUnlessTheHotUpdateIsOff) {
     TestAssets game(Installed(engine::BuildKind::Development));
     EXPECT_EQ(Service().CurrentVersion().Value, "1.1.0");
     EXPECT_EQ(Price(), "built in");
+}
+
+TEST_F(PersistedContent, ABundleThatCannotBeOpenedIsRemovedAndTheLaunchIsToRunAgain) {
+    Persist("1.1.1");
+    base::WriteFileAtomically(m_Bundle, std::string(std::filesystem::file_size(m_Bundle), 'x'));
+    TestAssets game(Installed());
+    EXPECT_FALSE(Service().AssetsDirty);
+    const AssetHandlePtr bundle = AssetTerminal().RequestAssetAsync("bundles/shop");
+    game.RunUntil([&] { return !bundle->KeepWaiting(); });
+    EXPECT_TRUE(bundle->IsFaulted());
+    EXPECT_FALSE(std::filesystem::exists(m_Bundle));
+    EXPECT_TRUE(Service().AssetsDirty);
+    EXPECT_THAT(game.TakeErrors(), Contains(HasSubstr("the installed bundle bundles/shop is damaged")));
 }
 
 TEST_F(PersistedContent, GoesWithItsBundlesOnceTheApplicationIsNewer) {

@@ -21,10 +21,15 @@ using assets::BundleManifest;
 using testing::HasSubstr;
 using testing::Not;
 
-// It quits once the game is entered, and keeps saving a counter so that a kill may hit that too.
+// It quits once the game is entered, saying which content it has entered, and keeps saving a counter so that a kill may
+// hit that too.
 constexpr const char* kScript = R"lua(
 local host, boot, enter = LuaToGameInterface.Instance, Game.Boot, Game.OnEntered
-function Game.OnEntered() enter() Engine.Application.Quit() end
+function Game.OnEntered()
+  enter()
+  print("content " .. Scheduler.AssetScheduler.Instance.CurrentVersion.Value)
+  Engine.Application.Quit()
+end
 function Game.Boot()
   boot()
   print("found " .. host:GetPlayerPrefsInt("count", 0))
@@ -46,6 +51,18 @@ double SecondsOfDay(const std::string& line) {
 int NumberAt(const std::string& output, size_t label) {
     return label == std::string::npos ? 0 : std::atoi(output.c_str() + output.find(' ', label));
 }
+
+/// The word after the last label in the output.
+std::string WordAfter(const std::string& output, const std::string& label) {
+    const size_t found = output.rfind(label);
+    if (found == std::string::npos) return "";
+    const size_t start = found + label.size();
+    return output.substr(start, output.find_first_of(" \n", start) - start);
+}
+
+/// For a launch with the content server gone.
+const std::vector<std::string> kOffline = {"--set", "updateUrl=http://127.0.0.1:1/", "--set",
+                                           "selectServerUrl=http://127.0.0.1:1/gameArea?version="};
 
 struct UpdateFaults : testing::Test {
     /// One launch to its end. Gives the log.
@@ -73,6 +90,18 @@ struct UpdateFaults : testing::Test {
         EXPECT_EQ(rig.PersistedVersion(), "");
         for (const BundleManifest& bundle : latest.BundleManifests)
             EXPECT_EQ(rig.HasPersisted(bundle), is_regular_file(rig.Persisted(bundle.Path))) << bundle.Path;
+    }
+
+    /// The code that the launch ran is that of the content that it loaded, and every bundle of the saved manifest is
+    /// there.
+    void ExpectWhole(const std::string& log, const std::vector<const AssetCacheManifest*>& versions) {
+        EXPECT_EQ(WordAfter(log, "entered "), WordAfter(log, "content "));
+        const std::string version = rig.PersistedVersion();
+        const auto manifest = std::find_if(versions.begin(), versions.end(),
+                                           [&](const AssetCacheManifest* known) { return known->Version.Value == version; });
+        ASSERT_NE(manifest, versions.end()) << version;
+        for (const BundleManifest& bundle : (*manifest)->BundleManifests)
+            EXPECT_EQ(rig.HasPersisted(bundle), IsUpdated(bundle)) << bundle.Path;
     }
 
     UpdateRig rig{kUnattended + kScript};
@@ -105,16 +134,59 @@ TEST_F(UpdateFaults, AKillAtAnyMomentLeavesWholeFilesAndTheNextLaunchFinishesThe
         const std::string cutOff = victim.Output();
         SCOPED_TRACE(cutOff);
 
-        const bool saved = rig.PersistedVersion() == "1.0.2";
-        for (size_t i = 0; i < latest.BundleManifests.size(); ++i) {
-            const BundleManifest& bundle = latest.BundleManifests[i];
-            EXPECT_TRUE(!IsUpdated(bundle) || rig.HasPersisted(bundle) ||
-                        (!saved && rig.HasPersisted(older.BundleManifests[i])))
-                << bundle.Path;
-        }
+        // Without the content server it enters one version or the other, whole.
+        const std::string offline = Launch({}, kOffline);
+        ExpectWhole(offline, {&older, &latest});
+        EXPECT_GE(NumberAt(offline, offline.find("found ")), NumberAt(cutOff, cutOff.rfind("saved ")));
+
         const std::string next = ExpectUpdateCompletes();
         EXPECT_GE(NumberAt(next, next.find("found ")), NumberAt(cutOff, cutOff.rfind("saved ")));
     }
+}
+
+TEST_F(UpdateFaults, ABrokenInstalledBundleIsFetchedAgainAloneAndOfflineTheLaunchStopsNamingIt) {
+    ExpectUpdateCompletes();
+    const BundleManifest code = *std::find_if(latest.BundleManifests.begin(), latest.BundleManifests.end(),
+                                              [](const BundleManifest& bundle) { return bundle.Name == "bundles/lua/code"; });
+    const fs::path file = rig.Persisted(code.Path);
+    // Cut short, and overwritten with as many bytes that are no bundle.
+    for (const size_t size : {size_t{1000}, static_cast<size_t>(code.Length)}) {
+        SCOPED_TRACE(size);
+        base::WriteFileAtomically(file, std::string(size, 'x'));
+        const int bundles = rig.server.Count("/bundles/");
+        const int codes = rig.server.Count(code.Path);
+        const std::string mended = Launch();
+        EXPECT_THAT(mended, HasSubstr("[error] the installed bundle bundles/lua/code is damaged"));
+        ExpectWhole(mended, {&latest});
+        EXPECT_EQ(WordAfter(mended, "entered "), latest.Version.Value);
+        EXPECT_EQ(rig.server.Count("/bundles/") - bundles, 1);
+        EXPECT_EQ(rig.server.Count(code.Path) - codes, 1);
+
+        base::WriteFileAtomically(file, std::string(size, 'x'));
+        std::vector<std::string> command = rig.Command();
+        command.insert(command.end(), kOffline.begin(), kOffline.end());
+        Process offline(command);
+        EXPECT_EQ(offline.Wait(), 1);
+        EXPECT_THAT(offline.Output(), testing::ContainsRegex("the launch stopped: the installed bundle "
+                                                             "bundles/lua/code is damaged[^\n]*\n$"));
+        EXPECT_THAT(offline.Output(), Not(HasSubstr("booted")));
+        ExpectWhole(Launch(), {&latest});
+    }
+}
+
+// A slow line takes long, and so only the long run has it.
+TEST_F(UpdateFaults, ABundleOnASlowLineLandsWithoutBeingSentAgain) {
+    if (!IsLongRun()) GTEST_SKIP() << "it takes 40 s";
+    UpdateRig slow(kUnattended + kScript);
+    constexpr size_t kSize = 200'000;
+    slow.Publish({.version = "1.0.1", .fillers = 1, .fillerSize = kSize});
+    slow.server.Inject("/filler/0", Fault::Slow);
+    Process adit(slow.Command());
+    EXPECT_EQ(adit.Wait(3 * kSize / ContentServer::kSlowRate), 0);
+    EXPECT_THAT(adit.Output(), HasSubstr("entered 1.0.1"));
+    EXPECT_EQ(slow.PersistedVersion(), "1.0.1");
+    EXPECT_GE(slow.server.SentBytes("/filler/0"), kSize);
+    EXPECT_LE(slow.server.SentBytes("/filler/0"), kSize * 3 / 2);
 }
 
 TEST_F(UpdateFaults, AMisbehavingServerGetsNothingUncheckedInstalled) {

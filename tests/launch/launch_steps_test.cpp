@@ -271,6 +271,31 @@ TEST_F(HotUpdate, ABadDownloadCountsAsFinishedButNeverReplacesTheInstalledBundle
     EXPECT_EQ(game.Run("return edition"), "1.0.2");
 }
 
+TEST_F(HotUpdate, BundlesWaitInTheTemporaryFolderUntilAllHaveComeAndGoInWithTheManifest) {
+    AssetCacheManifest latest = rig.Publish({.version = "1.0.1", .fillers = 2});
+    rig.server.Inject("/filler/1", Fault::Stall);
+    Launch game(rig);
+    game.NextQuestion();
+    game.Agree("sure");
+    const std::filesystem::path collected = rig.Data() / "tmp/cache/bundles/filler/0";
+    game.RunUntil([&] { return exists(collected) && rig.server.Count("/filler/1") == 1; });
+    game.Step(10, 0);
+    EXPECT_EQ(rig.PersistedVersion(), "");
+    EXPECT_FALSE(exists(rig.Persisted("bundles/filler/0")));
+    EXPECT_FALSE(exists(rig.Persisted(Code(latest).Path)));
+
+    // A stall that ends in time is no failure.
+    game.Clock().Advance(29);
+    rig.server.Heal();
+    game.RunUntilEntered();
+    EXPECT_EQ(rig.PersistedVersion(), "1.0.1");
+    for (const assets::BundleManifest& bundle : latest.BundleManifests)
+        EXPECT_EQ(rig.HasPersisted(bundle), bundle.Name.starts_with("bundles/filler/") || &bundle == &Code(latest))
+            << bundle.Name;
+    EXPECT_FALSE(exists(rig.Data() / "tmp/cache"));
+    EXPECT_EQ(rig.server.Count("/bundles/"), 3);
+}
+
 TEST_F(HotUpdate, StalledDownloadsFillTheSlotsShowTheirProgressAndFailWhenNothingComes) {
     rig.Publish({.version = "1.0.1", .edition = "1.0.0", .fillers = 300, .fillerSize = 2000});
     Launch game(rig);

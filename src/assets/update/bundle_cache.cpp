@@ -12,6 +12,7 @@
 #include "base/error.h"
 #include "base/file.h"
 #include "base/log.h"
+#include "engine/bundle_file.h"
 
 namespace adit::assets {
 namespace {
@@ -76,12 +77,19 @@ bool BundleCache::Collect(const BundleManifest& bundle, const std::stop_token& s
     return false;
 }
 
-std::optional<std::string> BundleCache::Damage(const BundleManifest& bundle) const {
+std::optional<std::string> BundleCache::Damage(const BundleManifest& bundle, bool opening) const {
     std::error_code failure;
     const uintmax_t size = fs::file_size(PathOf(bundle.Path), failure);
     if (failure) return failure == std::errc::no_such_file_or_directory ? "it is missing" : failure.message();
     if (bundle.Length > 0 && size != static_cast<uintmax_t>(bundle.Length))
         return fmt::format("it has {} bytes, not {}", size, bundle.Length);
+    try {
+        if (opening) const engine::BundleFile file(PathOf(bundle.Path));
+    } catch (const engine::DamagedBundle& damage) {
+        return damage.what();
+    } catch (const std::exception&) {
+        // It may open later; what cannot be read at all is not fetched again for that.
+    }
     return std::nullopt;
 }
 

@@ -30,8 +30,9 @@ public:
     /// one that is stays, and is on the disk before this answers.
     bool Collect(const BundleManifest& bundle, const std::stop_token& stop) const;
 
-    /// Why the bundle's file in the cache cannot be whole, from what the folder says of it; nothing when it may be.
-    std::optional<std::string> Damage(const BundleManifest& bundle) const;
+    /// Why the bundle's file in the cache cannot be whole, from what the folder says of it, and with `opening` from
+    /// what opening it shows; nothing when it may be.
+    std::optional<std::string> Damage(const BundleManifest& bundle, bool opening) const;
 
     /// Removes the bundle's file from the cache.
     void Remove(const BundleManifest& bundle) const;

@@ -1,0 +1,92 @@
+#include <gmock/gmock.h>
+
+#include "assets/update/bundle_cache.h"
+#include "assets/utilities.h"
+#include "base/error.h"
+#include "base/file.h"
+#include "support/temp_folder.h"
+
+namespace adit::assets {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Install : testing::Test {
+    static AssetCacheManifest Manifest(const std::string& version, std::vector<BundleManifest> bundles) {
+        AssetCacheManifest manifest;
+        manifest.Version = AssetVersion(version);
+        manifest.BundleManifests = std::move(bundles);
+        return manifest;
+    }
+
+    std::string Cached(const std::string& path) const {
+        return fs::exists(folder / "cache" / path) ? base::ReadFile(folder / "cache" / path) : "(none)";
+    }
+
+    const test::TempFolder folder;
+    const BundleCache cache{(folder / "cache").string(), (folder / "tmp").string()};
+    const std::string manifestPath = Utilities::LocalManifestFileName();
+    const BundleManifest a{.Name = "bundles/a", .Path = "bundles/a", .Hash = "a"};
+    const BundleManifest b{.Name = "bundles/b", .Path = "bundles/b", .Hash = "b"};
+    const BundleManifest packaged{.Name = "bundles/p", .Path = "bundles/p", .Hash = "p"};
+    const AssetCacheManifest builtIn = Manifest("1.0.0", {packaged});
+    const AssetCacheManifest next = Manifest("1.0.1", {a, b, packaged});
+};
+
+TEST_F(Install, ThatWasCutOffAfterAnyMoveIsFinishedWholeAndOnlyOnce) {
+    for (size_t movedBefore = 0; movedBefore <= 2; ++movedBefore) {
+        SCOPED_TRACE(movedBefore);
+        fs::remove_all(folder.Path());
+        folder.Write("cache/" + manifestPath, "the old manifest");
+        folder.Write("cache/bundles/a", "old a");
+        folder.Write("cache/bundles/p", "hides the packaged one");
+        folder.Write("tmp/bundles/a", "new a");
+        folder.Write("tmp/bundles/b", "new b");
+        folder.Write("tmp/bundles/c", "begun for a later version");
+
+        EXPECT_TRUE(cache.Install(next, {a, b}, builtIn));
+        EXPECT_EQ(cache.PendingManifest()->Version.Value, "1.0.1");
+        EXPECT_EQ(Cached(manifestPath), "the old manifest");
+        EXPECT_EQ(Cached("bundles/a"), "old a");
+
+        // The process died here, after this many moves.
+        const std::string moved[] = {a.Path, b.Path};
+        for (size_t i = 0; i < movedBefore; ++i) fs::rename(folder / "tmp" / moved[i], folder / "cache" / moved[i]);
+        cache.FinishInstall();
+        EXPECT_EQ(Cached("bundles/a"), "new a");
+        EXPECT_EQ(Cached("bundles/b"), "new b");
+        EXPECT_EQ(Cached("bundles/p"), "(none)");
+        EXPECT_EQ(Cached(manifestPath), next.ToJson());
+        EXPECT_FALSE(cache.HasPendingInstall());
+        EXPECT_FALSE(fs::exists(folder / "tmp"));
+
+        folder.Write("cache/bundles/a", "changed since");
+        cache.FinishInstall();
+        EXPECT_EQ(Cached("bundles/a"), "changed since");
+    }
+}
+
+TEST_F(Install, WithNothingToMoveIsDoneAtOnceAndWhatCannotBeDoneChangesNothing) {
+    EXPECT_FALSE(cache.Install(builtIn, {}, builtIn));
+    EXPECT_EQ(Cached(manifestPath), builtIn.ToJson());
+    EXPECT_FALSE(cache.HasPendingInstall());
+
+    // Where the manifest cannot go, nothing is begun.
+    fs::remove(folder / "cache" / manifestPath);
+    fs::create_directories(folder / "cache" / manifestPath / "occupied");
+    folder.Write("tmp/bundles/a", "new a");
+    EXPECT_THROW(cache.Install(next, {a}, builtIn), base::Error);
+    EXPECT_FALSE(cache.HasPendingInstall());
+    EXPECT_EQ(Cached("bundles/a"), "(none)");
+}
+
+TEST_F(Install, ThatCannotBeReadIsDroppedAndWhatIsInstalledStays) {
+    folder.Write("cache/" + manifestPath, "the old manifest");
+    folder.Write("cache/" + manifestPath + ".install", "{\"manifest\": ");
+    cache.FinishInstall();
+    EXPECT_FALSE(cache.HasPendingInstall());
+    EXPECT_EQ(Cached(manifestPath), "the old manifest");
+}
+
+}  // namespace
+}  // namespace adit::assets
