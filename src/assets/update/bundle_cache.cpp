@@ -39,10 +39,15 @@ dev_t DeviceOf(const fs::path& path) {
     return ::stat(path.c_str(), &status) == 0 ? status.st_dev : 0;
 }
 
-/// The temporary folder may be on another file system than the cache, and only a move within one is all or nothing.
-void Move(const fs::path& from, const fs::path& to) {
+/// A collected file, which is on the disk already. The temporary folder may be on another file system than the cache,
+/// and only a move within one is all or nothing. The folders whose entries have yet to reach the disk are noted.
+void Move(const fs::path& from, const fs::path& to, std::set<std::string>& unsynced) {
     fs::create_directories(to.parent_path());
-    if (DeviceOf(from) == DeviceOf(to.parent_path())) return base::ReplaceFile(from, to);
+    if (DeviceOf(from) == DeviceOf(to.parent_path())) {
+        fs::rename(from, to);
+        unsynced.insert(to.parent_path());
+        return;
+    }
     const fs::path draft = to.string() + ".writing";
     fs::copy_file(from, draft, fs::copy_options::overwrite_existing);
     base::ReplaceFile(draft, to);
@@ -99,7 +104,9 @@ void BundleCache::Remove(const BundleManifest& bundle) const {
 }
 
 void BundleCache::Restore(const BundleManifest& bundle) const {
-    Move(CollectedPathOf(bundle.Path), PathOf(bundle.Path));
+    std::set<std::string> unsynced;
+    Move(CollectedPathOf(bundle.Path), PathOf(bundle.Path), unsynced);
+    for (const std::string& folder : unsynced) Sync(folder, O_RDONLY | O_DIRECTORY);
 }
 
 bool BundleCache::Install(const AssetCacheManifest& manifest, const std::vector<BundleManifest>& collected,
@@ -138,9 +145,11 @@ void BundleCache::FinishInstall() const {
     }
     try {
         // A file that is no longer collected was moved before the process died.
+        std::set<std::string> unsynced;
         for (const std::string path : journal.at("moved"))
-            if (fs::exists(CollectedPathOf(path))) Move(CollectedPathOf(path), PathOf(path));
+            if (fs::exists(CollectedPathOf(path))) Move(CollectedPathOf(path), PathOf(path), unsynced);
         for (const std::string path : journal.at("removed")) fs::remove(PathOf(path));
+        for (const std::string& folder : unsynced) Sync(folder, O_RDONLY | O_DIRECTORY);
         base::WriteFileAtomically(PathOf(Utilities::LocalManifestFileName()),
                                   journal.at("manifest").get<std::string>());
         fs::remove(journalPath);
