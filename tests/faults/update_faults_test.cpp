@@ -206,6 +206,27 @@ TEST_F(UpdateFaults, AMisbehavingServerGetsNothingUncheckedInstalled) {
     }
 }
 
+TEST_F(UpdateFaults, ADownloadCutOffGoesOnOrStartsAgainAsTheServerAnswersTheRangeAndNeverMixes) {
+    const fs::path kept = rig.Data() / "tmp/cache/bundles/filler/3";
+    for (const Fault fault : {Fault::IgnoreRange, Fault::WrongRange}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        fs::remove_all(rig.Data());
+        rig.server.Inject("/filler/3", Fault::Truncate, 1);
+        EXPECT_THAT(Launch(), HasSubstr("gave up"));
+        ExpectNothingUnchecked();
+        EXPECT_EQ(file_size(kept), 150'000);
+
+        rig.server.Inject("/filler/3", fault, 1);
+        if (fault == Fault::WrongRange) {
+            EXPECT_THAT(Launch(), HasSubstr("cannot download bundles/filler/3"));
+            ExpectNothingUnchecked();
+            EXPECT_EQ(file_size(kept), 150'000);
+        }
+        ExpectUpdateCompletes();
+    }
+    EXPECT_EQ(rig.server.SentBytes("/filler/3"), 2 * 150'000 + 2 * 300'000);
+}
+
 TEST_F(UpdateFaults, WithoutAVersionOrAManifestTheScriptsAreAskedAndTheInstalledGameStays) {
     for (const Fault fault : {Fault::Truncate, Fault::Endless}) {
         rig.server.Inject(".abb", fault);
