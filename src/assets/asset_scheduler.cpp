@@ -97,8 +97,9 @@ void AssetScheduler::ReportUnreadable(const std::string& name, const std::string
     }
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
-    base::Log::Error("the installed bundle {} is damaged ({}: {}): it is removed, and fetched again when the launch runs",
-                     name, path, damage);
+    base::Log::Error(
+        "the installed bundle {} is damaged ({}: {}): it is removed, and fetched again when the launch runs", name,
+        path, damage);
     AssetsDirty = true;
 }
 

@@ -159,9 +159,10 @@ engine::Routine AssetSchedulerBundleAndroid::MendInstalled() {
         } else {
             base::Log::Error("cannot fetch {} again from {}: {}", damaged[i].Name, request.Url(), request.Error());
             if (request.Result() != engine::WebResult::HttpError && !unreachable)
-                unreachable = fmt::format("the installed bundle {} is damaged, and the content server did not send it "
-                                          "again: {}",
-                                          damaged[i].Name, request.Error());
+                unreachable = fmt::format(
+                    "the installed bundle {} is damaged, and the content server did not send it "
+                    "again: {}",
+                    damaged[i].Name, request.Error());
         }
     }
     engine::Task<size_t> restored = engine::Workers::Instance().Run([cache, arrived] {
@@ -179,9 +180,10 @@ engine::Routine AssetSchedulerBundleAndroid::MendInstalled() {
     if (restoredCount == damaged.size()) co_return;
 
     // It serves another version by now, which the hot update brings whole.
-    base::Log::Error("the content server no longer has version {} of the installed bundles: this launch uses the "
-                     "built-in content",
-                     CurrentManifest->Version.Value);
+    base::Log::Error(
+        "the content server no longer has version {} of the installed bundles: this launch uses the "
+        "built-in content",
+        CurrentManifest->Version.Value);
     CurrentManifest = BuildInManifest;
     RefreshDatabase();
 }

@@ -1,8 +1,8 @@
 #include "engine/web_client.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -226,10 +226,9 @@ private:
     std::optional<uint64_t> PartStart() const {
         const std::string value = HeaderValue("Content-Range");
         uint64_t start = 0;
-        const auto [end, failure] = std::from_chars(value.data() + std::min<size_t>(6, value.size()),
-                                                    value.data() + value.size(), start);
-        if (!value.starts_with("bytes ") || failure != std::errc() || end == value.data() + value.size() ||
-            *end != '-')
+        const auto [end, failure] =
+            std::from_chars(value.data() + std::min<size_t>(6, value.size()), value.data() + value.size(), start);
+        if (!value.starts_with("bytes ") || failure != std::errc() || end == value.data() + value.size() || *end != '-')
             return std::nullopt;
         return start;
     }
@@ -394,8 +393,7 @@ void WebClient::Sweep() {
         if (transfer.deadline && now >= *transfer.deadline)
             exchange->Fail(WebResult::NetworkError, "the time limit has passed");
         else if (exchange->HasStalled(now))
-            exchange->Fail(WebResult::NetworkError,
-                           fmt::format("nothing came for {} s", transfer.options.stallLimit));
+            exchange->Fail(WebResult::NetworkError, fmt::format("nothing came for {} s", transfer.options.stallLimit));
     }
     std::erase_if(m_Running, [](const auto& exchange) { return exchange->Transfer().done.load(); });
 }

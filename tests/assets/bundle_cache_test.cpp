@@ -1,6 +1,7 @@
+#include "assets/update/bundle_cache.h"
+
 #include <gmock/gmock.h>
 
-#include "assets/update/bundle_cache.h"
 #include "assets/utilities.h"
 #include "base/error.h"
 #include "base/file.h"

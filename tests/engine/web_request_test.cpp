@@ -206,8 +206,8 @@ TEST_F(WebRequests, AResumedDownloadGoesOnWhereTheServerSendsThePartAndStartsAga
         {Fault::WrongRange, WebResult::NetworkError, 206, half},
         {Fault::NotFound, WebResult::HttpError, 404, 0},
     };
-    const WebRequestOptions options{.url = server.Url("file"), .file = target, .resume = true,
-                                    .maxBodySize = content.size()};
+    const WebRequestOptions options{
+        .url = server.Url("file"), .file = target, .resume = true, .maxBodySize = content.size()};
     for (const auto& [fault, result, status, kept] : cases) {
         SCOPED_TRACE(fault ? static_cast<int>(*fault) : -1);
         server.Heal();

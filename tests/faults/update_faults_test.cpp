@@ -97,8 +97,9 @@ struct UpdateFaults : testing::Test {
     void ExpectWhole(const std::string& log, const std::vector<const AssetCacheManifest*>& versions) {
         EXPECT_EQ(WordAfter(log, "entered "), WordAfter(log, "content "));
         const std::string version = rig.PersistedVersion();
-        const auto manifest = std::find_if(versions.begin(), versions.end(),
-                                           [&](const AssetCacheManifest* known) { return known->Version.Value == version; });
+        const auto manifest = std::find_if(versions.begin(), versions.end(), [&](const AssetCacheManifest* known) {
+            return known->Version.Value == version;
+        });
         ASSERT_NE(manifest, versions.end()) << version;
         for (const BundleManifest& bundle : (*manifest)->BundleManifests)
             EXPECT_EQ(rig.HasPersisted(bundle), IsUpdated(bundle)) << bundle.Path;
@@ -146,8 +147,9 @@ TEST_F(UpdateFaults, AKillAtAnyMomentLeavesWholeFilesAndTheNextLaunchFinishesThe
 
 TEST_F(UpdateFaults, ABrokenInstalledBundleIsFetchedAgainAloneAndOfflineTheLaunchStopsNamingIt) {
     ExpectUpdateCompletes();
-    const BundleManifest code = *std::find_if(latest.BundleManifests.begin(), latest.BundleManifests.end(),
-                                              [](const BundleManifest& bundle) { return bundle.Name == "bundles/lua/code"; });
+    const BundleManifest code =
+        *std::find_if(latest.BundleManifests.begin(), latest.BundleManifests.end(),
+                      [](const BundleManifest& bundle) { return bundle.Name == "bundles/lua/code"; });
     const fs::path file = rig.Persisted(code.Path);
     // Cut short, and overwritten with as many bytes that are no bundle.
     for (const size_t size : {size_t{1000}, static_cast<size_t>(code.Length)}) {
@@ -172,6 +174,13 @@ TEST_F(UpdateFaults, ABrokenInstalledBundleIsFetchedAgainAloneAndOfflineTheLaunc
         EXPECT_THAT(offline.Output(), Not(HasSubstr("booted")));
         ExpectWhole(Launch(), {&latest});
     }
+
+    // The server has moved on, and serves another file at that path: the built-in content plays until the update.
+    const AssetCacheManifest next = rig.Publish({.version = "1.0.2", .fillers = 12, .fillerSize = 300'000});
+    base::WriteFileAtomically(file, "x");
+    const std::string updated = Launch();
+    EXPECT_THAT(updated, testing::ContainsRegex("no longer has version 1.0.1(.|\n)*booted 1.0.0(.|\n)*entered 1.0.2"));
+    ExpectWhole(updated, {&next});
 }
 
 // A slow line takes long, and so only the long run has it.

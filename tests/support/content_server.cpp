@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <thread>
 
+#include <fmt/core.h>
 #include <httplib.h>
 
 #include "base/file.h"
-#include <fmt/core.h>
 
 namespace adit::test {
 namespace {
@@ -124,14 +124,14 @@ void ContentServer::Misbehave(Fault fault, const httplib::Request& request, http
         case Fault::RedirectToFile: return response.set_redirect("file://" + file.string());
         case Fault::RedirectToSelf: return response.set_redirect(request.target);
         case Fault::Slow:
-            return response.set_content_provider(
-                body.size(), kType, [=, this](size_t offset, size_t length, httplib::DataSink& sink) {
-                    constexpr size_t kPiece = kSlowRate / 10;
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                    length = std::min(length, kPiece);
-                    CountSent(request.path, length);
-                    return sink.write(body.data() + offset, length);
-                });
+            return response.set_content_provider(body.size(), kType,
+                                                 [=, this](size_t offset, size_t length, httplib::DataSink& sink) {
+                                                     constexpr size_t kPiece = kSlowRate / 10;
+                                                     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                                                     length = std::min(length, kPiece);
+                                                     CountSent(request.path, length);
+                                                     return sink.write(body.data() + offset, length);
+                                                 });
         case Fault::IgnoreRange:
             return response.set_chunked_content_provider(kType, [=, this](size_t offset, httplib::DataSink& sink) {
                 if (offset == body.size()) return sink.done(), true;
