@@ -49,6 +49,53 @@ void DropPersisted(const AssetCacheManifest& outdated, const AssetCacheManifest&
     FileUtils::DeleteFile(PersistedPath(Utilities::LocalManifestFileName()));
 }
 
+/// Those whose files cannot be whole, which are removed.
+engine::Task<std::vector<BundleManifest>> RemoveDamaged(std::vector<BundleManifest> installed) {
+    return engine::Workers::Instance().Run([cache = Cache(), installed = std::move(installed)] {
+        std::vector<BundleManifest> damaged;
+        for (const BundleManifest& bundle : installed) {
+            // The script bundles load before the scripts can be asked anything, so they are opened too.
+            const bool script = base::ToLower(bundle.Name).starts_with("bundles/lua/");
+            const std::optional<std::string> damage = cache.Damage(bundle, script);
+            if (!damage) continue;
+            base::Log::Error("the installed bundle {} is damaged ({}: {}): it is removed, and asked for again",
+                             bundle.Name, cache.PathOf(bundle.Path), *damage);
+            cache.Remove(bundle);
+            damaged.push_back(bundle);
+        }
+        return damaged;
+    });
+}
+
+std::vector<engine::WebRequest> FetchAgain(const std::vector<BundleManifest>& bundles) {
+    const BundleCache cache = Cache();
+    const core::RuntimeScheduler& runtime = core::RuntimeScheduler::Instance();
+    const std::string cacheUrl =
+        Utilities::CombineUri(runtime.UpdateServerUrl(), runtime.UpdatePlatformRelativeUrl + "/cache/");
+    std::vector<engine::WebRequest> requests;
+    for (const BundleManifest& bundle : bundles) {
+        requests.push_back(engine::WebRequest::Send({.url = BundleAddress(cacheUrl, bundle),
+                                                     .stallLimit = kStallLimit,
+                                                     .file = cache.BeginCollecting(bundle),
+                                                     .resume = true,
+                                                     .maxBodySize = static_cast<uint64_t>(DownloadSize(bundle))}));
+    }
+    return requests;
+}
+
+/// Puts those that have come, whole, in their places; gives how many.
+engine::Task<size_t> Restore(std::vector<BundleManifest> arrived) {
+    return engine::Workers::Instance().Run([cache = Cache(), arrived = std::move(arrived)] {
+        size_t count = 0;
+        for (const BundleManifest& bundle : arrived) {
+            if (!cache.Collect(bundle, {})) continue;
+            cache.Restore(bundle);
+            ++count;
+        }
+        return count;
+    });
+}
+
 }  // namespace
 
 // A bundle that the cache serves never falls back on the package's, which is another version, and one that the package
@@ -118,62 +165,28 @@ engine::Routine AssetSchedulerBundleAndroid::MendInstalled() {
     for (const BundleManifest& bundle : CurrentManifest->BundleManifests)
         if (m_Installed.contains({bundle.Name, bundle.Variant})) installed.push_back(bundle);
 
-    engine::Task<std::vector<BundleManifest>> checked = engine::Workers::Instance().Run([cache = Cache(), installed] {
-        std::vector<BundleManifest> damaged;
-        for (const BundleManifest& bundle : installed) {
-            // The script bundles load before the scripts can be asked anything, so they are opened too.
-            const bool script = base::ToLower(bundle.Name).starts_with("bundles/lua/");
-            const std::optional<std::string> damage = cache.Damage(bundle, script);
-            if (!damage) continue;
-            base::Log::Error("the installed bundle {} is damaged ({}: {}): it is removed, and asked for again",
-                             bundle.Name, cache.PathOf(bundle.Path), *damage);
-            cache.Remove(bundle);
-            damaged.push_back(bundle);
-        }
-        return damaged;
-    });
+    engine::Task<std::vector<BundleManifest>> checked = RemoveDamaged(std::move(installed));
     co_await checked;
     const std::vector<BundleManifest> damaged = checked.Take();
     if (damaged.empty()) co_return;
 
-    const BundleCache cache = Cache();
-    const core::RuntimeScheduler& runtime = core::RuntimeScheduler::Instance();
-    const std::string cacheUrl =
-        Utilities::CombineUri(runtime.UpdateServerUrl(), runtime.UpdatePlatformRelativeUrl + "/cache/");
-    std::vector<engine::WebRequest> requests;
-    for (const BundleManifest& bundle : damaged) {
-        requests.push_back(engine::WebRequest::Send({.url = BundleAddress(cacheUrl, bundle),
-                                                     .stallLimit = kStallLimit,
-                                                     .file = cache.BeginCollecting(bundle),
-                                                     .resume = true,
-                                                     .maxBodySize = static_cast<uint64_t>(DownloadSize(bundle))}));
-    }
+    const std::vector<engine::WebRequest> requests = FetchAgain(damaged);
     for (const engine::WebRequest& request : requests) co_await request;
-
     std::optional<std::string> unreachable;
     std::vector<BundleManifest> arrived;
     for (size_t i = 0; i < damaged.size(); ++i) {
         const engine::WebRequest& request = requests[i];
         if (request.Succeeded()) {
             arrived.push_back(damaged[i]);
-        } else {
-            base::Log::Error("cannot fetch {} again from {}: {}", damaged[i].Name, request.Url(), request.Error());
-            if (request.Result() != engine::WebResult::HttpError && !unreachable)
-                unreachable = fmt::format(
-                    "the installed bundle {} is damaged, and the content server did not send it "
-                    "again: {}",
-                    damaged[i].Name, request.Error());
+            continue;
         }
+        base::Log::Error("cannot fetch {} again from {}: {}", damaged[i].Name, request.Url(), request.Error());
+        if (request.Result() != engine::WebResult::HttpError && !unreachable)
+            unreachable = fmt::format("the installed bundle {} is damaged, and cannot be fetched again: {}",
+                                      damaged[i].Name, request.Error());
     }
-    engine::Task<size_t> restored = engine::Workers::Instance().Run([cache, arrived] {
-        size_t count = 0;
-        for (const BundleManifest& bundle : arrived) {
-            if (!cache.Collect(bundle, {})) continue;
-            cache.Restore(bundle);
-            ++count;
-        }
-        return count;
-    });
+
+    engine::Task<size_t> restored = Restore(std::move(arrived));
     co_await restored;
     const size_t restoredCount = restored.Take();
     if (unreachable) throw base::Error(*unreachable);
@@ -181,7 +194,7 @@ engine::Routine AssetSchedulerBundleAndroid::MendInstalled() {
 
     // It serves another version by now, which the hot update brings whole.
     base::Log::Error(
-        "the content server no longer has version {} of the installed bundles: this launch uses the "
+        "the content server no longer has version {} of the installed bundles, so this launch uses the "
         "built-in content",
         CurrentManifest->Version.Value);
     CurrentManifest = BuildInManifest;
