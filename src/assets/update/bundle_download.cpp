@@ -73,10 +73,10 @@ bool BundleDownload::MayStartNext() const {
 BundleDownload::Transfer BundleDownload::StartNext() {
     BundleManifest bundle = std::move(m_Queue.front());
     m_Queue.pop_front();
-    const std::string& file = *m_FilesInUse.insert(TemporaryPath(bundle)).first;
-    m_Route.cache.BeginCollecting(bundle);
+    const std::string& file = *m_FilesInUse.insert(m_Route.cache.BeginCollecting(bundle)).first;
     std::error_code absent;
-    const bool resumed = std::filesystem::file_size(file, absent) > 0 && !absent;
+    const uintmax_t kept = std::filesystem::file_size(file, absent);
+    const bool resumed = !absent && kept > 0;
     engine::WebRequest request = engine::WebRequest::Send({
         .url = BundleAddress(m_Route.url, bundle),
         .stallLimit = m_Route.stallLimit,
