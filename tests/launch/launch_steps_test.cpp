@@ -296,6 +296,22 @@ TEST_F(HotUpdate, BundlesWaitInTheTemporaryFolderUntilAllHaveComeAndGoInWithTheM
     EXPECT_EQ(rig.server.Count("/bundles/"), 3);
 }
 
+TEST_F(HotUpdate, ABundleOfAnotherLengthThanItsRecordIsNeverInstalled) {
+    AssetCacheManifest latest = rig.Publish({.version = "1.0.1", .edition = "1.0.0", .fillers = 2});
+    latest.BundleManifests.end()[-2].Length += 1;
+    latest.BundleManifests.end()[-1].Length -= 1;
+    rig.PublishManifest("1.0.1", latest.ToJson());
+    Launch game(rig);
+    ASSERT_THAT(game.NextQuestion(), StartsWith("Hotfixing"));
+    game.Agree("sure");
+    game.RunUntil([&] { return game.CountLogged("the next try is in") > 0; });
+    EXPECT_THAT(game.TakeErrors(),
+                testing::UnorderedElementsAre(HasSubstr("filler/0 from"), HasSubstr("filler/1 from")));
+    EXPECT_EQ(rig.PersistedVersion(), "");
+    for (const char* path : {"files/cache/bundles", "tmp/cache/bundles/filler/0", "tmp/cache/bundles/filler/1"})
+        EXPECT_FALSE(exists(rig.Data() / path)) << path;
+}
+
 TEST_F(HotUpdate, StalledDownloadsFillTheSlotsShowTheirProgressAndFailWhenNothingComes) {
     rig.Publish({.version = "1.0.1", .edition = "1.0.0", .fillers = 300, .fillerSize = 2000});
     Launch game(rig);

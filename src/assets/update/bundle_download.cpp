@@ -116,7 +116,7 @@ void BundleDownload::EndInstallation(Installation& installation) {
                             installation.url);
             return m_Queue.push_front(installation.bundle);
         }
-        base::Log::Error("cannot install {} from {}: the file has the wrong hash", path, installation.url);
+        base::Log::Error("cannot install {} from {}: the file has the wrong hash or length", path, installation.url);
         CountFinished(installation.bundle);
     } catch (const std::exception& failure) {
         const std::string& folder = m_Route.cache.TemporaryDirectory();
