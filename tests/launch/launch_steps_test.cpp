@@ -312,6 +312,27 @@ TEST_F(HotUpdate, ABundleOfAnotherLengthThanItsRecordIsNeverInstalled) {
         EXPECT_FALSE(exists(rig.Data() / path)) << path;
 }
 
+TEST_F(HotUpdate, AVersionThatComesOutWhileTheLastWaitsToBeInstalledFollowsItInTheNextPass) {
+    rig.Publish({.version = "1.0.1", .fillers = 1});
+    Launch game(rig);
+    bool published = false;
+    const base::Subscription publish = base::LogHub::Instance().Received.Subscribe([&](const base::LogLine& line) {
+        if (!published && line.message == "reported StartStep_HotfixingEnd") rig.Publish({"1.0.2"});
+        published |= line.message == "reported StartStep_HotfixingEnd";
+    });
+    ASSERT_THAT(game.NextQuestion(), StartsWith("Hotfixing"));
+    game.Agree("sure");
+    ASSERT_THAT(game.NextQuestion(), StartsWith("Hotfixing"));
+    EXPECT_THAT(game.Printed("booted "), ElementsAre("1.0.0", "1.0.1"));
+    EXPECT_EQ(game.CountLogged("the update is installed once the launch runs again"), 1);
+    EXPECT_EQ(rig.PersistedVersion(), "1.0.1");
+
+    game.Agree("sure");
+    game.RunUntilEntered();
+    EXPECT_THAT(game.Printed("booted "), ElementsAre("1.0.0", "1.0.1", "1.0.2"));
+    EXPECT_EQ(rig.PersistedVersion(), "1.0.2");
+}
+
 TEST_F(HotUpdate, StalledDownloadsFillTheSlotsShowTheirProgressAndFailWhenNothingComes) {
     rig.Publish({.version = "1.0.1", .edition = "1.0.0", .fillers = 300, .fillerSize = 2000});
     Launch game(rig);
