@@ -147,10 +147,9 @@ Row SampleRepainted() {
             20};
 }
 
-/// The sample's panel alone in an engine, idle: each frame with its picture drawn over the same frame without.
-Row PanelIdle() {
-    test::TestEngine engine(SampleScreen());
-    ShowSampleScreen(engine);
+/// A frame with nothing changing, each with its picture drawn over the same frame without.
+template <class Step>
+Row Idle(std::string what, Step step) {
     engine::Display& display = engine::Display::Instance();
     display.CheckStandingPictures(false);
     display.Draw();
@@ -159,37 +158,32 @@ Row PanelIdle() {
         15,
         [&] {
             for (int frame = 0; frame < kFrames; ++frame) {
-                engine.Step();
+                step(1);
                 display.Draw();
             }
         },
-        [&] { engine.Step(kFrames); });
-    return {"a frame of the sample's panel in a bare engine with nothing changing, drawn / not drawn", "us",
-            drawn * 1e6 / kFrames, bare * 1e6 / kFrames, 1.5};
+        [&] { step(kFrames); });
+    return {std::move(what), "us", drawn * 1e6 / kFrames, bare * 1e6 / kFrames, 1.5};
 }
 
-/// The whole game's frame, with its scripts, sessions and event system, over the same frame with the picture drawn.
+/// The sample's panel alone in an engine.
+Row PanelIdle() {
+    test::TestEngine engine(SampleScreen());
+    ShowSampleScreen(engine);
+    return Idle("a frame of the sample's panel in a bare engine with nothing changing, drawn / not drawn",
+                [&](int frames) { engine.Step(frames); });
+}
+
+/// The whole game's frame, with its scripts, sessions and event system.
 Row SampleIdle() {
     test::TestGame game(SampleGame(), test::TestGame::kBeforeFirstFrame);
     game.RunUntilEntered();
     game.Step(300);
-    engine::Display& display = engine::Display::Instance();
-    display.CheckStandingPictures(false);
-    display.Draw();
-    constexpr int kFrames = 200;
-    const auto [drawn, bare] = Race(
-        15,
-        [&] {
-            for (int frame = 0; frame < kFrames; ++frame) {
-                game.Step();
-                display.Draw();
-            }
-        },
-        [&] { game.Step(kFrames); });
+    Row row = Idle("a frame of the sample's main screen with nothing changing, drawn / not drawn",
+                   [&](int frames) { game.Step(frames); });
     // Offline, the sample's sessions report that nobody answers.
     game.TakeErrors();
-    return {"a frame of the sample's main screen with nothing changing, drawn / not drawn", "us", drawn * 1e6 / kFrames,
-            bare * 1e6 / kFrames, 1.5};
+    return row;
 }
 
 }  // namespace

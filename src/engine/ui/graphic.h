@@ -14,9 +14,7 @@ public:
 
     virtual void Draw(Pen& pen) = 0;
 
-    // What a standing picture's check reads of a graphic, with the fields of the kinds below, lies in one line of
-    // memory.
-    alignas(64) Color color = Color::White();
+    Color color = Color::White();
 
     /// Multiplied with the colour. It belongs to the control that shows its state on this graphic.
     Color tint = Color::White();
