@@ -1,8 +1,13 @@
+#include <array>
 #include <cmath>
+#include <span>
+#include <tuple>
+#include <utility>
 
 #include <gmock/gmock.h>
 
 #include "engine/render/camera.h"
+#include "engine/render/look.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/renderer.h"
 #include "engine/resources.h"
@@ -147,6 +152,42 @@ TEST(Painter, WildNumbersNeverReachOutsideTheBitmap) {
     }
     painter.DrawRect({-1e30f, -1e30f, 2e30f, 2e30f}, {1, 0, 0, 1});
     EXPECT_EQ(Count(bitmap, kRed), 64);
+}
+
+TEST(Look, ACheckFindsAChangeInAnyByteOfAValueOfAnySizeAndAValueMoreOrLess) {
+    // One value of each size from 1 to 20 bytes, each taken in whole, so that every way of comparing the last bytes of
+    // a value is used.
+    auto values = []<size_t... N>(std::index_sequence<N...>) {
+        return std::tuple<std::array<uint8_t, N + 1>...>();
+    }
+    (std::make_index_sequence<20>());
+    std::vector<std::span<uint8_t>> bytes;
+    std::apply([&](auto&... value) { (bytes.emplace_back(value), ...); }, values);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        for (size_t at = 0; at < bytes[i].size(); ++at) bytes[i][at] = static_cast<uint8_t>(i * 31 + at);
+    const auto lookAt = [&](auto& look, size_t count) -> auto& {
+        size_t taken = 0;
+        std::apply([&](const auto&... value) { ((taken < count && look.Going() ? (look << value, ++taken) : 0), ...); },
+                   values);
+        return look;
+    };
+
+    Look look;
+    lookAt(look, bytes.size());
+    LookCheck same(look);
+    EXPECT_TRUE(lookAt(same, bytes.size()).Unchanged());
+    LookCheck fewer(look);
+    EXPECT_FALSE(lookAt(fewer, bytes.size() - 1).Unchanged());
+    LookCheck more(look);
+    EXPECT_FALSE((lookAt(more, bytes.size()) << uint8_t{0}).Unchanged());
+    for (const std::span<uint8_t> value : bytes)
+        for (uint8_t& byte : value) {
+            byte ^= 0x40;
+            LookCheck check(look);
+            EXPECT_FALSE(lookAt(check, bytes.size()).Unchanged())
+                << "byte " << &byte - value.data() << " of " << value.size();
+            byte ^= 0x40;
+        }
 }
 
 TEST(Texture, ADamagedOrOversizedImageIsAnErrorThatNamesIt) {

@@ -121,6 +121,7 @@ void Display::RememberSources(uint64_t revision, bool checkable) {
 template <class Sink>
 void Display::LookAtCameras(const std::vector<Handle<Camera>>& cameras, Sink& look) {
     for (const Handle<Camera>& camera : cameras) {
+        if (!look.Going()) return;
         const Camera* seen = camera.Get();
         look << seen;
         if (!seen) continue;

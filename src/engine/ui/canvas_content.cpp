@@ -99,6 +99,7 @@ private:
     template <class Sink>
     void LookAt(size_t first, Sink& look) const {
         for (const auto [component, kind] : std::span(m_Parts).subspan(first)) {
+            if (!look.Going()) return;
             if (kind == kCanvas) {
                 const auto* canvas = static_cast<const Canvas*>(component);
                 look << canvas->mode << canvas->worldCamera.Get() << canvas->sortingOrder << canvas->overrideSorting;
