@@ -150,7 +150,8 @@ engine::Routine AssetSchedulerBundleAndroid::Launching() {
 }
 
 engine::Routine AssetSchedulerBundleAndroid::FinishInstall() {
-    if (!core::BuildSwitches::Instance().Hotfix()) co_return;
+    // Most launches find none, and go on without waiting for a worker.
+    if (!core::BuildSwitches::Instance().Hotfix() || !Cache().HasPendingInstall()) co_return;
     engine::Task<bool> finished = engine::Workers::Instance().Run([cache = Cache()] {
         cache.FinishInstall();
         return true;
