@@ -1,3 +1,6 @@
+#include <typeindex>
+#include <unordered_map>
+
 #include <gtest/gtest.h>
 
 #include "device/ad_mediation.h"
@@ -159,24 +162,30 @@ private:
         m_Made.push_back(object);
         if (name == "Engine.SceneObject" || name == "Engine.Object") return object;
 
-        // An abstract class is stood in for by the first that derives from it.
-        for (const engine::TypeInfo& type : engine::TypeRegistry::Instance().All()) {
-            if (!type.create || !IsExportedAs(type, name)) continue;
-            if (type.isComponent) return object->GetTransform().Child(0).Owner().AddComponent(type);
-            std::unique_ptr<engine::Object> asset = type.create();
-            m_Made.push_back(*asset);
-            engine::detail::Adopt(std::move(asset));
-            return m_Made.back();
-        }
-        return {};
+        const auto found = MadeTypes().find(name);
+        if (found == MadeTypes().end()) return {};
+        const engine::TypeInfo& type = *found->second;
+        if (type.isComponent) return object->GetTransform().Child(0).Owner().AddComponent(type);
+        std::unique_ptr<engine::Object> asset = type.create();
+        m_Made.push_back(*asset);
+        engine::detail::Adopt(std::move(asset));
+        return m_Made.back();
     }
 
-    static bool IsExportedAs(const engine::TypeInfo& type, const std::string& name) {
-        for (const ClassInfo& info : lua::Surface::Instance().Classes())
-            if (std::type_index(*info.type) == type.type)
-                for (const ClassInfo* at = &info; at; at = at->Base())
-                    if (at->fullName == name) return true;
-        return false;
+    /// For each exported name, the first class that can be made and is exported as it or as a class derived from it:
+    /// an abstract class is stood in for by that one.
+    const std::unordered_map<std::string, const engine::TypeInfo*>& MadeTypes() {
+        if (!m_MadeTypes.empty()) return m_MadeTypes;
+        std::unordered_multimap<std::type_index, const ClassInfo*> exported;
+        for (const ClassInfo& info : lua::Surface::Instance().Classes()) exported.emplace(*info.type, &info);
+        for (const engine::TypeInfo& type : engine::TypeRegistry::Instance().All()) {
+            if (!type.create) continue;
+            const auto [first, last] = exported.equal_range(type.type);
+            for (auto at = first; at != last; ++at)
+                for (const ClassInfo* info = at->second; info; info = info->Base())
+                    m_MadeTypes.emplace(info->fullName, &type);
+        }
+        return m_MadeTypes;
     }
 
     bool Accepts(const lua::ValueType& type, const ScriptValue& value, bool evenNil = false) {
@@ -206,6 +215,7 @@ private:
                                               engine::RaycastHit, engine::Touch>();
     ScriptValues m_Hostile;
     std::vector<engine::Handle<engine::Object>> m_Made;
+    std::unordered_map<std::string, const engine::TypeInfo*> m_MadeTypes;
 };
 
 class ScriptSurface : public testing::TestWithParam<size_t> {};
