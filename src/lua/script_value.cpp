@@ -220,6 +220,7 @@ void FrameFunction::CallFromRegistry() const {
 }
 
 void ScriptFunction::Run(std::span<const ScriptValue> args, ScriptValues* results) const {
+    if (!m_Slot) return;
     const int count = static_cast<int>(args.size());
     const Entry entry(State(), count);
     Push(entry.Stack());

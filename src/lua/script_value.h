@@ -171,7 +171,8 @@ using ScriptValues = std::vector<ScriptValue>;
 /// For a composite format: whole numbers become integers, and objects their text form.
 std::vector<base::FormatValue> ToFormatValues(std::span<const ScriptValue> values);
 
-/// A script's function. An error in it is a ScriptError for the caller.
+/// A script's function. An error in it is a ScriptError for the caller. An empty one, such as one that has been moved
+/// from, calls nothing and gives no results; a dead one throws.
 class ScriptFunction : public Reference {
 public:
     using Reference::Reference;

@@ -115,7 +115,9 @@ TEST(FrameFunctions, AHandleMovedFromIsEmptyAndCallsNothing) {
     ScriptFunction to = std::move(from);
     EXPECT_FALSE(from);
     EXPECT_EQ(from.Identity(), (std::pair<const void*, const void*>()));
-    EXPECT_THROW(from.Call(), base::Error);
+    from.Call();
+    EXPECT_TRUE(from.Invoke().empty());
+    EXPECT_EQ(game.Heard(), "");
     from = std::move(to);
     EXPECT_FALSE(to);
     from.Call();
