@@ -34,4 +34,7 @@ Rows Require();
 Rows Messages();
 Rows Painting();
 
+/// The painter's rows with pixman, drawing the same, as their baseline.
+Rows PaintingBesidePixman();
+
 }  // namespace adit::bench

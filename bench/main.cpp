@@ -11,8 +11,9 @@ namespace adit::bench {
 namespace {
 
 constexpr std::pair<std::string_view, Rows (*)()> kBenchmarks[] = {
-    {"call", MethodCall},   {"panels", Panels},     {"update", Update},  {"require", Require},
-    {"messages", Messages}, {"launch", LaunchTime}, {"idle", IdleFrame}, {"paint", Painting},
+    {"call", MethodCall}, {"panels", Panels},     {"update", Update},
+    {"require", Require}, {"messages", Messages}, {"launch", LaunchTime},
+    {"idle", IdleFrame},  {"paint", Painting},    {"pixman", PaintingBesidePixman},
 };
 
 double SecondsOf(const std::function<void()>& work) {

@@ -1,6 +1,9 @@
 #include <array>
+#include <bit>
 #include <cstring>
 #include <filesystem>
+
+#include <pixman.h>
 
 #include "base/file.h"
 #include "benchmarks.h"
@@ -186,10 +189,180 @@ Row SampleIdle() {
     return row;
 }
 
+/// A picture with every level of alpha.
+Bitmap Varied(int width, int height) {
+    Bitmap picture(width, height);
+    for (size_t i = 0; i < picture.Pixels().size(); ++i)
+        picture.Pixels()[i] = {static_cast<uint8_t>(i * 7), static_cast<uint8_t>(i >> 3), static_cast<uint8_t>(i >> 11),
+                               static_cast<uint8_t>(i * 13 + (i >> 10))};
+    return picture;
+}
+
+/// A picture that pixman draws on or from, in our byte order, with its alpha multiplied in as pixman takes it.
+class PixmanPicture {
+public:
+    PixmanPicture(int width, int height, pixman_format_code_t format)
+        : m_Pixels(static_cast<size_t>(width) * height),
+          m_Image(pixman_image_create_bits(format, width, height, m_Pixels.data(), width * 4)) {}
+
+    explicit PixmanPicture(const Bitmap& picture) : PixmanPicture(picture.Width(), picture.Height(), PIXMAN_a8b8g8r8) {
+        for (size_t i = 0; i < m_Pixels.size(); ++i) {
+            const Pixel pixel = picture.Pixels()[i];
+            const auto times = [&](uint8_t lane) { return static_cast<uint8_t>((lane * pixel.a + 127) / 255); };
+            m_Pixels[i] = std::bit_cast<uint32_t>(Pixel{times(pixel.r), times(pixel.g), times(pixel.b), pixel.a});
+        }
+    }
+
+    PixmanPicture(const PixmanPicture&) = delete;
+    PixmanPicture& operator=(const PixmanPicture&) = delete;
+    ~PixmanPicture() { pixman_image_unref(m_Image); }
+
+    pixman_image_t* Image() const { return m_Image; }
+
+private:
+    std::vector<uint32_t> m_Pixels;
+    pixman_image_t* m_Image;
+};
+
+/// A plain colour for pixman, its alpha multiplied in.
+pixman_image_t* PixmanColour(const engine::Color& colour) {
+    const auto lane = [&](float value) { return static_cast<uint16_t>(value * colour.a * 65535 + 0.5f); };
+    const pixman_color_t premultiplied{lane(colour.r), lane(colour.g), lane(colour.b),
+                                       static_cast<uint16_t>(colour.a * 65535 + 0.5f)};
+    return pixman_image_create_solid_fill(&premultiplied);
+}
+
+/// A frame that starts black and has six layers drawn over it, by the painter as the display paints a picture that has
+/// changed, and by pixman into a picture of the format given, taking turns.
+Row BesidePixman(std::string what, pixman_format_code_t format, const std::function<void(engine::Painter&)>& paint,
+                 const std::function<void(pixman_image_t*)>& composite) {
+    Bitmap picture(kWidth, kHeight);
+    engine::Recording recording;
+    const PixmanPicture theirs(kWidth, kHeight, format);
+    pixman_image_t* const black = PixmanColour(engine::Color::Black());
+    constexpr int kFrames = 5;
+    const auto [subject, baseline] = Race(
+        7,
+        [&] {
+            for (int frame = 0; frame < kFrames; ++frame) {
+                recording.Restart(kWidth, kHeight);
+                engine::Painter painter(recording);
+                painter.Clear(engine::Color::Black());
+                paint(painter);
+                recording.PaintOnto(picture, true);
+            }
+        },
+        [&] {
+            for (int frame = 0; frame < kFrames; ++frame) {
+                pixman_image_composite32(PIXMAN_OP_SRC, black, nullptr, theirs.Image(), 0, 0, 0, 0, 0, 0, kWidth,
+                                         kHeight);
+                composite(theirs.Image());
+            }
+        });
+    pixman_image_unref(black);
+    return {std::move(what), "ms", subject * 1e3 / kFrames, baseline * 1e3 / kFrames, 1};
+}
+
+constexpr std::array<engine::Color, 6> kTranslucent{{{0, 0, 0, 0.5f},
+                                                     {1, 1, 1, 0.1f},
+                                                     {0.2f, 0.4f, 0.9f, 0.3f},
+                                                     {0, 0, 0, 0.75f},
+                                                     {0.9f, 0.6f, 0.1f, 0.05f},
+                                                     {0.5f, 0.5f, 0.5f, 0.6f}}};
+
+Row FlatBesidePixman() {
+    std::vector<pixman_image_t*> colours;
+    for (const engine::Color& colour : kTranslucent) colours.push_back(PixmanColour(colour));
+    Row row = BesidePixman(
+        "six flat translucent layers at 1080x1920 / pixman", PIXMAN_a8r8g8b8,
+        [&](engine::Painter& painter) {
+            for (const engine::Color& colour : kTranslucent) painter.DrawRect({0, 0, kWidth, kHeight}, colour);
+        },
+        [&](pixman_image_t* target) {
+            for (pixman_image_t* colour : colours)
+                pixman_image_composite32(PIXMAN_OP_OVER, colour, nullptr, target, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+        });
+    for (pixman_image_t* colour : colours) pixman_image_unref(colour);
+    return row;
+}
+
+/// Six layers of one picture, each drawn over the screen as `place` and `uv` say, and as pixman draws them with the
+/// same filter, repeat and scale.
+struct Layers {
+    std::string what;
+    int width, height;
+    bool smooth = true;
+    bool repeat = false;
+
+    /// Where each layer goes, in pixels from the bottom left.
+    std::array<engine::Rect, 6> places;
+};
+
+Row TexturesBesidePixman(const Layers& layers) {
+    test::TestEngine engine;
+    const Bitmap picture = Varied(layers.width, layers.height);
+    const engine::Handle<engine::Texture> texture = engine::Create<engine::Texture>(Bitmap(picture));
+    texture->SetSmooth(layers.smooth);
+    const PixmanPicture theirs(picture);
+    pixman_image_set_filter(theirs.Image(), layers.smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+    pixman_image_set_repeat(theirs.Image(), layers.repeat ? PIXMAN_REPEAT_NORMAL : PIXMAN_REPEAT_PAD);
+    // Every layer has the same size, and so the same scale.
+    const engine::Rect& first = layers.places[0];
+    const engine::Rect uv = layers.repeat ? engine::Rect{0, 0, first.width / layers.width, first.height / layers.height}
+                                          : engine::Rect{0, 0, 1, 1};
+    if (!layers.repeat && (first.width != layers.width || first.height != layers.height)) {
+        pixman_transform_t scale;
+        pixman_transform_init_scale(&scale, pixman_double_to_fixed(layers.width / double{first.width}),
+                                    pixman_double_to_fixed(layers.height / double{first.height}));
+        pixman_image_set_transform(theirs.Image(), &scale);
+    }
+    return BesidePixman(
+        layers.what, PIXMAN_a8b8g8r8,
+        [&](engine::Painter& painter) {
+            for (const engine::Rect& place : layers.places)
+                painter.DrawRect(place, engine::Color::White(), {texture.Get(), layers.repeat}, uv);
+        },
+        [&](pixman_image_t* target) {
+            for (const engine::Rect& place : layers.places)
+                pixman_image_composite32(PIXMAN_OP_OVER, theirs.Image(), nullptr, target, 0, 0, 0, 0,
+                                         static_cast<int>(place.x), static_cast<int>(kHeight - place.Max().y),
+                                         static_cast<int>(place.width), static_cast<int>(place.height));
+        });
+}
+
+Rows BesideLayers() {
+    constexpr engine::Rect kScreen{0, 0, kWidth, kHeight};
+    constexpr std::array kWhole{kScreen, kScreen, kScreen, kScreen, kScreen, kScreen};
+    return {
+        FlatBesidePixman(),
+        TexturesBesidePixman({"six 1080x1920 textures at 1:1 / pixman", kWidth, kHeight, true, false, kWhole}),
+        TexturesBesidePixman(
+            {"six 512x512 textures scaled to 1080x1920, smooth / pixman", 512, 512, true, false, kWhole}),
+        TexturesBesidePixman(
+            {"six 512x512 textures scaled to 1080x1920, nearest / pixman", 512, 512, false, false, kWhole}),
+        TexturesBesidePixman({"six 512x512 textures repeated over 1080x1920 / pixman", 512, 512, true, true, kWhole}),
+        TexturesBesidePixman({"six 512x512 textures at their own size / pixman",
+                              512,
+                              512,
+                              true,
+                              false,
+                              {{{40, 100, 512, 512},
+                                {528, 100, 512, 512},
+                                {40, 700, 512, 512},
+                                {528, 700, 512, 512},
+                                {284, 1300, 512, 512},
+                                {284, 400, 512, 512}}}}),
+    };
+}
+
 }  // namespace
 
 Rows Painting() {
     return {SixTexturedLayers(), SixFlatLayers(), SampleRepainted(), PanelIdle(), SampleIdle()};
+}
+
+Rows PaintingBesidePixman() {
+    return BesideLayers();
 }
 
 }  // namespace adit::bench
