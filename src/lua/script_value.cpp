@@ -117,6 +117,7 @@ void ScriptValue::Push(lua_State* stack) const {
 ScriptValue::Kind ScriptValue::KindOfReference() const {
     return std::visit(Visitor{
                           [](const Reference& reference) {
+                              if (!reference.m_Slot) return Kind::Nil;
                               const int type = reference.m_Slot->type;
                               if (type == LUA_TTABLE) return Kind::Table;
                               return type == LUA_TFUNCTION ? Kind::Function : Kind::Other;

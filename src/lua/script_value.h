@@ -99,6 +99,15 @@ public:
     ScriptValue(const char* text) : m_Value(std::string(text)) {}
     ScriptValue(const Reference& reference);
 
+    ScriptValue(const ScriptValue&) = default;
+    ScriptValue& operator=(const ScriptValue&) = default;
+    /// One that has been moved from is nil.
+    ScriptValue(ScriptValue&& other) noexcept : m_Value(std::exchange(other.m_Value, {})) {}
+    ScriptValue& operator=(ScriptValue&& other) noexcept {
+        if (this != &other) m_Value = std::exchange(other.m_Value, {});
+        return *this;
+    }
+
     template <class T>
     requires(std::is_arithmetic_v<T> || std::is_enum_v<T>) ScriptValue(T value) {
         if constexpr (std::is_same_v<T, bool>)

@@ -150,5 +150,35 @@ TEST(FrameFunctions, AHandleMovedFromIsEmptyAndCallsNothing) {
     EXPECT_EQ(game.Run("return 1, 2"), "1, 2");
 }
 
+TEST(ScriptValues, OneMovedFromIsNilWhateverItHeld) {
+    BellGame game;
+    ScriptValues held = core::Base::LuaManager().DoString("return {}, print, 'text', 7, true, bell, bell.rung");
+    held.push_back(*engine::FindAll<Bell>().at(0));
+    held.push_back(std::make_shared<int>(7));
+    held.push_back(ScriptValue::Borrow("borrowed"));
+    for (size_t i = 0; i < held.size(); ++i) {
+        ScriptValue from = held[i];
+        const ScriptValue to = std::move(from);
+        EXPECT_EQ(to.GetKind(), held[i].GetKind()) << i;
+        EXPECT_TRUE(from.IsNil()) << i;
+        EXPECT_EQ(from.ToText(), "") << i;
+        from = ScriptValue(7);
+        ScriptValue assigned;
+        assigned = std::move(from);
+        EXPECT_TRUE(from.IsNil()) << i;
+        EXPECT_EQ(assigned.AsNumber(), 7) << i;
+    }
+
+    Reference reference = held[0].AsTable();
+    const Reference taken = std::move(reference);
+    EXPECT_FALSE(reference);
+    EXPECT_TRUE(ScriptValue(reference).IsNil());
+    EXPECT_EQ(taken, held[0].AsTable());
+    EXPECT_THROW(reference.State(), base::Error);
+    const ScriptTable table = held[0].AsTable();
+    table.Set("moved", reference);
+    EXPECT_TRUE(table.Get("moved").IsNil());
+}
+
 }  // namespace
 }  // namespace adit::lua
