@@ -619,6 +619,33 @@ TEST_F(UI, WhatIsSeenOnTopIsHitFirst) {
     }
 }
 
+TEST_F(UI, CanvasesOfOneSortingOrderAreDrawnInTheOrderThatTheyWereMadeHoweverTheyWereHidden) {
+    const auto canvas = [&](const std::string& name, const std::string& color) {
+        return engine.Spawn(R"({"name": ")" + name + R"(", "components": [{"type": "UIRect"}, {"type": "Canvas"}],
+                               "children": [)" +
+                            Box(name + " fill", {0, 0, 200, 200}, R"({"type": "Image", "color": ")" + color + "\"}") +
+                            "]}");
+    };
+    Show("");
+    const Handle<SceneObject> under = canvas("under", "#F00");
+    canvas("over", "#00F");
+    const std::function<void(bool)> hides[] = {
+        [&](bool hidden) { under->SetActive(!hidden); },
+        [&](bool hidden) { under->GetComponent<Canvas>()->SetEnabled(!hidden); },
+    };
+    for (const auto& hide : hides) {
+        engine.Step();
+        EXPECT_EQ(Seen(100, 100), kBlue);
+        hide(true);
+        engine.Step();
+        EXPECT_EQ(Seen(100, 100), kBlue);
+        hide(false);
+        engine.Step();
+        EXPECT_EQ(Seen(100, 100), kBlue) << "the one made last stays on top";
+        EXPECT_EQ(EventSystem::Current()->RaycastAll(Vector2(100, 100)).at(0).sceneObject->Name(), "over fill");
+    }
+}
+
 TEST_F(UI, ACanvasInFrontOfACameraLooksAndAnswersLikeAnOverlay) {
     const auto camera = engine.Spawn(R"({"position": [3, 4, 5], "rotation": [10, 20, 30],
                                          "components": [{"type": "Camera"}]})");

@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/lookup.h"
@@ -17,6 +18,8 @@ namespace adit::engine {
 namespace {
 
 struct Canvases {
+    // In the order in which they were made, whatever they have been through, so that canvases of one sorting order
+    // are drawn in an order that the state alone decides.
     std::vector<Canvas*> roots;
     base::Event<> willRender;
     base::Event<Painter&> labels;
@@ -117,7 +120,10 @@ void Canvas::Refresh() {
     if (inner || !IsActiveAndEnabled()) {
         std::erase(roots, this);
     } else {
-        if (!base::Contains(roots, this)) roots.push_back(this);
+        const auto at = std::lower_bound(roots.begin(), roots.end(), this, [](const Canvas* a, const Canvas* b) {
+            return a->InstanceId() < b->InstanceId();
+        });
+        if (at == roots.end() || *at != this) roots.insert(at, this);
         FitToScreen();
     }
 

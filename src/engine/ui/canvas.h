@@ -33,7 +33,7 @@ public:
     /// Brings every canvas and every layout up to date now.
     static void ForceUpdateCanvases();
 
-    /// The enabled canvases that are below no other.
+    /// The enabled canvases that are below no other, in the order in which they were made.
     static const std::vector<Canvas*>& Roots();
 
     void Describe(Fields& fields) override;
