@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include "base/file.h"
+#include "core/global_variable.h"
 
 namespace adit::serve {
 namespace {
@@ -37,6 +38,16 @@ void ContentSite::Answer(const httplib::Request& request, httplib::Response& res
         SendFile(file, response);
     else
         response.status = 404;
+}
+
+std::string ContentSite::TreeProblem(const std::filesystem::path& tree) {
+    // What the game asks for first.
+    const std::filesystem::path version =
+        std::filesystem::path(core::GlobalVariable::ClientVersion()) / "Android/version";
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(tree / version, ignored)) return "";
+    return fmt::format("{} holds no published tree, which has {}; `adit-pack server SOURCE OUT` writes one",
+                       tree.string(), version.string());
 }
 
 std::filesystem::path ContentSite::FileAt(std::string_view urlPath) const {

@@ -13,6 +13,9 @@ struct ContentSite {
 
     void Answer(const httplib::Request& request, httplib::Response& response) const;
 
+    /// Why a folder is not a tree that `adit-pack server` published. Empty when it is one.
+    static std::string TreeProblem(const std::filesystem::path& tree);
+
     /// The file of the tree that an address's path names. Empty when there is none.
     std::filesystem::path FileAt(std::string_view urlPath) const;
 

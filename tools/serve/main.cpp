@@ -111,9 +111,10 @@ int main(int argc, char** argv) try {
     Options options;
     CLI::App command("Plays the game's servers on loopback, for development and tests.", "adit-serve");
     command.footer(kFooter);
-    command.add_option("TREE", options.tree, "The content tree that adit-pack wrote")
+    command.add_option("TREE", options.tree, "The content tree that adit-pack server wrote")
         ->required()
-        ->check(CLI::ExistingDirectory);
+        ->check(CLI::ExistingDirectory)
+        ->check([](const std::string& tree) { return ContentSite::TreeProblem(tree); });
     command.add_option("--http-port", options.httpPort,
                        "The port for content and server selection; default: a free one");
     command.add_option("--game-port", options.gamePort, "The port of the game server; default: a free one");
