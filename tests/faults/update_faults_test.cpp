@@ -185,7 +185,7 @@ TEST_F(UpdateFaults, ABrokenInstalledBundleIsFetchedAgainAloneAndOfflineTheLaunc
 
 // A slow line takes long, and so only the long run has it.
 TEST_F(UpdateFaults, ABundleOnASlowLineLandsWithoutBeingSentAgain) {
-    if (!IsLongRun()) GTEST_SKIP() << "it takes 40 s";
+    if (!IsLongRun()) GTEST_SKIP() << "it takes 40 s; ./check long runs it";
     UpdateRig slow(kUnattended + kScript);
     constexpr size_t kSize = 200'000;
     slow.Publish({.version = "1.0.1", .fillers = 1, .fillerSize = kSize});
