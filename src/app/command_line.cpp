@@ -98,8 +98,9 @@ std::variant<CommandLine, ExitStatus> CommandLine::Parse(int count, const char* 
         ->type_name("FILE.png")
         ->check(CheckScreenshot);
     parser.footer(
-        "Exit status: 0 quit, 1 cannot start or the launch stopped on an error, 2 usage (a value of --set that its "
-        "setting refuses among them), 3 --max-frames reached. The log goes to standard error; an error that repeats "
+        "Exit status: 0 quit, 1 cannot start or the launch stopped on an error, 2 usage (a key of settings.json or "
+        "--set that no setting has, or a value that its setting refuses, among them), 3 --max-frames reached. The log "
+        "goes to standard error; an error that repeats "
         "is written in full once, then counted once a second.");
 
     try {

@@ -100,11 +100,13 @@ struct Ending {
     bool restart = false;
 };
 
-/// A value that --set gives and its setting refuses is a mistake in the command line, told as the parser tells one.
+/// A setting that settings.json or --set gives and the host refuses is a mistake of usage. One of --set is told as the
+/// parser tells one.
 bool IsUsageMistake(const std::exception& failure) {
     const auto* refused = dynamic_cast<const base::SettingError*>(&failure);
-    if (!refused || !refused->Overridden()) return false;
-    std::fprintf(stderr, "%s\nRun with --help for more information.\n", refused->what());
+    if (!refused) return false;
+    std::fprintf(stderr, "%s\n%s", refused->what(),
+                 refused->Overridden() ? "Run with --help for more information.\n" : "");
     return true;
 }
 

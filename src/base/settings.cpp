@@ -1,5 +1,6 @@
 #include "base/settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/error.h"
@@ -64,11 +65,21 @@ double Settings::Number(std::string_view key, double fallback) const {
     return *number;
 }
 
+std::vector<std::string> Settings::Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : m_Values) keys.push_back(key);
+    std::ranges::sort(keys);
+    return keys;
+}
+
 void Settings::Fail(std::string_view key, std::string_view problem) const {
+    Refuse(key, fmt::format("\"{}\" {}", key, problem));
+}
+
+void Settings::Refuse(std::string_view key, std::string_view message) const {
     const auto elsewhere = m_SourceOf.find(key);
     const bool overridden = elsewhere != m_SourceOf.end();
-    throw SettingError(fmt::format("{}: \"{}\" {}", overridden ? elsewhere->second : m_Source, key, problem),
-                       overridden);
+    throw SettingError(fmt::format("{}: {}", overridden ? elsewhere->second : m_Source, message), overridden);
 }
 
 }  // namespace adit::base

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/error.h"
 #include "base/text.h"
@@ -33,6 +34,8 @@ public:
     /// As Set, and an error in the value is then blamed on `source`, such as a command-line option.
     void Set(std::string key, std::string value, std::string source);
     bool Has(std::string_view key) const { return m_Values.contains(key); }
+    /// In name order.
+    std::vector<std::string> Keys() const;
 
     std::string Text(std::string_view key, std::string_view fallback = {}) const;
     bool Bool(std::string_view key, bool fallback = false) const;
@@ -40,8 +43,10 @@ public:
     int32_t Int(std::string_view key, int32_t fallback = 0, int32_t least = INT32_MIN, int32_t most = INT32_MAX) const;
     double Number(std::string_view key, double fallback = 0) const;
 
-    /// Throws a SettingError.
+    /// Throws a SettingError that names the key's source and the key, then the problem.
     [[noreturn]] void Fail(std::string_view key, std::string_view problem) const;
+    /// As Fail, with a message that names the key itself.
+    [[noreturn]] void Refuse(std::string_view key, std::string_view message) const;
 
 private:
     std::string m_Source = "settings";

@@ -88,6 +88,9 @@ std::string CheckSettingName(std::string_view key) {
 }
 
 void ValidateSettings(const base::Settings& settings) {
+    // A misspelt name would leave its setting at the default without a word.
+    for (const std::string& key : settings.Keys())
+        if (const std::string problem = CheckSettingName(key); !problem.empty()) settings.Refuse(key, problem);
     RequireAddress(settings, "selectServerUrl", kSelectServerEnding);
     RequireAddress(settings, "updateUrl", "/");
     RequireLength(settings, "scriptKey", base::EncryptTool::kKeySize);

@@ -64,22 +64,6 @@ TEST(CommandLine, WhatKeepsTheGameFromStartingIsOneLineThatNamesIt) {
                     testing::ElementsAre(AllOf(HasSubstr(file), HasSubstr(what))));
     };
 
-    // The file's own values; from the command line the same are mistakes in its use.
-    const std::string settingsJson = base::ReadFile(package / "settings.json");
-    const std::pair<std::string, std::string> settings[] = {
-        {"scriptKey", "short"},
-        {"screenWidth", "0"},
-        {"updateUrl", "http://127.0.0.1:1/a b/"},
-        {"layers", std::string(24, ',')},
-    };
-    for (const auto& [key, value] : settings) {
-        base::WriteFileAtomically(package / "settings.json", settingsJson.substr(0, settingsJson.rfind('}')) + ", " +
-                                                                 base::JsonQuote(key) + ": " + base::JsonQuote(value) +
-                                                                 "}");
-        expectRefused({}, "settings.json", '"' + key + '"');
-    }
-    base::WriteFileAtomically(package / "settings.json", settingsJson);
-
     Words windowed = With({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER"}, rig.Command());
     std::erase(windowed, "--headless");
     Process noDisplay(windowed);
@@ -94,10 +78,32 @@ TEST(CommandLine, WhatKeepsTheGameFromStartingIsOneLineThatNamesIt) {
     base::WriteFileAtomically(package / "scenes/Cave.scene.json",
                               R"({"objects": [{"components": [{"type": "Bat"}]}]})");
     expectRefused({}, "Cave.scene.json", "Bat");
-    base::WriteFileAtomically(package / "settings.json", "{}");
-    expectRefused({}, "settings.json", "selectServerUrl");
     remove_all(package);
     expectRefused({}, package, "no such package");
+}
+
+// As on the command line, and said in one line that names the file.
+TEST(CommandLine, AMistakeInTheSettingsFileIsStatusTwo) {
+    const test::UpdateRig rig;
+    const std::filesystem::path file = std::filesystem::path(rig.Command()[1]) / "settings.json";
+    const std::string settingsJson = base::ReadFile(file);
+    const std::pair<std::string, std::string> mistakes[] = {
+        {R"("screenWidht": 100)", R"(no setting is called "screenWidht"; the nearest is "screenWidth")"},
+        {R"("scriptKey": "short")", R"("scriptKey" must have 16 characters)"},
+        {R"("screenWidth": 0)", R"("screenWidth" is too small: it must lie between 1 and 8192)"},
+        {R"("updateUrl": "http://127.0.0.1:1/a b/")", R"("updateUrl" is not an address that can be used: Bad path)"},
+        {R"("layers": ",,,,,,,,,,,,,,,,,,,,,,,,")", R"("layers" names more than 24 layers)"},
+    };
+    for (const auto& [member, problem] : mistakes) {
+        base::WriteFileAtomically(file, settingsJson.substr(0, settingsJson.rfind('}')) + ", " + member + "}");
+        Process adit(rig.Command());
+        EXPECT_EQ(adit.Wait(), kUsage) << member;
+        EXPECT_THAT(base::Split(base::Trim(adit.Output()), '\n'), testing::ElementsAre(file.string() + ": " + problem));
+    }
+    base::WriteFileAtomically(file, "{}");
+    Process empty(rig.Command());
+    EXPECT_EQ(empty.Wait(), kUsage);
+    EXPECT_THAT(empty.Output(), HasSubstr(file.string() + R"(: "selectServerUrl" is missing)"));
 }
 
 TEST(CommandLine, AValueOfSetThatItsSettingRefusesIsStatusTwoAndSaysWhatItTakes) {

@@ -183,6 +183,8 @@ TEST_F(Packing, TheProgramReadsEveryTemplateAndSceneAsTheGameWouldAndNamesWhatIs
         {{{"scenes/Main.scene.json", R"({"objects": [{"layer": "Attic"}]})"}},
          "scenes/Main.scene.json: objects[0].layer: unknown layer \"Attic\"; the layers are Default, TransparentFX, "
          "UI, Cave, or their numbers from 0 to 31"},
+        {{{"settings.json", R"({"screenWidht": 100})"}},
+         "source/settings.json: no setting is called \"screenWidht\"; the nearest is \"screenWidth\""},
     };
     for (const auto& [sources, message] : cases) {
         test::Process bad = pack(sources);
