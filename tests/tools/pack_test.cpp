@@ -1,6 +1,9 @@
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "base/file.h"
+#include "base/json.h"
 #include "pack/packer.h"
 #include "support/packing.h"
 #include "support/pictures.h"
@@ -191,6 +194,34 @@ TEST_F(Packing, TheProgramReadsEveryTemplateAndSceneAsTheGameWouldAndNamesWhatIs
         EXPECT_EQ(bad.Wait(), 1);
         EXPECT_THAT(base::Split(base::Trim(bad.Output()), '\n'), ElementsAre(HasSubstr(message)));
         EXPECT_FALSE(fs::exists(m_Package));
+    }
+}
+
+// Each game its own keys, drawn at random; the rest of the file as it was.
+TEST_F(Packing, KeysGiveTheSourceItsOwnScriptKeyAndBundleSalt) {
+    const fs::path file = m_Folder.Write("source/settings.json", R"({"updateUrl": "http://a/", "scriptKey": "x",
+        "productName": "Mine", "screenWidth": 100})");
+    std::set<std::string> keys;
+    for (int run = 0; run < 2; ++run) {
+        test::Process program({test::ProgramPath("adit-pack"), "keys", m_Packer.source});
+        EXPECT_EQ(program.Wait(), 0);
+        EXPECT_EQ(program.Output(), file.string() + " has a scriptKey and a bundleSalt of its own\n");
+        const base::JsonValue settings = base::JsonValue::Parse(base::ReadFile(file), "settings");
+        std::vector<std::string> names;
+        for (const auto& [name, value] : settings.Members()) names.push_back(name);
+        EXPECT_THAT(names, ElementsAre("updateUrl", "scriptKey", "productName", "screenWidth", "bundleSalt"));
+        EXPECT_EQ(settings["screenWidth"].Int(), 100);
+        EXPECT_THAT(settings["scriptKey"].Text(), testing::MatchesRegex("[-_A-Za-z0-9]{16}"));
+        EXPECT_THAT(settings["bundleSalt"].Text(), testing::MatchesRegex("[-_A-Za-z0-9]{6}"));
+        keys.insert(settings["scriptKey"].Text() + settings["bundleSalt"].Text());
+    }
+    EXPECT_EQ(keys.size(), 2u);
+
+    for (const std::vector<std::string>& mistake : {std::vector<std::string>{"keys", m_Packer.source, "out"},
+                                                    std::vector<std::string>{"package", m_Packer.source}}) {
+        std::vector<std::string> command{test::ProgramPath("adit-pack")};
+        command.insert(command.end(), mistake.begin(), mistake.end());
+        EXPECT_EQ(test::Process(command).Wait(), 2) << mistake[0];
     }
 }
 

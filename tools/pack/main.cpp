@@ -5,6 +5,7 @@
 
 #include "core/settings.h"
 #include "pack/document_check.h"
+#include "pack/keys.h"
 #include "pack/packer.h"
 
 namespace {
@@ -33,7 +34,12 @@ With "addressables", those names and the scenes' are the only ones.
 Every scene and template is read as the game reads it, and a bad one is refused.
 The same source always gives the same bytes.
 
+adit-pack keys SOURCE gives SOURCE/settings.json a scriptKey and a bundleSalt of its own, at random, so that
+no other game takes its content. Do it before the first package: one installed with the old keys
+cannot read content made with the new.
+
 Examples:
+  adit-pack keys hello
   adit-pack package sample build/sample
   adit-pack server sample build/tree --content-version 1.0.1
 
@@ -48,6 +54,14 @@ struct Options {
 };
 
 void Pack(const Options& options) {
+    if (options.kind == "keys") {
+        pack::WriteOwnKeys(options.source);
+        if (!options.quiet)
+            fmt::print(stderr, "{} has a scriptKey and a bundleSalt of its own\n",
+                       (options.source / "settings.json").string());
+        return;
+    }
+
     const base::Settings settings = base::Settings::Load(options.source / "settings.json");
     core::ValidateSettings(settings);
 
@@ -70,13 +84,17 @@ int main(int argc, char** argv) try {
     CLI::App command("Turns a source folder into a package, or into the tree that a content server serves.",
                      "adit-pack");
     command.footer(kFooter);
-    command.add_option("KIND", options.kind, "What to write")->required()->check(CLI::IsMember({"package", "server"}));
+    command.add_option("KIND", options.kind, "What to write: a package, a server's tree, or the source's own keys")
+        ->required()
+        ->check(CLI::IsMember({"package", "server", "keys"}));
     command.add_option("SOURCE", options.source, "The source folder")->required()->check(CLI::ExistingDirectory);
-    command.add_option("OUTPUT", options.output, "The package to write, or the tree to publish in")->required();
+    auto* output = command.add_option("OUTPUT", options.output, "The package to write, or the tree to publish in");
     command.add_option("--content-version", options.version, "In place of SOURCE/version.txt");
     command.add_flag("-q,--quiet", options.quiet, "Report no progress");
     try {
         command.parse(argc, argv);
+        if (options.kind == "keys" && *output) throw CLI::ExtrasError({options.output.string()});
+        if (options.kind != "keys" && !*output) throw CLI::RequiredError("OUTPUT");
     } catch (const CLI::ParseError& failure) {
         return command.exit(failure) == 0 ? 0 : 2;
     }
