@@ -39,7 +39,7 @@ void ExportHandles() {
         .Property<&engine::AssetBundle::IsStreamedSceneBundle>("isStreamedSceneBundle")
         .Method<&engine::AssetBundle::AssetNames>("GetAssetNames")
         .Method<&engine::AssetBundle::Contains>("Contains")
-        .Method<&engine::AssetBundle::Load>("Load");
+        .Method("Load", [](engine::AssetBundle& bundle, std::string_view path) { return bundle.Load(path); });
 
     lua::Scope::Unpublished<AssetHandle>("AssetHandle")
         .Property<&AssetHandle::KeepWaiting>("keepWaiting")

@@ -76,7 +76,12 @@ void ExportPanels() {
         .Field<&UIPropertyData::useStack>("useStack")
         .Method<&UIPropertyData::Get>("Get");
 
-    lua::Scope::Extend<engine::Image>().Method<&SetSprite>("SetSprite");
+    lua::Scope::Extend<engine::Image>()
+        .Method<&SetSprite>("SetSprite")
+        .Note(
+            "A sprite of an atlas, by a name Prefix_Name: image:SetSprite(\"Icon_Gold\") shows the sprite\n"
+            "Icon_Gold of the atlas VQ_Icon_atlaspkg, a file VQ_Icon_atlaspkg.atlas.json in a bundle. Any other\n"
+            "name, such as a picture's path, is refused: false, and the log says why.");
 }
 
 }  // namespace adit::api

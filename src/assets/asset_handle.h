@@ -53,6 +53,9 @@ public:
     virtual AssetHandle& LoadAsync() = 0;
 
     virtual AssetState State() const = 0;
+
+    /// Why it faulted, in the words of the log; empty while it has not, or when nothing said why.
+    virtual std::string Failure() const { return {}; }
     bool IsCompleted() const { return State() == AssetState::Completed; }
     bool IsFaulted() const { return State() == AssetState::Faulted; }
     virtual bool IsDisposed() const { return State() == AssetState::Disposed; }

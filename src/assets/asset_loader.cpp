@@ -16,23 +16,14 @@ int32_t AssetLoader::RemoveReference(const IAssetHolder& holder) {
 
 void AssetLoader::Fault(std::string_view errorLine) {
     m_State = AssetState::Faulted;
+    m_Failure = errorLine;
     base::Log::Error(errorLine);
 }
 
-AssetLoaderException::AssetLoaderException(std::string_view name, std::string_view variant, std::string reason)
-    : m_Exception(std::move(reason)) {
+AssetLoaderException::AssetLoaderException(std::string_view name, std::string_view variant, std::string_view reason) {
     m_Name = m_Path = name;
     m_Variant = variant;
-    Report();
-}
-
-engine::Handle<engine::Object> AssetLoaderException::Asset() {
-    Report();
-    return nullptr;
-}
-
-void AssetLoaderException::Report() {
-    Fault(fmt::format("[{}]<{}>: {}", m_Name, m_Variant, m_Exception));
+    Fault(fmt::format("[{}]<{}>: {}", m_Name, m_Variant, reason));
 }
 
 }  // namespace adit::assets

@@ -18,6 +18,7 @@ public:
     const std::string& Path() const override { return m_Path; }
     const std::string& Variant() const override { return m_Variant; }
     AssetState State() const override { return m_State; }
+    std::string Failure() const override { return m_Failure; }
 
     int32_t ReferenceCount() const { return static_cast<int32_t>(m_ReferenceSet.size()); }
 
@@ -31,9 +32,11 @@ public:
     virtual bool Next() = 0;
 
 protected:
+    /// Logs the line, and keeps it as the failure.
     void Fault(std::string_view errorLine);
 
     AssetState m_State = AssetState::Created;
+    std::string m_Failure;
     std::string m_Name;
     std::string m_Path;
     std::string m_Variant;
@@ -50,12 +53,12 @@ public:
     using Error::Error;
 };
 
-/// The answer to a name that cannot be served. It logs its reason when it is made, and whenever its asset is read.
+/// The answer to a name that cannot be served. It logs its reason when it is made, which is once for each request.
 class AssetLoaderException final : public AssetLoader {
 public:
-    AssetLoaderException(std::string_view name, std::string_view variant, std::string reason);
+    AssetLoaderException(std::string_view name, std::string_view variant, std::string_view reason);
 
-    engine::Handle<engine::Object> Asset() override;
+    engine::Handle<engine::Object> Asset() override { return nullptr; }
     AssetHandle& LoadSync() override { return *this; }
     AssetHandle& LoadAsync() override { return *this; }
     bool IsDisposed() const override { return m_Disposed; }
@@ -63,9 +66,6 @@ public:
     bool Next() override { return false; }
 
 private:
-    void Report();
-
-    std::string m_Exception;
     bool m_Disposed = false;
 };
 

@@ -94,7 +94,7 @@ bool AssetLoaderBundle::Next() {
     if (m_State == AssetState::WaitingForDependencies || m_State == AssetState::Waiting) StartRequest();
     if (!m_Request) return false;
     if (m_Request->KeepWaiting()) return true;
-    Finish(std::exchange(m_Request, std::nullopt)->Take());
+    Finish(std::exchange(m_Request, std::nullopt)->Take(&m_Failure));
     return false;
 }
 
@@ -106,7 +106,8 @@ AssetHandle& AssetLoaderBundle::LoadSync() {
     if (!KeepWaiting()) return *this;
 
     if (!m_Request && m_Origin == Origin::Networking) StartRequest();
-    Finish(m_Request ? std::exchange(m_Request, std::nullopt)->Take() : engine::AssetBundle::LoadFromFile(m_Path));
+    Finish(m_Request ? std::exchange(m_Request, std::nullopt)->Take(&m_Failure)
+                     : engine::AssetBundle::LoadFromFile(m_Path, &m_Failure));
     return *this;
 }
 

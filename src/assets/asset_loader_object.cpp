@@ -59,15 +59,15 @@ bool AssetLoaderObjectFromBundle::Next() {
     }
     if (!m_Request) return false;
     if (m_Request->KeepWaiting()) return true;
-    Finish(std::exchange(m_Request, std::nullopt)->Take());
+    Finish(std::exchange(m_Request, std::nullopt)->Take(&m_Failure));
     return false;
 }
 
 AssetHandle& AssetLoaderObjectFromBundle::LoadSync() {
     if (m_Request) {
-        Finish(std::exchange(m_Request, std::nullopt)->Take());
+        Finish(std::exchange(m_Request, std::nullopt)->Take(&m_Failure));
     } else if (KeepWaiting()) {
-        if (const auto bundle = OpenBundle()) Finish(bundle->Load(m_Path));
+        if (const auto bundle = OpenBundle()) Finish(bundle->Load(m_Path, &m_Failure));
     }
     return *this;
 }
@@ -88,11 +88,15 @@ engine::Handle<engine::AssetBundle> AssetLoaderObjectFromBundle::OpenBundle() {
 void AssetLoaderObjectFromBundle::FaultForBundle(const AssetLoader& bundleLoader) {
     Fault(fmt::format(" >>>> AssetLoaderObjectFromBundle: [{}({})]\n[Bundle: {}({})]\n状态异常: {}", m_Name, m_Path,
                       bundleLoader.Name(), bundleLoader.Path(), base::NameOf(bundleLoader.State())));
+    // What the bundle said says more.
+    if (std::string cause = bundleLoader.Failure(); !cause.empty()) m_Failure = std::move(cause);
 }
 
 void AssetLoaderObjectFromBundle::Finish(engine::Handle<engine::Object> asset) {
     m_Asset = std::move(asset);
     m_State = m_Asset ? AssetState::Completed : AssetState::Faulted;
+    if (!m_Asset && m_Failure.empty())
+        m_Failure = fmt::format("the bundle {} holds no \"{}\"", m_BundleLoader->Name(), m_Path);
 }
 
 void AssetLoaderObjectFromBundle::Dispose() {

@@ -68,8 +68,14 @@ public:
     /// A synchronous request without a terminal. What it loads stays until the next recovery pass.
     template <class T>
     engine::Handle<T> ObsoleteRequestAssetSync(std::string_view name) {
+        const AssetHandlePtr handle = ObsoleteRequestAsset(name);
+        return handle ? handle->GetAsset<T>() : nullptr;
+    }
+
+    /// The same, with the handle, which knows why it failed. Null only while the service is being torn down.
+    AssetHandlePtr ObsoleteRequestAsset(std::string_view name) {
         AssetReceptionist* receptionist = GetInternalReceptionist(INTERNAL_RECEPTIONIST_UI_ID);
-        return receptionist ? receptionist->RequestAssetSync<T>(name, "") : nullptr;
+        return receptionist ? receptionist->RequestAsset(name, "") : nullptr;
     }
     void ObsoleteReleaseAsset(std::string_view name);
     void ObsoleteClearAsset() { ClearInternalReceptionist(INTERNAL_RECEPTIONIST_UI_ID); }

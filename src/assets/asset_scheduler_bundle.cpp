@@ -237,7 +237,9 @@ AssetLoaderPtr AssetSchedulerBundleAndroid::RequestAsset(std::string_view name, 
     if (!Active) return std::make_shared<AssetLoaderException>(name, variant, " >>>> AssetScheduler: 初始化未完成");
 
     AssetLoaderPtr loader = Resolve(name, variant);
-    if (!loader) return std::make_shared<AssetLoaderException>(name, variant, " >>>> AssetSchedulerBundle: 未知的资源");
+    if (!loader)
+        return std::make_shared<AssetLoaderException>(
+            name, variant, " >>>> AssetSchedulerBundle: 未知的资源 (no asset has this name)");
     if (loader->Variant() != variant) {
         base::Log::Error(" >>>> AssetSchedulerBundle: [{}.{}]<{}>: Variant与目标不一致{}", loader->Name(),
                          loader->Variant(), loader->Path(), variant);

@@ -59,12 +59,18 @@ private:
 
 namespace {
 
+/// The failure is logged, and written to `told` when it is given.
+void TellFailure(std::string line, std::string* told) {
+    base::Log::Error(line);
+    if (told) *told = std::move(line);
+}
+
 template <class Open>
-Handle<AssetBundle> MakeBundle(const std::filesystem::path& path, const Open& open) {
+Handle<AssetBundle> MakeBundle(const std::filesystem::path& path, std::string* told, const Open& open) {
     try {
         return Create<AssetBundle>(open());
     } catch (const std::exception& failure) {
-        base::Log::Error("cannot load the bundle {}: {}", path.string(), failure.what());
+        TellFailure(fmt::format("cannot load the bundle {}: {}", path.string(), failure.what()), told);
         return nullptr;
     }
 }
@@ -92,27 +98,27 @@ bool BundleRequest::KeepWaiting() const {
     return !m_Job->IsDone();
 }
 
-Handle<AssetBundle> BundleRequest::Take() {
-    return MakeBundle(m_Path, [&] { return m_Job->Take(); });
+Handle<AssetBundle> BundleRequest::Take(std::string* failure) {
+    return MakeBundle(m_Path, failure, [&] { return m_Job->Take(); });
 }
 
 bool AssetRequest::KeepWaiting() const {
     return m_Job && !m_Job->IsDone();
 }
 
-Handle<Object> AssetRequest::Take() {
+Handle<Object> AssetRequest::Take(std::string* failure) {
     if (!m_Bundle) return nullptr;
-    if (!m_Job) return m_Bundle->Load(m_Path);
+    if (!m_Job) return m_Bundle->Load(m_Path, failure);
     try {
-        return m_Bundle->LoadFromBytes(m_Path, m_Job->Take());
-    } catch (const std::exception& failure) {
-        base::Log::Error("cannot load the asset \"{}\": {}", m_Path, failure.what());
+        return m_Bundle->LoadFromBytes(m_Path, m_Job->Take(), failure);
+    } catch (const std::exception& reading) {
+        TellFailure(fmt::format("cannot load the asset \"{}\": {}", m_Path, reading.what()), failure);
         return nullptr;
     }
 }
 
-Handle<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& path) {
-    return MakeBundle(path, [&] { return std::make_shared<BundleFile>(path); });
+Handle<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& path, std::string* failure) {
+    return MakeBundle(path, failure, [&] { return std::make_shared<BundleFile>(path); });
 }
 
 std::vector<Handle<AssetBundle>> AssetBundle::AllLoaded() {

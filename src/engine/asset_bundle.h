@@ -26,8 +26,9 @@ public:
 
     bool KeepWaiting() const override;
 
-    /// Blocks until the work is over. Empty after a failure, which is logged. Once only.
-    Handle<AssetBundle> Take();
+    /// Blocks until the work is over. Empty after a failure, which is logged, and written to `failure` when it is
+    /// given. Once only.
+    Handle<AssetBundle> Take(std::string* failure = nullptr);
 
 private:
     using Job = detail::BundleJob<std::shared_ptr<BundleFile>>;
@@ -44,7 +45,7 @@ public:
     bool KeepWaiting() const override;
 
     /// Blocks until the work is over, and gives what AssetLibrary::Load() would. Once only.
-    Handle<Object> Take();
+    Handle<Object> Take(std::string* failure = nullptr);
 
 private:
     friend class AssetBundle;
@@ -58,8 +59,8 @@ private:
 /// not disturb it. Destroying it unloads it, with every asset that was loaded from it.
 class AssetBundle final : public AssetLibrary {
 public:
-    /// Empty after a failure, which is logged.
-    static Handle<AssetBundle> LoadFromFile(const std::filesystem::path& path);
+    /// Empty after a failure, which is logged, and written to `failure` when it is given.
+    static Handle<AssetBundle> LoadFromFile(const std::filesystem::path& path, std::string* failure = nullptr);
 
     /// Oldest first.
     static std::vector<Handle<AssetBundle>> AllLoaded();

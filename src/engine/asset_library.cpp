@@ -26,11 +26,13 @@ AssetImporters::Importer DocumentImporter(Build build) {
 }
 
 template <class Make>
-Handle<Object> LoggingFailure(std::string_view path, const Make& make) {
+Handle<Object> LoggingFailure(std::string_view path, std::string* told, const Make& make) {
     try {
         return make();
     } catch (const std::exception& failure) {
-        base::Log::Error("cannot load the asset \"{}\": {}", path, failure.what());
+        std::string line = fmt::format("cannot load the asset \"{}\": {}", path, failure.what());
+        base::Log::Error(line);
+        if (told) *told = std::move(line);
         return nullptr;
     }
 }
@@ -51,14 +53,14 @@ bool AssetLibrary::Contains(std::string_view path) const {
     return std::binary_search(AssetNames().begin(), AssetNames().end(), base::ToLower(path));
 }
 
-Handle<Object> AssetLibrary::Load(std::string_view path) {
+Handle<Object> AssetLibrary::Load(std::string_view path, std::string* failure) {
     if (!Contains(path)) return nullptr;
-    return LoggingFailure(path, [&] { return Obtain(base::ToLower(path)); });
+    return LoggingFailure(path, failure, [&] { return Obtain(base::ToLower(path)); });
 }
 
-Handle<Object> AssetLibrary::LoadFromBytes(std::string_view path, base::Bytes bytes) {
+Handle<Object> AssetLibrary::LoadFromBytes(std::string_view path, base::Bytes bytes, std::string* failure) {
     if (Handle<Object> loaded = FindLoaded(path)) return loaded;
-    return LoggingFailure(path, [&] { return Import(base::ToLower(path), std::move(bytes)); });
+    return LoggingFailure(path, failure, [&] { return Import(base::ToLower(path), std::move(bytes)); });
 }
 
 Handle<Object> AssetLibrary::FindLoaded(std::string_view path) const {

@@ -35,11 +35,12 @@ public:
 
     bool Contains(std::string_view path) const;
 
-    /// Empty when there is no such file; also when it is damaged, which is logged with its name.
-    Handle<Object> Load(std::string_view path);
+    /// Empty when there is no such file; also when it is damaged, which is logged with its name and, when `failure` is
+    /// given, written there in the same words.
+    Handle<Object> Load(std::string_view path, std::string* failure = nullptr);
 
     /// Load(), for a file whose bytes have been read already, on a worker perhaps.
-    Handle<Object> LoadFromBytes(std::string_view path, base::Bytes bytes);
+    Handle<Object> LoadFromBytes(std::string_view path, base::Bytes bytes, std::string* failure = nullptr);
 
     /// The asset, if it has been made and still lives.
     Handle<Object> FindLoaded(std::string_view path) const;

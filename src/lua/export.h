@@ -20,7 +20,8 @@
 //         .Constant("Max", 8);
 //
 // Each takes a member or a free function in angle brackets, or a lambda without captures after the name. A free
-// function or a lambda has the object as its first parameter.
+// function or a lambda has the object as its first parameter. `.Note("...")` after a member is what the reference
+// says of it.
 //
 // Parameters and results:
 //
@@ -231,6 +232,12 @@ public:
         }
         const auto get = []() -> Value& { return base::Static<Owner>().*Pointer; };
         return StaticAccessors<decltype(get)>(name);
+    }
+
+    /// What the reference says of the member added last; a line for each line of the text.
+    ClassExport& Note(std::string_view text) {
+        m_Info.lastAdded->note = text;
+        return *this;
     }
 
     /// A bool, a number or a text.

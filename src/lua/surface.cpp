@@ -29,10 +29,12 @@ void* ClassInfo::ToBaseFirst(void* object) const {
 void ClassInfo::Add(std::string_view name, Member::Kind kind, const Overload& overload) {
     const auto member = std::find_if(members.begin(), members.end(),
                                      [&](const Member& other) { return other.kind == kind && other.name == name; });
-    if (member == members.end())
-        members.push_back({this, std::string(name), kind, {overload}});
-    else
+    if (member == members.end()) {
+        lastAdded = &members.emplace_back(Member{this, std::string(name), kind, {overload}});
+    } else {
         member->overloads.push_back(overload);
+        lastAdded = &*member;
+    }
 }
 
 Surface& Surface::Instance() {

@@ -51,6 +51,9 @@ struct Member {
     Kind kind;
     std::vector<Overload> overloads;
 
+    /// What the reference says of it beside its signatures, when they do not say enough.
+    std::string note;
+
     /// Whether its first parameter is the object.
     bool HasSelf() const { return kind == Kind::Method || kind == Kind::Getter || kind == Kind::Setter; }
 
@@ -93,6 +96,9 @@ struct ClassInfo {
     }
 
     void Add(std::string_view name, Member::Kind kind, const Overload& overload);
+
+    /// The member that was added to last.
+    Member* lastAdded = nullptr;
 
 private:
     static constexpr std::ptrdiff_t kOffsetUnknown = PTRDIFF_MIN;

@@ -1,5 +1,7 @@
 #include "ui/ui_manager.h"
 
+#include <variant>
+
 #include "assets/asset_scheduler.h"
 #include "base/log.h"
 #include "base/lookup.h"
@@ -19,6 +21,18 @@ Handle<SceneObject> RequestTemplate(const std::string& name) {
     return assets::AssetScheduler::Instance().ObsoleteRequestAssetSync<SceneObject>(name + "_uipkg");
 }
 
+/// The template, or why there is none.
+std::variant<Handle<SceneObject>, std::string> RequestPanelTemplate(const std::string& name) {
+    const std::string asset = name + "_uipkg";
+    const assets::AssetHandlePtr handle = assets::AssetScheduler::Instance().ObsoleteRequestAsset(asset);
+    if (!handle) return fmt::format("there is no template {}: the assets are being unloaded", asset);
+    const Handle<engine::Object> loaded = handle->Asset();
+    if (const Handle<SceneObject> found = loaded.As<SceneObject>()) return found;
+    if (loaded) return fmt::format("{} is no template but a {}", asset, base::TypeName(typeid(*loaded)));
+    std::string failure = handle->Failure();
+    return failure.empty() ? fmt::format("there is no template {}", asset) : failure;
+}
+
 void MoveToLayerOf(SceneObject& panel, std::string_view rootName) {
     if (panel.Layer() == Layers::NameToLayer("moudleUI")) return;
     const int layer = Layers::NameToLayer(rootName);
@@ -28,11 +42,12 @@ void MoveToLayerOf(SceneObject& panel, std::string_view rootName) {
 }  // namespace
 
 int32_t UIManager::OpenPanel(const std::string& panelName) {
-    const Handle<SceneObject> original = RequestTemplate(panelName);
-    if (!original) {
-        script::Util::CallMethod(kScriptModule, "OnPanelOpenFailure", panelName);
+    auto requested = RequestPanelTemplate(panelName);
+    if (std::string* failure = std::get_if<std::string>(&requested)) {
+        script::Util::CallMethod(kScriptModule, "OnPanelOpenFailure", panelName, *failure);
         return 0;
     }
+    const Handle<SceneObject> original = std::get<Handle<SceneObject>>(std::move(requested));
 
     const Handle<UIPropertyData> properties = original->GetComponent<UIPropertyData>();
     const std::string rootName = base::NameOf(properties ? properties->rootE : PanelRootE::UI);

@@ -20,7 +20,8 @@ public:
     /// The scripts hear here of panels that open and close.
     static constexpr std::string_view kScriptModule = "GameManager.UIManager";
 
-    /// The new panel's id, or 0 when there is no such template.
+    /// The new panel's id, or 0 when the template cannot be had; the scripts' "OnPanelOpenFailure" then hears the
+    /// panel's name and why, in the words of the log.
     static int32_t OpenPanel(const std::string& panelName);
     static void ClosePanel(int32_t instanceId, bool isImmediate, float delayTime);
 

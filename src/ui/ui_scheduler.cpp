@@ -37,14 +37,16 @@ Handle<Sprite> UIScheduler::RequestSprite(const std::string& spriteName) {
 
     const size_t prefixLength = spriteName.find('_');
     if (prefixLength == std::string::npos) {
-        base::Log::Error(" SpriteName [{}] 不符合命名规范", spriteName);
+        base::Log::Error(
+            " SpriteName [{}] 不符合命名规范 (a sprite's name is Prefix_Name, of the atlas VQ_Prefix_atlaspkg)",
+            spriteName);
         return nullptr;
     }
 
     const std::string atlasName = "VQ_" + spriteName.substr(0, prefixLength) + "_atlaspkg";
     const Handle<SpriteAtlas> atlas = m_Terminal.RequestAssetSync<SpriteAtlas>(atlasName);
     if (!atlas) {
-        base::Log::Error(" Atlas [{}] 请求失败", atlasName);
+        base::Log::Error(" Atlas [{}] 请求失败 (there is no such atlas)", atlasName);
         return nullptr;
     }
 

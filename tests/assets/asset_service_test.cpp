@@ -13,6 +13,7 @@ using engine::AssetBundle;
 using engine::TextAsset;
 using test::Packed;
 using test::TestAssets;
+using testing::AllOf;
 using testing::Contains;
 using testing::Each;
 using testing::ElementsAre;
@@ -125,12 +126,19 @@ TEST(AssetService, WhatCannotBeServedEndsFaultedWithItsReason) {
         return handle;
     };
 
-    EXPECT_FALSE(load("Nothing", "v")->Asset());
-    const std::string unknown = "[Nothing]<v>:  >>>> AssetSchedulerBundle: 未知的资源";
-    EXPECT_THAT(game.TakeErrors(), ElementsAre(unknown, unknown));
+    // A request is logged once, and its handle keeps the line.
+    const AssetHandlePtr nothing = load("Nothing", "v");
+    EXPECT_FALSE(nothing->Asset());
+    const std::string unknown = "[Nothing]<v>:  >>>> AssetSchedulerBundle: 未知的资源 (no asset has this name)";
+    EXPECT_THAT(game.TakeErrors(), ElementsAre(unknown));
+    EXPECT_EQ(nothing->Failure(), unknown);
 
-    EXPECT_TRUE(load("Coin")->IsFaulted());
+    // An asset whose bundle failed keeps the bundle's reason, which says more than its own line.
+    const AssetHandlePtr coin = load("Coin");
+    EXPECT_TRUE(coin->IsFaulted());
     EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("common.zip"), HasSubstr("状态异常: Faulted")));
+    EXPECT_THAT(coin->Failure(), AllOf(HasSubstr("cannot load the bundle"), HasSubstr("common.zip")));
+    EXPECT_THAT(load("Coin")->Failure(), HasSubstr("common.zip"));
 
     // A dependency that failed does not stop the bundle that needs it.
     EXPECT_TRUE(load("Price")->IsCompleted());
@@ -140,8 +148,11 @@ TEST(AssetService, WhatCannotBeServedEndsFaultedWithItsReason) {
     EXPECT_THAT(game.TakeErrors(),
                 ElementsAre(" >>>> AssetSchedulerBundle: [Price.]<assets/shop/price.txt>: Variant与目标不一致hd"));
 
-    EXPECT_TRUE(load("Broken")->IsFaulted());
+    const AssetHandlePtr broken = load("Broken");
+    EXPECT_TRUE(broken->IsFaulted());
     EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("Nonsense")));
+    EXPECT_THAT(broken->Failure(), AllOf(HasSubstr("cannot load the asset"), HasSubstr("Nonsense")));
+    EXPECT_EQ(load("Price")->Failure(), "");
 
     EXPECT_TRUE(load("Mine")->IsCompleted());
     EXPECT_FALSE(load("Mine")->Asset());

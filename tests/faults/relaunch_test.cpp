@@ -13,7 +13,8 @@ namespace {
 constexpr const char* kRestless = R"lua(
 local host = LuaToGameInterface.Instance
 local function ignore() end
-GameManager = { UIManager = { OnPanelOpenSuccess = ignore, OnPanelOpenFailure = error, OnPanelDestroy = ignore } }
+local function refuse(name, why) error(name .. ": " .. why) end
+GameManager = { UIManager = { OnPanelOpenSuccess = ignore, OnPanelOpenFailure = refuse, OnPanelDestroy = ignore } }
 Busy = { ballast = ("x"):rep(100000) }
 
 function Busy.OnCreate(object)

@@ -53,6 +53,7 @@ test::Content PanelContent() {
              Template("",
                       R"(, "children": [{"components": [{"type": "Image", "sprite": "assets/ui/panels/torn.png"}]}])")},
             {"bundles/ui/panels/torn.png", engine::Bitmap(4, 4, kGold).ToPng().substr(0, 40)},
+            {"bundles/ui/panels/Note_uipkg.txt", "not a template"},
             {"bundles/ui/panels/itemrow_uipkg.template.json", Template("", R"(, "scale": [2, 2, 2])")},
             {"bundles/ui/icons/gold.png", engine::Bitmap(4, 4, kGold).ToPng()},
             {"bundles/ui/sounds/ding.wav", test::SteadyWav(1, 0.25f)},
@@ -175,18 +176,28 @@ TEST_F(Panels, AFloorThatGetsItsRectangleLateStillTakesPanels) {
     EXPECT_TRUE(root->GetTransform().Find("Floor_0/Film"));
 }
 
-TEST_F(Panels, AMissingOrBrokenTemplateIsReportedAndOpensNothing) {
+TEST_F(Panels, AMissingOrBrokenTemplateIsReportedWithWhyAndOpensNothing) {
+    game.Run("function GameManager.UIManager.OnPanelOpenFailure(name, why) log[#log + 1] = name .. ': ' .. why end");
     EXPECT_EQ(game.Run("return UIManager.OpenPanel('Nowhere'), UIManager.OpenPanel('Broken')"), "0, 0");
-    EXPECT_EQ(Heard(), "UIManager.OnPanelOpenFailure UIManager.OnPanelOpenFailure");
+    const std::string heard = Heard();
+    EXPECT_THAT(heard, HasSubstr("Nowhere: [Nowhere_uipkg]<>:  >>>> AssetSchedulerBundle: 未知的资源"));
+    EXPECT_THAT(heard, HasSubstr("Broken: cannot load the asset \"assets/ui/panels/broken_uipkg.template.json\""));
+    EXPECT_THAT(heard, HasSubstr("flor"));
     EXPECT_THAT(game.TakeErrors(), Contains(testing::AllOf(HasSubstr("broken_uipkg"), HasSubstr("flor"))));
 
+    // The template failed before, and is not loaded again: the panel still hears why.
     assets::AssetTerminal terminal;
     const assets::AssetHandlePtr torn = terminal.RequestAssetAsync("Torn_uipkg");
     game.RunUntil([&] { return !torn->KeepWaiting(); });
     EXPECT_TRUE(torn->IsFaulted());
     EXPECT_THAT(game.TakeErrors(), Contains(testing::AllOf(HasSubstr("torn_uipkg"), HasSubstr("panels/torn.png: "))));
     EXPECT_EQ(game.Run("return UIManager.OpenPanel('Torn'), UIManager.OpenPanel('Plain') > 0"), "0, true");
-    EXPECT_EQ(Heard(), "UIManager.OnPanelOpenFailure");
+    EXPECT_THAT(Heard(),
+                testing::AllOf(testing::StartsWith("Torn: cannot load the asset"), HasSubstr("panels/torn.png: ")));
+    EXPECT_THAT(game.TakeErrors(), IsEmpty());
+
+    EXPECT_EQ(game.Run("return UIManager.OpenPanel('Note')"), "0");
+    EXPECT_EQ(Heard(), "Note: Note_uipkg is no template but a TextAsset");
 }
 
 TEST_F(Panels, APanelMayCloseItselfAndOpenAnotherFromAnyCallback) {
@@ -365,11 +376,15 @@ TEST_F(Panels, AnUpdateThatFailsEachFrameIsWrittenInFullOnceAndThenCountedEachSe
 TEST_F(Panels, SpritesAreFoundByTheirPrefix) {
     game.Run("image = Engine.SceneObject():AddComponent('Image')");
     EXPECT_EQ(game.Run("return image:SetSprite('Icon_Gold'), image.sprite.name"), "true, Icon_Gold");
-    for (const auto& [name, error] :
-         std::initializer_list<std::pair<std::string, std::string>>{{"", "spriteName is null !!!"},
-                                                                    {"Gold", " SpriteName [Gold] 不符合命名规范"},
-                                                                    {"Hero_1", " Atlas [VQ_Hero_atlaspkg] 请求失败"},
-                                                                    {"Icon_Coal", "Icon_Coal is null !!!"}}) {
+    const std::pair<std::string, std::string> refused[] = {
+        {"", "spriteName is null !!!"},
+        {"assets/art/ruby.png",
+         " SpriteName [assets/art/ruby.png] 不符合命名规范 (a sprite's name is Prefix_Name, of the atlas "
+         "VQ_Prefix_atlaspkg)"},
+        {"Hero_1", " Atlas [VQ_Hero_atlaspkg] 请求失败 (there is no such atlas)"},
+        {"Icon_Coal", "Icon_Coal is null !!!"},
+    };
+    for (const auto& [name, error] : refused) {
         EXPECT_EQ(game.Run("return image:SetSprite('" + name + "'), image.sprite.name"), "false, Icon_Gold");
         EXPECT_THAT(game.TakeErrors(), Contains(error));
     }

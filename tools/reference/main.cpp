@@ -49,9 +49,12 @@ void Print(const lua::ClassInfo& info) {
                                                                                  : base::ToLower(value.ToText());
         fmt::print("    {}.{} = {}\n", base::AfterLast(info.fullName, '.'), name, text);
     }
-    for (const lua::Member& member : info.members)
+    for (const lua::Member& member : info.members) {
         for (const lua::Overload& overload : member.overloads)
             if (const std::string line = Line(member, overload); !line.empty()) fmt::print("    {}\n", line);
+        if (!member.note.empty())
+            for (const std::string& line : base::Split(member.note, '\n')) fmt::print("      -- {}\n", line);
+    }
 }
 
 void PrintScripting() {

@@ -27,4 +27,5 @@ end
 local function ignore() end
 Game.OnLaunchEnd, Game.OnDispose, Game.OnAppPause, Game.BQSendEvent_C = ignore, ignore, ignore, ignore
 Game.OnLevelLoaded, Game.BeforeLevelUnloaded, Game.OnLevelWasUnloaded = ignore, ignore, ignore
-GameManager = { UIManager = { OnPanelOpenSuccess = ignore, OnPanelOpenFailure = error, OnPanelDestroy = ignore } }
+local function refuse(name, why) error("cannot open the panel " .. name .. ": " .. why) end
+GameManager = { UIManager = { OnPanelOpenSuccess = ignore, OnPanelOpenFailure = refuse, OnPanelDestroy = ignore } }

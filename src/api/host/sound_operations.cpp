@@ -15,9 +15,14 @@ void ExportSoundOperations() {
         .Forward<&AudioTools::StopMusic>("StopMusic")
         .Method("PlaySound",
                 [](Host&, Name name, bool loop) { return AudioTools::PlaySound(name.value_or(""), 1, 1, loop); })
+        .Note(
+            "The id, 0 to 8, of the player that took the sound, for StopSound. A name that no sound has takes a\n"
+            "player all the same, and its id comes back though nothing plays; the log names the sound. 0 also\n"
+            "when the name is empty or sound is off, and nothing plays then.")
         .Forward<&AudioTools::StopSound>("StopSound")
         .Method("PlayWorkerSound",
                 [](Host&, Name name, bool loop) { return AudioTools::PlayWorkerSound(name.value_or(""), 1, 1, loop); })
+        .Note("As PlaySound, on nine players of its own, which StopWorkerSound stops.")
         .Forward<&AudioTools::StopWorkerSound>("StopWorkerSound")
         .Forward<&AudioTools::PauseAllSound>("PauseAllSound")
         .Forward<&AudioTools::PlayerAllSound>("ResumeAllSound")

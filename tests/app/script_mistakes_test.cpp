@@ -1,0 +1,127 @@
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "base/file.h"
+#include "base/text.h"
+#include "support/content_server.h"
+#include "support/process.h"
+
+// A new user's usual mistakes, made in a game that starts as the README's does, from the sample's first scene, and run
+// by the real programs.
+namespace adit::app {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+/// The script that answers the launch's questions, and `entered`, the Lua that runs once the launch is over.
+std::string GameScript(std::string_view entered) {
+    return fmt::format(R"lua(
+Game, SDKManager = {{}}, {{}}
+local host = LuaToGameInterface.Instance
+function Game.Boot()
+  local bus = LuaEventManager.Instance
+  local function answer(question) question.Table:Set("sure", "true") question:Response() end
+  bus:AddEventListener(GlobalVariable.Event_ConnectSelectServer_Message, answer)
+  bus:AddEventListener(GlobalVariable.Event_Hotfix_Message, answer)
+  bus:AddEventListener(GlobalVariable.Event_Account_Message, answer)
+  bus:AddEventListener(GlobalVariable.Event_GamePlay_EnterGame, function() {} end)
+end
+GameManager = {{ UIManager = {{ OnPanelOpenSuccess = function() end, OnPanelDestroy = function() end,
+  OnPanelOpenFailure = function(name, why) print("refused " .. name .. ": " .. why) end }} }}
+function Game.GetLanguageType() return "trans_en" end
+function Game.OnLaunchEnd() end
+function Game.OnDispose() end
+function Game.BQSendEvent_C(name, value) end
+function SDKManager.InitCallBack(status) end
+)lua",
+                       entered);
+}
+
+/// A source folder made as the README makes one, with more files, packed; and the servers that it is pointed at.
+class UsersGame {
+public:
+    explicit UsersGame(const std::string& entered, const std::map<std::string, std::string>& more = {}) {
+        const fs::path source = m_Folder / "game";
+        create_directories(source);
+        for (const char* part : {"settings.json", "scenes", "resources"})
+            fs::copy(fs::path(ADIT_SOURCE_FOLDER) / "sample/game" / part, source / part, fs::copy_options::recursive);
+        m_Folder.Write("game/version.txt", "1.0.0");
+        m_Folder.Write("game/config/Translate.json", R"([{"id": "Common_CheckResource", "transEn": "Checking"},
+            {"id": "Common_DownloadVersionFile", "transEn": "Fetching"}, {"id": "Common_Downloading", "transEn": "Loading"}])");
+        m_Folder.Write("game/scripts/Game.lua", GameScript(entered));
+        for (const auto& [path, content] : more) m_Folder.Write("game/" + path, content);
+
+        test::Process pack({test::ProgramPath("adit-pack"), "package", source, m_Folder / "package"});
+        EXPECT_EQ(pack.Wait(), 0) << pack.Output();
+        m_Server.Answer("/version", "1.0.0");
+    }
+
+    std::vector<std::string> Command(const std::vector<std::string>& options = {"--headless"}) const {
+        std::vector<std::string> command = {test::ProgramPath("adit"), m_Folder / "package", "--data",
+                                            m_Folder / "data"};
+        for (const auto& [key, value] : m_Server.Settings())
+            command.insert(command.end(), {"--set", key + "=" + value});
+        command.insert(command.end(), options.begin(), options.end());
+        return command;
+    }
+
+    const test::TempFolder& Folder() const { return m_Folder; }
+
+private:
+    test::TempFolder m_Folder;
+    test::ContentServer m_Server;
+};
+
+/// The lines of the log that hold the text.
+std::vector<std::string> LinesWith(const std::string& output, std::string_view text) {
+    std::vector<std::string> lines;
+    for (const std::string& line : base::Split(output, '\n'))
+        if (line.find(text) != std::string::npos) lines.push_back(line);
+    return lines;
+}
+
+TEST(ScriptMistakes, AMissingSoundPictureOrTemplateIsToldOnceForEachCallAndWhy) {
+    // The panel's template names a picture of a bundle that its own bundle does not depend on.
+    const UsersGame game(
+        R"lua(
+  print("sound " .. host:PlaySound("dong", false))
+  local image = Engine.SceneObject("Picture"):AddComponent(Engine.UI.Image)
+  print("sprite " .. tostring(image:SetSprite("assets/art/ruby.png")))
+  ScriptHost.UIManager.OpenPanel("Gem")
+  ScriptHost.UIManager.OpenPanel("Gem")
+  host:Quit()
+)lua",
+        {{"bundles/ui/gem/Gem_uipkg.template.json", R"({"components": [{"type": "UIRect"}],
+                              "children": [{"components": [{"type": "Image", "sprite": "assets/art/ruby.png"}]}]})"},
+         {"bundles/art/ruby.png", base::ReadFile(ADIT_SOURCE_FOLDER "/sample/game/bundles/art/rock.png")}});
+    test::Process adit(game.Command());
+    ASSERT_EQ(adit.Wait(60), 0) << adit.Output();
+    const std::string& log = adit.Output();
+
+    // A sound that no bundle has takes a player, whose id comes back; the log says why nothing plays, once.
+    EXPECT_THAT(LinesWith(log, "sound "), ElementsAre(HasSubstr("sound 8")));
+    EXPECT_THAT(LinesWith(log, "[dong]"), ElementsAre(HasSubstr("[dong]<>:  >>>> AssetSchedulerBundle: 未知的资源 "
+                                                                "(no asset has this name)")));
+    EXPECT_THAT(LinesWith(log, "more time"), IsEmpty()) << log;
+    EXPECT_THAT(LinesWith(log, "once more"), IsEmpty()) << log;
+
+    EXPECT_THAT(LinesWith(log, "sprite "), ElementsAre(HasSubstr("sprite false")));
+    EXPECT_THAT(LinesWith(log, "不符合命名规范"),
+                ElementsAre(HasSubstr("[assets/art/ruby.png] 不符合命名规范 (a sprite's name is Prefix_Name, of the "
+                                      "atlas VQ_Prefix_atlaspkg)")));
+
+    // Both tries hear what the template lacks, though the second loads nothing and logs nothing.
+    const auto refusal =
+        AllOf(HasSubstr("refused Gem: cannot load the asset \"assets/ui/gem/gem_uipkg.template.json\""),
+              HasSubstr("there is no asset \"assets/art/ruby.png\""));
+    EXPECT_THAT(LinesWith(log, "refused"), ElementsAre(refusal, refusal));
+    EXPECT_THAT(LinesWith(log, "[error] cannot load the asset"), ElementsAre(Not(HasSubstr("refused"))));
+}
+
+}  // namespace
+}  // namespace adit::app
