@@ -39,6 +39,10 @@ Handle<Object> LoggingFailure(std::string_view path, std::string* told, const Ma
 
 }  // namespace
 
+std::string AssetLibrary::NotFound(std::string_view path) const {
+    return fmt::format("there is no asset \"{}\"", path);
+}
+
 AssetLibrary::AssetLibrary() {
     base::Static<OpenLibraries>().push_back(*this);
 }

@@ -49,6 +49,9 @@ public:
     /// library has the file; a damaged one is an error.
     Handle<Object> Resolve(std::string_view path);
 
+    /// What to say of a path that Resolve() found nowhere.
+    virtual std::string NotFound(std::string_view path) const;
+
     /// The object is destroyed with the library.
     void Own(Handle<Object> object) { m_Owned.push_back(std::move(object)); }
 

@@ -113,7 +113,7 @@ Object* ObjectBuilder::ReadReference(const base::JsonValue& json, const std::typ
         target = FindObject(*path).GetComponent(ReadType(json["component"], true));
     } else if (const auto asset = json.Find("asset")) {
         target = m_Library.Resolve(asset->Text());
-        if (!target) asset->Fail(fmt::format("there is no asset \"{}\"", asset->Text()));
+        if (!target) asset->Fail(m_Library.NotFound(asset->Text()));
     } else {
         target = BuildAsset(json);
     }

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "assets/utilities.h"
 #include "base/file.h"
 #include "base/text.h"
 #include "support/content_server.h"
@@ -98,7 +99,15 @@ TEST(ScriptMistakes, AMissingSoundPictureOrTemplateIsToldOnceForEachCallAndWhy) 
 )lua",
         {{"bundles/ui/gem/Gem_uipkg.template.json", R"({"components": [{"type": "UIRect"}],
                               "children": [{"components": [{"type": "Image", "sprite": "assets/art/ruby.png"}]}]})"},
+         {"bundles/ui/gem/bundle.json", R"({"dependencies": ["bundles/art"]})"},
          {"bundles/art/ruby.png", base::ReadFile(ADIT_SOURCE_FOLDER "/sample/game/bundles/art/rock.png")}});
+    // adit-pack refuses a template whose picture the game would not find, so the package loses the dependency after.
+    const fs::path manifest =
+        game.Folder() / "package/StreamingAssets/cache" / assets::Utilities::LocalManifestFileName();
+    const std::string packed = base::ReadFile(manifest);
+    const std::string bare = base::ReplaceAll(packed, R"("Dependencies":["bundles/art"])", R"("Dependencies":[])");
+    ASSERT_NE(bare, packed);
+    base::WriteFileAtomically(manifest, bare);
     test::Process adit(game.Command());
     ASSERT_EQ(adit.Wait(60), 0) << adit.Output();
     const std::string& log = adit.Output();

@@ -144,11 +144,19 @@ TEST_F(Packing, TheProgramReadsEveryTemplateAndSceneAsTheGameWouldAndNamesWhatIs
         return test::Process({test::ProgramPath("adit-pack"), "package", m_Packer.source, m_Package, "-q"});
     };
 
-    // Of the host's own types, with an asset of another bundle and a layer of the settings.
+    // Of the host's own types, with a layer of the settings and the assets of a bundle that it needs through another,
+    // of one that the launch holds, and of the built-in resources.
+    const std::string green = engine::Bitmap(1, 1, test::kGreen).ToPng();
     test::Process good = pack({
-        {"bundles/art/Gem.png", engine::Bitmap(1, 1, test::kGreen).ToPng()},
-        {"bundles/ui/Shop_uipkg.template.json", R"({"layer": "Cave", "components": [{"type": "UIRect"},
-            {"type": "UIPropertyData", "rootE": "UI", "floor": 1}, {"type": "Image", "sprite": "assets/art/gem.png"}]})"},
+        {"bundles/art/Gem.png", green},
+        {"bundles/ui/atlas/preloading/preloading/Dot.png", green},
+        {"resources/Plain.png", green},
+        {"bundles/common/bundle.json", R"({"dependencies": ["bundles/art"]})"},
+        {"bundles/shop/bundle.json", R"({"dependencies": ["bundles/common"]})"},
+        {"bundles/shop/Shop_uipkg.template.json", R"({"layer": "Cave", "components": [{"type": "UIRect"},
+            {"type": "UIPropertyData", "rootE": "UI", "floor": 1}, {"type": "Image", "sprite": "assets/art/gem.png"}],
+            "children": [{"components": [{"type": "Image", "sprite": "assets/ui/atlas/preloading/preloading/dot.png"}]},
+                         {"components": [{"type": "Image", "sprite": "Plain.png"}]}]})"},
         {"bundles/mine/Mine.scene.json", R"({"objects": [{"components": [{"type": "PanelRoot", "m_TypeE": "UI"}]}]})"},
     });
     EXPECT_EQ(good.Wait(), 0) << good.Output();
@@ -180,6 +188,12 @@ TEST_F(Packing, TheProgramReadsEveryTemplateAndSceneAsTheGameWouldAndNamesWhatIs
          "components[0].rootE: unknown value \"Top\"; the values are None, UI, Movie, BackgroundUI"},
         {shop(R"({"type": "Image", "sprite": "assets/x.png"})"),
          "Shop_uipkg.template.json: components[0].sprite: there is no asset \"assets/x.png\""},
+        {{{"bundles/art/Gem.png", engine::Bitmap(1, 1, test::kGreen).ToPng()},
+          {"bundles/ui/Shop_uipkg.template.json",
+           R"({"components": [{"type": "Image", "sprite": "assets/art/gem.png"}]})"}},
+         "bundles/ui/Shop_uipkg.template.json: components[0].sprite: \"assets/art/gem.png\" is in the bundle "
+         "\"bundles/art\", which \"bundles/ui\" does not name as a dependency: add it to \"dependencies\" in " +
+             (m_Packer.source / "bundles/ui/bundle.json").string()},
         {{{"bundles/mine/Mine.scene.json", R"({"objects": [{"components": [{"type": "Bat"}]}]})"}},
          "bundles/mine/Mine.scene.json: objects[0].components[0].type: unknown component \"Bat\"; "
          "docs/content-reference.md lists the types"},

@@ -1,5 +1,7 @@
 #include "pack/document_check.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include "app/wiring.h"
@@ -17,24 +19,60 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kTemplateEnding = ".template.json";
 
-/// A bundle as it will be written, so that its documents find the assets beside them and in the other bundles.
+/// A bundle as it will be written, so that its documents find the assets beside them and in the bundles that are open
+/// with it.
 class PlannedBundle final : public engine::AssetLibrary {
 public:
-    explicit PlannedBundle(const BundleEntries& entries) : m_Entries(entries) {
-        for (const auto& [name, entry] : entries) m_Names.push_back(name);
+    PlannedBundle(const ContentPlan& plan, const BundlePlan& bundle) : m_Plan(plan), m_Bundle(bundle) {
+        for (const auto& [name, entry] : bundle.entries) m_Names.push_back(name);
     }
 
     const std::vector<std::string>& AssetNames() const override { return m_Names; }
 
     base::Bytes ReadBytes(const std::string& name) const override {
-        const BundleEntry& entry = m_Entries.at(name);
+        const BundleEntry& entry = m_Bundle.entries.at(name);
         return entry.converted ? *entry.converted : base::ReadFile(entry.file);
     }
 
+    /// Which bundle has it, and how this one comes to load that one with it.
+    std::string NotFound(std::string_view path) const override {
+        const std::string entry = base::ToLower(path);
+        const auto holder = std::ranges::find_if(
+            m_Plan.bundles, [&](const BundlePlan& bundle) { return bundle.entries.contains(entry); });
+        if (holder == m_Plan.bundles.end()) return AssetLibrary::NotFound(path);
+        std::string problem = fmt::format("\"{}\" is in the bundle \"{}\", which \"{}\" does not name as a dependency",
+                                          path, holder->record.Name, m_Bundle.record.Name);
+        if (!m_Bundle.document.empty())
+            problem += fmt::format(": add it to \"dependencies\" in {}", m_Bundle.document.string());
+        return problem;
+    }
+
 private:
-    const BundleEntries& m_Entries;
+    const ContentPlan& m_Plan;
+    const BundlePlan& m_Bundle;
     std::vector<std::string> m_Names;
 };
+
+/// What the game has open when it loads the bundle: the bundle, those it needs and theirs, and those the launch holds.
+std::vector<const BundlePlan*> OpenWith(const ContentPlan& plan, const BundlePlan& bundle) {
+    std::vector<const BundlePlan*> open{&bundle};
+    for (const BundlePlan& held : plan.bundles)
+        if (held.held && &held != &bundle) open.push_back(&held);
+    for (size_t next = 0; next < open.size(); ++next) {
+        for (const std::string& name : open[next]->record.Dependencies) {
+            const auto dependency = std::ranges::find_if(plan.bundles, [&](const BundlePlan& candidate) {
+                return candidate.record.Name == name && candidate.record.Variant.empty();
+            });
+            if (dependency != plan.bundles.end() && std::ranges::find(open, &*dependency) == open.end())
+                open.push_back(&*dependency);
+        }
+    }
+    return open;
+}
+
+bool IsDocument(const std::string& name) {
+    return name.ends_with(kTemplateEnding) || name.ends_with(engine::Scenes::kEnding);
+}
 
 /// An application of the source folder's own, whose writable folder goes when it does.
 struct Reader {
@@ -80,11 +118,15 @@ void CheckDocuments(const fs::path& source, const base::Settings& settings, cons
         if (scene.path().string().ends_with(engine::Scenes::kEnding))
             BuildScene(resources, base::ReadFile(scene.path()), scene.path().string());
 
-    std::vector<engine::Handle<PlannedBundle>> bundles;
-    for (const BundlePlan& bundle : plan.bundles) bundles.push_back(engine::Create<PlannedBundle>(bundle.entries));
-    for (size_t index = 0; index < bundles.size(); ++index)
-        for (const auto& [name, entry] : plan.bundles[index].entries) CheckDocument(*bundles[index], name, entry.file);
-    for (const engine::Handle<PlannedBundle>& bundle : bundles) engine::DestroyImmediate(bundle);
+    // Each bundle with only what is open beside it in the game, where an asset of any other would not be found.
+    for (const BundlePlan& bundle : plan.bundles) {
+        if (std::ranges::none_of(bundle.entries, [](const auto& entry) { return IsDocument(entry.first); })) continue;
+        std::vector<engine::Handle<PlannedBundle>> open;
+        for (const BundlePlan* library : OpenWith(plan, bundle))
+            open.push_back(engine::Create<PlannedBundle>(plan, *library));
+        for (const auto& [name, entry] : bundle.entries) CheckDocument(*open.front(), name, entry.file);
+        for (const engine::Handle<PlannedBundle>& library : open) engine::DestroyImmediate(library);
+    }
 }
 
 }  // namespace adit::pack

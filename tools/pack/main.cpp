@@ -31,7 +31,9 @@ A bundle's folder may hold a bundle.json, which also takes in the folders below 
   {"dependencies": ["bundles/ui/common"], "addressables": {"Shop": "panels/shop.template.json"}}
 
 With "addressables", those names and the scenes' are the only ones.
-Every scene and template is read as the game reads it, and a bad one is refused.
+Every scene and template is read as the game reads it, and a bad one is refused. It finds assets
+only where the game does: in its bundle, in those that bundle.json names and theirs, in the bundles
+that the launch holds, and in resources/.
 The same source always gives the same bytes.
 
 adit-pack keys SOURCE gives SOURCE/settings.json a scriptKey and a bundleSalt of its own, at random, so that

@@ -59,6 +59,10 @@ public:
         ReadBundles();
         if (!FindBundle(kPreloadingBundle)) AddBundle(kPreloadingBundle, "", m_Folder, {});
 
+        for (BundlePlan& bundle : m_Plan.bundles)
+            bundle.held = bundle.record.Name == kCodeBundle || bundle.record.Name == kPreloadingBundle ||
+                          bundle.record.Name == assets::ConfigSchedulerBundle::kBundleName;
+
         std::vector<const BundlePlan*> chain;
         for (const BundlePlan& bundle : m_Plan.bundles) CheckDependencies(bundle, chain);
         return std::move(m_Plan);
@@ -124,6 +128,7 @@ private:
         const bool described = fs::exists(document);
         BundlePlan& bundle = AddBundle(ToLower("bundles/" + folder.string()), "",
                                        described ? document : document.parent_path(), std::move(entries));
+        bundle.document = document;
 
         const JsonValue json = described ? ReadJson(document) : JsonValue::Parse("{}", "");
         for (const auto& [key, value] : json.Members())

@@ -19,6 +19,13 @@ struct BundlePlan {
 
     /// The file or folder to name when something is wrong with it.
     std::filesystem::path origin;
+
+    /// The bundle.json of its folder, there or not, which names the bundles it needs. Empty for a bundle that the
+    /// packer makes of other folders.
+    std::filesystem::path document;
+
+    /// Loaded by the launch and held while the game runs: the scripts, the config and the preloaded atlases.
+    bool held = false;
 };
 
 struct ContentPlan {

@@ -16,7 +16,7 @@ struct AtlasRequests : base::Event<const std::string&, const SpriteAtlas::Delive
 Handle<Object> ReadAsset(const base::JsonValue& json, ObjectBuilder& builder) {
     const std::string& path = (json.IsText() ? json : json["asset"]).Text();
     Handle<Object> asset = builder.Library().Resolve(path);
-    if (!asset) json.Fail(fmt::format("there is no asset \"{}\"", path));
+    if (!asset) json.Fail(builder.Library().NotFound(path));
     return asset;
 }
 
