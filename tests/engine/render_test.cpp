@@ -1,5 +1,6 @@
 #include <array>
 #include <cmath>
+#include <random>
 #include <span>
 #include <tuple>
 #include <utility>
@@ -114,6 +115,73 @@ TEST(Painter, TexturesAreExactAtTheirOwnSizeAndBlendedWhenStretched) {
     EXPECT_EQ(stretched.At(0, 0), kRed);
     EXPECT_EQ(stretched.At(2, 0), (Pixel{128, 128, 0, 255}));
     EXPECT_EQ(stretched.At(4, 1), (Pixel{255, 255, 0, 255}));
+}
+
+TEST(Painter, ARepeatedTextureAtItsOwnSizeIsExactInEveryPeriodBeforeItsStartAsAfterIt) {
+    TestEngine engine;
+    Bitmap noise(37, 23);
+    for (size_t i = 0; i < noise.Pixels().size(); ++i)
+        noise.Pixels()[i] = {uint8_t(i * 97), uint8_t(i * 31), uint8_t(i), 255};
+    const Handle<Texture> texture = Create<Texture>(noise);
+    Bitmap expected(100, 50);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x) expected.Set(x, y, noise.At(x % 37, y % 23));
+    for (const float start : {0.f, -2.f, 3.f}) {
+        Bitmap tiled(100, 50, kBlack);
+        Painter(tiled).DrawRect({0, 0, 100, 50}, Color::White(), {texture.Get(), true},
+                                {start, start, 100.f / 37, 50.f / 23});
+        EXPECT_TRUE(tiled == expected) << "from " << start;
+    }
+}
+
+TEST(Painter, QuickReadsOfATextureComeToWhatEachPixelFindsOnItsOwn) {
+    TestEngine engine;
+    std::mt19937 random(29);
+    const auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    const auto whole = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    std::vector<Handle<Texture>> textures;
+    for (const auto& [width, height] : {std::pair(1, 1), {2, 3}, {5, 7}, {37, 23}, {64, 1}, {300, 2}}) {
+        Bitmap noise(width, height);
+        for (Pixel& pixel : noise.Pixels())
+            pixel = {uint8_t(random()), uint8_t(random()), uint8_t(random()), uint8_t(random())};
+        textures.push_back(Create<Texture>(std::move(noise)));
+    }
+    int wrong = 0;
+    for (int trial = 0; trial < 100000; ++trial) {
+        Texture& texture = *textures[trial % textures.size()];
+        texture.SetSmooth(trial / textures.size() % 2);
+        const Brush brush{&texture, trial / textures.size() / 2 % 2 == 1};
+        const int length = whole(1, 16);
+        const Vector2 size(texture.Width(), texture.Height());
+        // On texels' centres, a texel a pixel; along a row, enlarged or made smaller; or slanting across it.
+        Vector2 first, last;
+        switch (trial / textures.size() / 4 % 3) {
+            case 0:
+                first = (Vector2(whole(-3 * texture.Width(), 3 * texture.Width()),
+                                 whole(-3 * texture.Height(), 3 * texture.Height())) +
+                         0.5f) /
+                        size;
+                last = first + Vector2(static_cast<float>(length - 1) / size.x, 0);
+                break;
+            case 1:
+                first = {uniform(-1.5f, 2.5f), uniform(-1.5f, 2.5f)};
+                last = first + Vector2(uniform(-2, 2) * static_cast<float>(length) / size.x, 0);
+                break;
+            default:
+                first = {uniform(-1.5f, 2.5f), uniform(-1.5f, 2.5f)};
+                last = first + Vector2(uniform(-1, 1), uniform(-1, 1));
+        }
+        std::array<Pixel, 16> quick, alone;
+        detail::ReadRun(brush, std::span(quick).first(length), first, last);
+        detail::ReadRun(brush, std::span(alone).first(length), first, last, false);
+        if (!std::equal(quick.begin(), quick.begin() + length, alone.begin()) && wrong++ == 0)
+            ADD_FAILURE() << texture.Width() << "x" << texture.Height() << (texture.Smooth() ? " smooth" : " nearest")
+                          << (brush.repeat ? " repeated" : "") << ", " << length << " pixels from " << first.x << ", "
+                          << first.y << " to " << last.x << ", " << last.y;
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(Painter, ASmoothStretchMixesTheTexelsAroundEachPixelInProportion) {

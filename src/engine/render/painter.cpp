@@ -253,7 +253,7 @@ struct RowMix {
     int width;
 };
 
-void MixAlongNarrow(RowMix mix, Pixel* out, int count) {
+void MixAlongNarrow(const RowMix& mix, Pixel* out, int count) {
     const auto pair = [](const Pixel& first, const Pixel& second) {
         std::array<Pixel, 2> both{first, second};
         TwoPixelBytes bytes;
@@ -263,11 +263,12 @@ void MixAlongNarrow(RowMix mix, Pixel* out, int count) {
     const auto blend = [](TwoPixels from, TwoPixels to, TwoPixels share) {
         return (from * (256 - share) + to * share + 128) >> 8;
     };
-    for (int i = 0; i < count; i += 2, mix.fineX += 2 * mix.xStep) {
+    int64_t fineX = mix.fineX;
+    for (int i = 0; i < count; i += 2, fineX += 2 * mix.xStep) {
         // A last pixel on its own is mixed twice over.
         const int both = std::min(count - i, 2);
-        const auto first = static_cast<int>(mix.fineX >> 8);
-        const auto second = both == 2 ? static_cast<int>((mix.fineX + mix.xStep) >> 8) : first;
+        const auto first = static_cast<int>(fineX >> 8);
+        const auto second = both == 2 ? static_cast<int>((fineX + mix.xStep) >> 8) : first;
         const int a = first >> 8, b = second >> 8;
         const auto right = static_cast<uint16_t>(first & 255), left = static_cast<uint16_t>(second & 255);
         const TwoPixels across{right, right, right, right, left, left, left, left};
@@ -314,7 +315,7 @@ struct TexelPairs {
 }
 
 /// Four pixels at a time.
-__attribute__((target("avx2"))) void MixAlongWide(RowMix mix, Pixel* out, int count) {
+__attribute__((target("avx2"))) void MixAlongWide(const RowMix& mix, Pixel* out, int count) {
     // Copies that the stores through `out` cannot be taken to change, so that they stay in registers.
     const Pixel* const upper = mix.upper;
     const Pixel* const lower = mix.lower;
@@ -338,13 +339,12 @@ __attribute__((target("avx2"))) void MixAlongWide(RowMix mix, Pixel* out, int co
     // code without AVX that runs next would carry them.
     _mm256_zeroupper();
     if (i == count) return;
-    mix.fineX = fineX;
-    MixAlongNarrow(mix, out + i, count - i);
+    MixAlongNarrow({upper, lower, fineX, xStep, mix.down, mix.width}, out + i, count - i);
 }
 
 /// Four pixels at a time for a texture that is enlarged, where four pixels fall within the five texels from the first
 /// one's: two fours, one a texel on.
-__attribute__((target("avx2"))) void MixAlongEnlarged(RowMix mix, Pixel* out, int count) {
+__attribute__((target("avx2"))) void MixAlongEnlarged(const RowMix& mix, Pixel* out, int count) {
     const Pixel* const upper = mix.upper;
     const Pixel* const lower = mix.lower;
     const int64_t xStep = mix.xStep;
@@ -372,8 +372,7 @@ __attribute__((target("avx2"))) void MixAlongEnlarged(RowMix mix, Pixel* out, in
         MixFour(out + i, TexelsPicked(upper + first, wide), TexelsPicked(lower + first, wide), across, down);
     }
     if (i == count) return;
-    mix.fineX = fineX;
-    MixAlongWide(mix, out + i, count - i);
+    MixAlongWide({upper, lower, fineX, xStep, mix.down, width}, out + i, count - i);
 }
 
 void MixAlong(const RowMix& mix, Pixel* out, int count) {
@@ -382,6 +381,85 @@ void MixAlong(const RowMix& mix, Pixel* out, int count) {
     if (!wide) return MixAlongNarrow(mix, out, count);
     if (mix.xStep >= 0 && mix.xStep <= 65536) return MixAlongEnlarged(mix, out, count);
     MixAlongWide(mix, out, count);
+}
+
+/// Pixels along a line across a texture that is not smooth, each the texel nearest its place as Sampler::At() finds
+/// it: a place beyond an edge takes the texel at the edge.
+struct NearestPicks {
+    const Pixel* texels;
+    int width, height;
+
+    /// Places in 65536ths of a texel, a texel's centre at a whole number of them.
+    int64_t fineX, fineY;
+    int64_t xStep, yStep;
+};
+
+/// (x + 128) >> 8 of x = fine >> 8, as At() finds a texel, is this.
+int64_t NearestTexel(int64_t fine) {
+    return (fine + 32768) >> 16;
+}
+
+void PickAlongNarrow(const NearestPicks& picks, Pixel* out, int count) {
+    const int64_t maxColumn = picks.width - 1, maxRow = picks.height - 1;
+    int64_t fineX = picks.fineX, fineY = picks.fineY;
+    for (int i = 0; i < count; ++i, fineX += picks.xStep, fineY += picks.yStep) {
+        const int64_t column = std::clamp(NearestTexel(fineX), int64_t{0}, maxColumn);
+        const int64_t row = std::clamp(NearestTexel(fineY), int64_t{0}, maxRow);
+        out[i] = picks.texels[row * picks.width + column];
+    }
+}
+
+/// Of eight places a step apart from `fine`, in 65536ths of a texel along one side of the texture, how many texels on
+/// from that of the first each one's texel is.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i NearestOffsets(int64_t fine, __m256i steps) {
+    // The rest below the whole texel, with up to seven steps added, stays well inside 32 bits.
+    return _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int>((fine + 32768) & 65535)), steps), 16);
+}
+
+/// Eight pixels at a time. Where the texture is enlarged along a row, eight pixels fall on the eight texels from the
+/// first one's, and are picked from one read of them; otherwise each is read on its own.
+__attribute__((target("avx2"))) void PickAlongWide(const NearestPicks& picks, Pixel* out, int count) {
+    // With more whole texels in a step, seven steps would not fit in 32 bits.
+    constexpr int64_t kLargestStep = int64_t{1} << 26;
+    int64_t fineX = picks.fineX, fineY = picks.fineY;
+    int i = 0;
+    if (std::abs(picks.xStep) < kLargestStep && std::abs(picks.yStep) < kLargestStep) {
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i xSteps = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(picks.xStep)));
+        const __m256i ySteps = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(picks.yStep)));
+        const bool enlarged = picks.yStep == 0 && picks.xStep >= 0 && picks.xStep <= 65536;
+        const int64_t maxColumn = picks.width - 1, maxRow = picks.height - 1;
+        for (; i + 8 <= count; i += 8, fineX += 8 * picks.xStep, fineY += 8 * picks.yStep) {
+            const int64_t column = NearestTexel(fineX), row = NearestTexel(fineY);
+            const Pixel* const texels = picks.texels + row * picks.width + column;
+            __m256i eight;
+            if (enlarged && column >= 0 && column + 8 <= picks.width && row >= 0 && row <= maxRow) {
+                eight = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels)),
+                                                    NearestOffsets(fineX, xSteps));
+            } else {
+                std::array<int, 8> columns, rows;
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(columns.data()), NearestOffsets(fineX, xSteps));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(rows.data()), NearestOffsets(fineY, ySteps));
+                const auto at = [&](int k) {
+                    const int64_t x = std::clamp(column + columns[k], int64_t{0}, maxColumn);
+                    const int64_t y = std::clamp(row + rows[k], int64_t{0}, maxRow);
+                    return std::bit_cast<int>(picks.texels[y * picks.width + x]);
+                };
+                eight = _mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), eight);
+        }
+    }
+    _mm256_zeroupper();
+    if (i < count)
+        PickAlongNarrow({picks.texels, picks.width, picks.height, fineX, fineY, picks.xStep, picks.yStep}, out + i,
+                        count - i);
+}
+
+void PickAlong(const NearestPicks& picks, Pixel* out, int count) {
+    // Chosen as BlendOver() is.
+    static const auto pick = __builtin_cpu_supports("avx2") ? &PickAlongWide : &PickAlongNarrow;
+    pick(picks, out, count);
 }
 
 /// What Multiply() by the tint and then Over() make of a run, or with `replace`, Multiply() alone.
@@ -423,6 +501,16 @@ void TintOver(Pixel* below, const Pixel* above, int count, Pixel tint, bool repl
     tintOver(below, above, count, tint, replace);
 }
 
+/// Rounded down, whatever the signs.
+int64_t FloorDivide(int64_t number, int64_t by) {
+    return number / by - (number % by != 0 && (number < 0) != (by < 0));
+}
+
+/// An index that repeats every `size`, brought into 0 to `size`.
+int Wrapped(int index, int size) {
+    return index % size + (index % size < 0 ? size : 0);
+}
+
 /// The first pixel, from `low` to `high`, whose centre is not before the edge.
 int FirstPixel(double edge, int low, int high) {
     return static_cast<int>(std::ceil(Within<double>(edge - 0.5, low, high)));
@@ -430,6 +518,9 @@ int FirstPixel(double edge, int low, int high) {
 
 /// How many pixels of a row are made in one go. Perspective is exact at both ends of such a run, and even in between.
 constexpr int kRun = 16;
+
+/// How many pixels of a row are blended in one go, a whole number of runs.
+constexpr int kBlended = 16 * kRun;
 
 class Sampler {
 public:
@@ -441,17 +532,33 @@ public:
           m_Smooth(brush.texture->Smooth()) {}
 
     /// What lies from one texture coordinate to another, in the run or, where it is a piece of a row, in the texture.
-    const Pixel* Read(std::span<Pixel> run, const Vector2& first, const Vector2& last) const {
+    /// Without `quick`, each pixel is worked out on its own, as the quicker ways have to find it too.
+    const Pixel* Read(std::span<Pixel> run, const Vector2& first, const Vector2& last, bool quick = true) const {
+        const int length = static_cast<int>(run.size());
         const Reach reach = ReachOf(first, last);
-        if (const Pixel* row = RowOf(static_cast<int>(run.size()), reach)) return row;
-        const int steps = std::max(static_cast<int>(run.size()) - 1, 1);
+        const std::optional<TexelRow> texels = quick ? RowOf(length, reach) : std::nullopt;
+        if (texels) {
+            if (texels->column + length <= texels->width) return texels->texels + texels->column;
+            texels->Pieces(0, length, [&](const Pixel* piece, int done, int count) {
+                std::copy_n(piece, count, run.begin() + done);
+            });
+            return run.data();
+        }
+        const int steps = std::max(length - 1, 1);
         // Most runs are whole, and a division by a constant is a multiplication.
         const auto per = [&](int distance) {
             return steps == kRun - 1 ? int64_t{distance} * 256 / (kRun - 1) : int64_t{distance} * 256 / steps;
         };
         const int64_t xStep = per(reach.xDistance), yStep = reach.yDistance == 0 ? 0 : per(reach.yDistance);
         int64_t fineX = int64_t{reach.x} * 256 + 128, fineY = int64_t{reach.y} * 256 + 128;
-        if (m_Smooth && yStep == 0 && MixesInside(run, fineX, fineY, xStep)) return run.data();
+        if (m_Repeat && quick) {
+            // A whole number of periods on, every texel is the same.
+            fineX -= FloorDivide(fineX, int64_t{m_Width} << 16) * (int64_t{m_Width} << 16);
+            fineY -= FloorDivide(fineY, int64_t{m_Height} << 16) * (int64_t{m_Height} << 16);
+        }
+        if (quick &&
+            (m_Smooth ? yStep == 0 && MixesInside(run, fineX, fineY, xStep) : Picks(run, fineX, fineY, xStep, yStep)))
+            return run.data();
         for (Pixel& pixel : run) {
             pixel = At(static_cast<int>(fineX >> 8), static_cast<int>(fineY >> 8));
             fineX += xStep;
@@ -460,9 +567,29 @@ public:
         return run.data();
     }
 
+    /// Texels of one row, from a column on, that pixels read one after another. Beyond its last texel, a texture that
+    /// repeats starts the row again.
+    struct TexelRow {
+        const Pixel* texels;
+        int column;
+        int width;
+
+        /// Calls `take(texels, done, count)` for each piece of `count` texels that lies along the row, from the
+        /// `from`th on, until `length` are taken.
+        template <class Take>
+        void Pieces(int from, int length, const Take& take) const {
+            int at = static_cast<int>((int64_t{column} + from) % width);
+            for (int done = 0; done < length; at = 0) {
+                const int count = std::min(length - done, width - at);
+                take(texels + at, done, count);
+                done += count;
+            }
+        }
+    };
+
     /// Where each of that many pixels, from one texture coordinate to another, falls on one texel of a row as At()
-    /// would find it, that row; null otherwise. Each run of them finds the same, since the coordinates change evenly.
-    const Pixel* SpanRow(int length, const Vector2& first, const Vector2& last) const {
+    /// would find it, that row; none otherwise. Each run of them finds the same, since the coordinates change evenly.
+    std::optional<TexelRow> SpanRow(int length, const Vector2& first, const Vector2& last) const {
         return RowOf(length, ReachOf(first, last));
     }
 
@@ -479,17 +606,32 @@ private:
     }
 
     /// SpanRow() for where they fall.
-    const Pixel* RowOf(int length, const Reach& reach) const {
-        if (reach.xDistance != 256 * (length - 1) || reach.yDistance != 0) return nullptr;
+    std::optional<TexelRow> RowOf(int length, const Reach& reach) const {
+        if (reach.xDistance != 256 * (length - 1) || reach.yDistance != 0) return std::nullopt;
         return RowAt(reach.x, reach.y, length);
     }
 
-    /// Where each pixel of a run falls on one texel as At() would find it, the run is a piece of a row; null otherwise.
-    const Pixel* RowAt(int x, int y, int length) const {
-        if (m_Smooth && ((x | y) & 255) != 0) return nullptr;
+    /// Where each pixel of a run falls on one texel as At() would find it, the texels of the row that it reads; none
+    /// otherwise.
+    std::optional<TexelRow> RowAt(int x, int y, int length) const {
+        if (m_Smooth && ((x | y) & 255) != 0) return std::nullopt;
         const int column = (x + 128) >> 8, row = (y + 128) >> 8;
-        if (column < 0 || row < 0 || row >= m_Height || column + length > m_Width) return nullptr;
-        return Row(row) + column;
+        if (m_Repeat) return TexelRow{Row(Wrapped(row, m_Height)), Wrapped(column, m_Width), m_Width};
+        if (column < 0 || row < 0 || row >= m_Height || column + length > m_Width) return std::nullopt;
+        return TexelRow{Row(row), column, m_Width};
+    }
+
+    /// The nearest texel to each pixel of a run, as At() finds it, where the texture is not smooth. Where it repeats
+    /// and a run reaches beyond one period, it leaves it to At(). The positions are in 65536ths of a texel.
+    bool Picks(std::span<Pixel> run, int64_t fineX, int64_t fineY, int64_t xStep, int64_t yStep) const {
+        const int count = static_cast<int>(run.size());
+        const auto inside = [&](int64_t fine, int64_t step, int size) {
+            const int64_t first = NearestTexel(fine), last = NearestTexel(fine + step * (count - 1));
+            return std::min(first, last) >= 0 && std::max(first, last) < size;
+        };
+        if (m_Repeat && !(inside(fineX, xStep, m_Width) && inside(fineY, yStep, m_Height))) return false;
+        PickAlong({m_Pixels, m_Width, m_Height, fineX, fineY, xStep, yStep}, run.data(), count);
+        return true;
     }
 
     /// Where a run goes along a row, and the texels that it mixes are all inside the texture, two pixels at a time are
@@ -508,8 +650,10 @@ private:
     }
 
     /// In 256ths of a pixel, from the centre of the first.
+    /// Rounded to the nearest, before the texture's start as after it: a texture that repeats is exact there too.
     static int Subpixel(float coordinate, int size) {
-        return static_cast<int>(Within(coordinate * static_cast<float>(size * 256) + 0.5f, -1e9f, 1e9f)) - 128;
+        return static_cast<int>(std::floor(Within(coordinate * static_cast<float>(size * 256) + 0.5f, -1e9f, 1e9f))) -
+               128;
     }
 
     Pixel At(int x, int y) const {
@@ -529,7 +673,7 @@ private:
         if (index >= 0 && index < size - 1) [[likely]]
             return {index, index + 1};
         if (!m_Repeat) return index < 0 ? std::pair(0, 0) : std::pair(size - 1, size - 1);
-        const int wrapped = index % size + (index % size < 0 ? size : 0);
+        const int wrapped = Wrapped(index, size);
         return {wrapped, wrapped + 1 < size ? wrapped + 1 : 0};
     }
 
@@ -632,28 +776,36 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
         return flat ? Vector2(uvw) : Vector2(uvw) / uvw.z;
     };
     return ForEachSpan(t, target, clip, rows, [&](Pixel* pixels, int count, int left, int y) {
-        // A span that is a piece of a texture's row is read whole, not a run at a time.
-        const Pixel* row = sampler && flat && count > kRun
-                               ? sampler->SpanRow(count, uvAt(left, y), uvAt(left + count - 1, y))
-                               : nullptr;
-        if (row && even) return TintOver(pixels, row, count, tint, replace);
-        for (int done = 0; done < count; done += kRun) {
-            const int x = left + done, length = std::min(count - done, kRun);
-            std::array<Pixel, kRun> run;
-            const Pixel* read = run.data();
-            if (row)
-                read = row + done;
-            else if (sampler)
-                read = sampler->Read(std::span(run).first(length), uvAt(x, y), uvAt(x + length - 1, y));
-            else
-                run.fill(kWhite);
-            if (even) {
-                TintOver(pixels + done, read, length, tint, replace);
-                continue;
+        // A span that is a piece of a texture's row is read whole, or a period at a time, not a run at a time.
+        const std::optional<Sampler::TexelRow> row =
+            sampler && flat && count > kRun ? sampler->SpanRow(count, uvAt(left, y), uvAt(left + count - 1, y))
+                                            : std::nullopt;
+        if (row && even) {
+            return row->Pieces(0, count, [&](const Pixel* texels, int done, int length) {
+                TintOver(pixels + done, texels, length, tint, replace);
+            });
+        }
+        // Runs are read into a piece of the span, which is then blended in one go.
+        for (int start = 0; start < count; start += kBlended) {
+            const int piece = std::min(count - start, kBlended);
+            std::array<Pixel, kBlended> texels;
+            for (int done = start; done < start + piece; done += kRun) {
+                const int x = left + done, length = std::min(count - done, kRun);
+                Pixel* const run = texels.data() + (done - start);
+                if (row) {
+                    row->Pieces(done, length,
+                                [&](const Pixel* from, int at, int taken) { std::copy_n(from, taken, run + at); });
+                } else if (sampler) {
+                    const Pixel* read =
+                        sampler->Read({run, static_cast<size_t>(length)}, uvAt(x, y), uvAt(x + length - 1, y));
+                    if (read != run) std::copy_n(read, length, run);
+                } else {
+                    std::fill_n(run, length, kWhite);
+                }
+                if (!even)
+                    for (int i = 0; i < length; ++i) run[i] = Multiply(run[i], Pixel::From(colors.At(x + i, y)));
             }
-            if (read != run.data()) std::copy_n(read, length, run.begin());
-            for (int i = 0; i < length; ++i) run[i] = Multiply(run[i], Pixel::From(colors.At(x + i, y)));
-            TintOver(pixels + done, run.data(), length, kWhite, replace);
+            TintOver(pixels + start, texels.data(), piece, even ? tint : kWhite, replace);
         }
     });
 }
@@ -698,6 +850,11 @@ private:
 };
 
 }  // namespace
+
+void detail::ReadRun(const Brush& brush, std::span<Pixel> run, const Vector2& first, const Vector2& last, bool quick) {
+    const Pixel* read = Sampler(brush).Read(run, first, last, quick);
+    if (read != run.data()) std::copy_n(read, run.size(), run.begin());
+}
 
 void Recording::Restart(int width, int height) {
     m_Calls.clear();

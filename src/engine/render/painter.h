@@ -54,6 +54,10 @@ struct PaintCall {
     uint32_t unused = 0;
 };
 
+/// What a run of pixels reads of a brush's texture from one texture coordinate to another, as a triangle's span reads
+/// it. Without `quick`, each pixel is worked out on its own: the quicker ways have to come to the same.
+void ReadRun(const Brush& brush, std::span<Pixel> run, const Vector2& first, const Vector2& last, bool quick = true);
+
 }  // namespace detail
 
 /// Rows of pixels, counted from the bottom: from `from` up to but not including `to`.
