@@ -87,7 +87,7 @@ std::variant<CommandLine, ExitStatus> CommandLine::Parse(int count, const char* 
     auto* editor = parser.add_flag("--editor")
                        ->description(
                            "As in the editor: a development build with the debug aids on: the frame-rate counter, "
-                           "debug lines in the log");
+                           "debug lines in the log, and script errors that the game goes on after shown over it");
     editor->excludes(development);
     parser.add_option("--max-frames", maxFrames, "Stops after this many frames")
         ->type_name("N")

@@ -30,14 +30,14 @@ public:
     /// The rows that the last picture showed, from the top.
     std::vector<std::string> Rows() const;
 
+    /// Wrapped to the width of the text, in units of the font size.
+    static std::vector<std::string> Wrap(const std::string& text, float width);
+
 private:
     struct Row {
         std::string text;
         bool marker = false;
     };
-
-    /// Wrapped to the width of the text, in units of the font size.
-    static std::vector<std::string> Wrap(const std::string& text, float width);
 
     void FollowInput();
     void Draw(engine::Painter& painter);

@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/data_folder_lock.h"
 #include "app/error_screen.h"
+#include "app/script_error_bar.h"
 #include "app/wiring.h"
 #include "base/error.h"
 #include "base/file.h"
@@ -129,6 +130,9 @@ Ending Run(const CommandLine& line) {
         base::Log::Error("cannot start: {}", failure.what());
         return {kCannotStart};
     }
+    // The editor shows the script errors that the game goes on after; elsewhere only the log has them.
+    std::optional<ScriptErrorBar> errorBar;
+    if (line.build == engine::BuildKind::Editor) errorBar.emplace();
     const auto launchStopped = [] { return StoppedLaunch() ? std::optional(kCannotStart) : std::nullopt; };
     ExitStatus status = RunFrames(*application, line, launchStopped);
     std::optional<LaunchFailure> failure = StoppedLaunch();
@@ -147,6 +151,7 @@ Ending Run(const CommandLine& line) {
 
     // Logged when it happened, and again to end the log, after whatever closing the application writes.
     errorScreen.reset();
+    errorBar.reset();
     window.reset();
     application.reset();
     if (failure) base::Log::Write(base::LogLevel::Exception, "the launch stopped: " + failure->message, failure->trace);

@@ -1,10 +1,13 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "app/script_error_bar.h"
 #include "assets/utilities.h"
 #include "base/file.h"
 #include "base/text.h"
+#include "engine/render/bitmap.h"
 #include "support/content_server.h"
+#include "support/pictures.h"
 #include "support/process.h"
 
 // A new user's usual mistakes, made in a game that starts as the README's does, from the sample's first scene, and run
@@ -130,6 +133,38 @@ TEST(ScriptMistakes, AMissingSoundPictureOrTemplateIsToldOnceForEachCallAndWhy) 
               HasSubstr("there is no asset \"assets/art/ruby.png\""));
     EXPECT_THAT(LinesWith(log, "refused"), ElementsAre(refusal, refusal));
     EXPECT_THAT(LinesWith(log, "[error] cannot load the asset"), ElementsAre(Not(HasSubstr("refused"))));
+}
+
+TEST(ScriptMistakes, TheEditorShowsAScriptErrorThatTheGameGoesOnAfterOverTheGame) {
+    // An error in each of three frames, and the game goes on; 40 frames later its last picture is kept.
+    const UsersGame game(R"lua(
+  local frames = 0
+  Beats.Update:AddListener(function()
+    frames = frames + 1
+    if frames <= 3 then error("the digger broke") end
+    if frames == 40 then Engine.Application.Quit() end
+  end)
+)lua");
+    const auto run = [&](const std::vector<std::string>& options) {
+        const fs::path picture = game.Folder() / "last.png";
+        test::Process adit(game.Command(options));
+        EXPECT_EQ(adit.Wait(60), 0) << adit.Output();
+        EXPECT_THAT(LinesWith(adit.Output(), "the digger broke"), testing::Not(IsEmpty()));
+        return engine::Bitmap::FromPng(base::ReadFile(picture));
+    };
+    const std::vector<std::string> headless = {"--headless", "--uncapped", "--screenshot",
+                                               (game.Folder() / "last.png").string()};
+    std::vector<std::string> editor = headless;
+    editor.push_back("--editor");
+
+    // The band lies over the bottom of the screen, which the sample's first scene leaves black.
+    const auto bandRows = [](const engine::Bitmap& picture) {
+        int rows = 0;
+        while (rows < picture.Height() && picture.At(0, rows) != test::kBlack) ++rows;
+        return rows;
+    };
+    EXPECT_EQ(bandRows(run(headless)), 0);
+    EXPECT_GT(bandRows(run(editor)), 3 * ScriptErrorBar::kFontSize);
 }
 
 }  // namespace

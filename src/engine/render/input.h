@@ -33,7 +33,8 @@ enum class Key {
     Home,
     End,
     PageUp,
-    PageDown
+    PageDown,
+    F1
 };
 
 constexpr auto EnumNames(Key) {
@@ -51,7 +52,8 @@ constexpr auto EnumNames(Key) {
                              {"Home", Key::Home},
                              {"End", Key::End},
                              {"PageUp", Key::PageUp},
-                             {"PageDown", Key::PageDown}});
+                             {"PageDown", Key::PageDown},
+                             {"F1", Key::F1}});
 }
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };

@@ -29,6 +29,7 @@ constexpr std::pair<SDL_Keycode, Key> kKeys[] = {
     {SDLK_END, Key::End},
     {SDLK_PAGEUP, Key::PageUp},
     {SDLK_PAGEDOWN, Key::PageDown},
+    {SDLK_F1, Key::F1},
 };
 
 constexpr std::pair<Uint8, MouseButton> kButtons[] = {
