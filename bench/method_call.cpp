@@ -14,14 +14,26 @@ struct Drill : Rig {
     bool running = false;
 };
 
-/// The calls that scripts make most, each against a call of os.difftime in the same VM and the same mode: the host's
-/// object and one component, and objects of a class with a base taken in turn, as a loop over the pieces of a scene
-/// takes them.
+/// What a row is measured against, in the same VM and the same mode. The older rows' baseline looks up `os` and
+/// `difftime` on each turn; the others call a local, as a script that is written for speed does.
+struct Baseline {
+    std::string_view name;
+    std::string_view lua;
+};
+constexpr Baseline kGlobalDifftime{"os.difftime", "for i = 1, N do os.difftime(i, 7) end"};
+constexpr Baseline kLocalDifftime{"a local os.difftime", "local d = os.difftime for i = 1, N do d(i, 7) end"};
+// The loop of the objects' rows, less the object.
+constexpr Baseline kObjectsAndDifftime{"a local os.difftime",
+                                       "local objs, d = objects, os.difftime for i = 1, N do d(i, 3) end"};
+
+/// The calls that scripts make most, each against a call of os.difftime: the host's object and one component, and
+/// objects of a class with a base taken in turn, as a loop over the pieces of a scene takes them.
 struct Script {
     std::string_view what;
     std::string_view lua;
     double compiledTarget;
     double interpretedTarget;
+    Baseline baseline = kGlobalDifftime;
 };
 constexpr Script kScripts[] = {
     {"method call", "local host = host for i = 1, N do host:MathAnd(i, 7) end", 1.25, 1.25},
@@ -32,6 +44,14 @@ constexpr Script kScripts[] = {
      "local objects = objects for i = 1, N do local o = objects[i % 64 + 1] o:IsNil() end", 1.4, 2.0},
     {"64 objects in turn, inherited property",
      "local objects, x = objects for i = 1, N do local o = objects[i % 64 + 1] x = o.instanceId end", 1.4, 2.0},
+    {"static function", "local Util = ScriptHost.Util for i = 1, N do Util.Int(i) end", 1.2, 1.2, kLocalDifftime},
+    {"property read", "local host, x = host for i = 1, N do x = host.ChannelId end", 1.25, 1.25, kLocalDifftime},
+    {"64 objects in turn, inherited method",
+     "local objs, d = objects, os.difftime for i = 1, N do local o = objs[i % 64 + 1] local v = o:IsNil() end", 1.1,
+     1.25, kObjectsAndDifftime},
+    {"64 objects in turn, inherited property",
+     "local objs, d = objects, os.difftime for i = 1, N do local o = objs[i % 64 + 1] local v = o.instanceId end", 1.1,
+     1.8, kObjectsAndDifftime},
 };
 
 /// Every row, measured in one VM.
@@ -50,15 +70,14 @@ Rows InOneVm() {
     for (const bool compiled : {true, false}) {
         game.Run(compiled ? "jit.on()" : "jit.off() jit.flush()");
         for (const Script& script : kScripts) {
-            game.Run(
-                fmt::format("local N = {} function subject() {} end "
-                            "function baseline() for i = 1, N do os.difftime(i, 7) end end",
-                            kCount, script.lua));
+            game.Run(fmt::format("local N = {} function subject() {} end function baseline() {} end", kCount,
+                                 script.lua, script.baseline.lua));
             const auto [subject, baseline] = Race(
                 15, [&] { game.Run("subject()"); }, [&] { game.Run("baseline()"); });
-            rows.push_back({fmt::format("{}, {} / os.difftime", script.what, compiled ? "compiled" : "interpreted"),
-                            "ns", subject * 1e9 / kCount, baseline * 1e9 / kCount,
-                            compiled ? script.compiledTarget : script.interpretedTarget});
+            rows.push_back(
+                {fmt::format("{}, {} / {}", script.what, compiled ? "compiled" : "interpreted", script.baseline.name),
+                 "ns", subject * 1e9 / kCount, baseline * 1e9 / kCount,
+                 compiled ? script.compiledTarget : script.interpretedTarget});
         }
     }
     game.Run("jit.on()");
