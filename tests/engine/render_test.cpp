@@ -184,6 +184,38 @@ TEST(Painter, QuickReadsOfATextureComeToWhatEachPixelFindsOnItsOwn) {
     EXPECT_EQ(wrong, 0);
 }
 
+TEST(Painter, TheRunsOfASpanFallOnTheTextureWhereEachWouldOnItsOwn) {
+    TestEngine engine;
+    Bitmap noise(64, 48);
+    for (size_t i = 0; i < noise.Pixels().size(); ++i)
+        noise.Pixels()[i] = {uint8_t(i * 97), uint8_t(i * 31), uint8_t(i), uint8_t(i * 7)};
+    const Handle<Texture> texture = Create<Texture>(std::move(noise));
+    // The left edge is upright, so that strips a run wide, from it, make the same runs as the whole rows do.
+    const auto triangle = [](Vector2 first, Vector2 second, Vector2 third) {
+        return std::array{Vertex{{0, 0, 0}, first}, Vertex{{0, 60, 0}, second}, Vertex{{200, 0, 0}, third}};
+    };
+    const std::array<Vertex, 3> kTriangles[] = {
+        triangle({0.1f, 0.2f}, {0.1f, 1.7f}, {2.4f, 0.2f}),
+        triangle({-1.3f, 0.9f}, {0.3f, -2.7f}, {3.1f, 1.5f}),
+        triangle({0.9f, 0.1f}, {0.8f, 0.6f}, {0.2f, 0.15f}),
+    };
+    for (const bool smooth : {true, false})
+        for (const bool repeat : {true, false})
+            for (const std::array<Vertex, 3>& vertices : kTriangles) {
+                texture->SetSmooth(smooth);
+                Bitmap whole(200, 60, kGreen), strips(200, 60, kGreen);
+                Painter(whole).Draw(vertices, {texture.Get(), repeat});
+                Painter painter(strips);
+                for (int x = 0; x < 200; x += 16) {
+                    painter.SetClip(Rect{static_cast<float>(x), 0, 16, 60});
+                    painter.Draw(vertices, {texture.Get(), repeat});
+                }
+                EXPECT_TRUE(whole == strips) << (smooth ? "smooth" : "nearest") << (repeat ? ", repeated" : "")
+                                             << ", from " << vertices[0].uv.x << ", " << vertices[0].uv.y;
+                EXPECT_FALSE(whole == Bitmap(200, 60, kGreen));
+            }
+}
+
 TEST(Painter, ASmoothStretchMixesTheTexelsAroundEachPixelInProportion) {
     TestEngine engine;
     // Red rises evenly along the rows, and green from one row to the other.

@@ -462,6 +462,55 @@ void PickAlong(const NearestPicks& picks, Pixel* out, int count) {
     pick(picks, out, count);
 }
 
+/// Texture coordinates along a row of a flat triangle, as Ramp::At() works them out, and where they fall on the
+/// texture as Sampler::Subpixel() finds it: in the same steps, which come to the same numbers in any lane.
+struct PlacesAlong {
+    double originX;
+    float u, v;
+    float uPerX, vPerX;
+
+    /// What the row adds.
+    float uAlongY, vAlongY;
+
+    /// The texture's sides, in 256ths of a texel.
+    float across, down;
+};
+
+/// Sampler::Subpixel() for eight coordinates along a side of `size` 256ths of a texel.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i SubpixelsOfEight(__m256 coordinates, float size) {
+    const __m256 scaled = _mm256_add_ps(_mm256_mul_ps(coordinates, _mm256_set1_ps(size)), _mm256_set1_ps(0.5f));
+    // As Within() does: what is not a number comes to the lowest.
+    const __m256 within = _mm256_min_ps(_mm256_max_ps(scaled, _mm256_set1_ps(-1e9f)), _mm256_set1_ps(1e9f));
+    return _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_floor_ps(within)), _mm256_set1_epi32(128));
+}
+
+/// `x + 0.5 - origin` for four pixels, as floats.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m128 OffsetsOfFour(const int* xs, double origin) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(xs));
+    return _mm256_cvtpd_ps(
+        _mm256_sub_pd(_mm256_add_pd(_mm256_cvtepi32_pd(four), _mm256_set1_pd(0.5)), _mm256_set1_pd(origin)));
+}
+
+/// For each pixel of the row, where the coordinates fall across the texture and down it, eight at a time. `count` is
+/// a whole number of eights.
+__attribute__((target("avx2"))) void PlacesWide(const PlacesAlong& along, const int* xs, int count, int* across,
+                                                int* down) {
+    for (int i = 0; i < count; i += 8) {
+        const __m256 offsets =
+            _mm256_set_m128(OffsetsOfFour(xs + i + 4, along.originX), OffsetsOfFour(xs + i, along.originX));
+        const __m256 u =
+            _mm256_add_ps(_mm256_add_ps(_mm256_set1_ps(along.u), _mm256_mul_ps(_mm256_set1_ps(along.uPerX), offsets)),
+                          _mm256_set1_ps(along.uAlongY));
+        const __m256 v =
+            _mm256_add_ps(_mm256_add_ps(_mm256_set1_ps(along.v), _mm256_mul_ps(_mm256_set1_ps(along.vPerX), offsets)),
+                          _mm256_set1_ps(along.vAlongY));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(across + i), SubpixelsOfEight(u, along.across));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(down + i),
+                            SubpixelsOfEight(_mm256_sub_ps(_mm256_set1_ps(1), v), along.down));
+    }
+    _mm256_zeroupper();
+}
+
 /// What Multiply() by the tint and then Over() make of a run, or with `replace`, Multiply() alone.
 void TintOverNarrow(Pixel* below, const Pixel* above, int count, Pixel tint, bool replace) {
     constexpr int kPiece = 16;
@@ -522,6 +571,9 @@ constexpr int kRun = 16;
 /// How many pixels of a row are blended in one go, a whole number of runs.
 constexpr int kBlended = 16 * kRun;
 
+/// Whether the processor has the wide instructions, as the routines that use them are chosen.
+const bool kWide = __builtin_cpu_supports("avx2");
+
 class Sampler {
 public:
     explicit Sampler(const Brush& brush)
@@ -534,8 +586,18 @@ public:
     /// What lies from one texture coordinate to another, in the run or, where it is a piece of a row, in the texture.
     /// Without `quick`, each pixel is worked out on its own, as the quicker ways have to find it too.
     const Pixel* Read(std::span<Pixel> run, const Vector2& first, const Vector2& last, bool quick = true) const {
+        return Read(run, ReachOf(first, last), quick);
+    }
+
+    /// Where the first pixel of some falls, in 256ths of a texel from the centre of the first, and how much further on
+    /// the last does.
+    struct Reach {
+        int x, y, xDistance, yDistance;
+    };
+
+    /// As above, for where the run falls.
+    const Pixel* Read(std::span<Pixel> run, const Reach& reach, bool quick = true) const {
         const int length = static_cast<int>(run.size());
-        const Reach reach = ReachOf(first, last);
         const std::optional<TexelRow> texels = quick ? RowOf(length, reach) : std::nullopt;
         if (texels) {
             if (texels->column + length <= texels->width) return texels->texels + texels->column;
@@ -593,13 +655,10 @@ public:
         return RowOf(length, ReachOf(first, last));
     }
 
-private:
-    /// Where the first pixel of some falls, in 256ths of a texel from the centre of the first, and how much further on
-    /// the last does.
-    struct Reach {
-        int x, y, xDistance, yDistance;
-    };
+    int Width() const { return m_Width; }
+    int Height() const { return m_Height; }
 
+private:
     Reach ReachOf(const Vector2& first, const Vector2& last) const {
         const int x = Subpixel(first.x, m_Width), y = Subpixel(1 - first.y, m_Height);
         return {x, y, Subpixel(last.x, m_Width) - x, Subpixel(1 - last.y, m_Height) - y};
@@ -706,10 +765,14 @@ public:
         m_PerY = second * share(t[1].x - t[0].x) - first * share(t[2].x - t[0].x);
     }
 
-    Value At(int x, int y) const {
-        return m_AtOrigin + m_PerX * static_cast<float>(x + 0.5 - m_Origin.x) +
-               m_PerY * static_cast<float>(y + 0.5 - m_Origin.y);
-    }
+    Value At(int x, int y) const { return m_AtOrigin + m_PerX * static_cast<float>(x + 0.5 - m_Origin.x) + AlongY(y); }
+
+    /// What At() adds for the row.
+    Value AlongY(int y) const { return m_PerY * static_cast<float>(y + 0.5 - m_Origin.y); }
+
+    double OriginX() const { return m_Origin.x; }
+    const Value& AtOrigin() const { return m_AtOrigin; }
+    const Value& PerX() const { return m_PerX; }
 
 private:
     const Corner& m_Origin;
@@ -789,15 +852,33 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
         for (int start = 0; start < count; start += kBlended) {
             const int piece = std::min(count - start, kBlended);
             std::array<Pixel, kBlended> texels;
-            for (int done = start; done < start + piece; done += kRun) {
+            // Where each run's ends fall, worked out together for all the runs of the piece.
+            std::array<int, 2 * kBlended / kRun> ends, across, down;
+            const bool together = sampler && !row && flat && count > kRun && kWide;
+            if (together) {
+                for (int done = start, i = 0; done < start + piece; done += kRun, i += 2) {
+                    ends[i] = left + done;
+                    ends[i + 1] = left + std::min(done + kRun, count) - 1;
+                }
+                const int many = (piece + kRun - 1) / kRun * 2;
+                std::fill(ends.begin() + many, ends.end(), ends[many - 1]);
+                const Vector3 alongY = uvws.AlongY(y);
+                PlacesWide(
+                    {uvws.OriginX(), uvws.AtOrigin().x, uvws.AtOrigin().y, uvws.PerX().x, uvws.PerX().y, alongY.x,
+                     alongY.y, static_cast<float>(sampler->Width() * 256), static_cast<float>(sampler->Height() * 256)},
+                    ends.data(), (many + 7) / 8 * 8, across.data(), down.data());
+            }
+            for (int done = start, i = 0; done < start + piece; done += kRun, i += 2) {
                 const int x = left + done, length = std::min(count - done, kRun);
                 Pixel* const run = texels.data() + (done - start);
                 if (row) {
                     row->Pieces(done, length,
                                 [&](const Pixel* from, int at, int taken) { std::copy_n(from, taken, run + at); });
                 } else if (sampler) {
-                    const Pixel* read =
-                        sampler->Read({run, static_cast<size_t>(length)}, uvAt(x, y), uvAt(x + length - 1, y));
+                    const std::span<Pixel> pixels{run, static_cast<size_t>(length)};
+                    const Pixel* read = together ? sampler->Read(pixels, {across[i], down[i], across[i + 1] - across[i],
+                                                                          down[i + 1] - down[i]})
+                                                 : sampler->Read(pixels, uvAt(x, y), uvAt(x + length - 1, y));
                     if (read != run) std::copy_n(read, length, run);
                 } else {
                     std::fill_n(run, length, kWhite);
