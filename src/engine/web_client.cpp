@@ -9,6 +9,9 @@
 #include <fstream>
 
 #include <curl/curl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "base/error.h"
 #include "base/text.h"
@@ -38,6 +41,18 @@ std::string HostsWithoutProxy() {
     return fmt::format("localhost,127.0.0.1,::1,{}", chosen ? chosen : "");
 }
 
+/// A connection's socket is opened and closed through these, so that the client knows which are its own.
+curl_socket_t OpenSocket(void* sockets, curlsocktype, curl_sockaddr* address) {
+    const curl_socket_t opened = socket(address->family, address->socktype, address->protocol);
+    if (opened >= 0) static_cast<std::set<int>*>(sockets)->insert(opened);
+    return opened;
+}
+
+int CloseSocket(void* sockets, curl_socket_t socket) {
+    static_cast<std::set<int>*>(sockets)->erase(socket);
+    return close(socket);
+}
+
 }  // namespace
 
 bool WebTransfer::Finish(WebOutcome result) {
@@ -52,8 +67,8 @@ bool WebTransfer::Finish(WebOutcome result) {
 /// One transfer as libcurl runs it.
 class WebClient::Exchange {
 public:
-    Exchange(CURLM* multi, std::shared_ptr<WebTransfer> transfer, const Clock& clock)
-        : m_Multi(multi), m_Transfer(std::move(transfer)), m_Clock(clock) {}
+    Exchange(CURLM* multi, std::shared_ptr<WebTransfer> transfer, const Clock& clock, std::set<int>& sockets)
+        : m_Multi(multi), m_Transfer(std::move(transfer)), m_Clock(clock), m_Sockets(sockets) {}
     Exchange(const Exchange&) = delete;
 
     ~Exchange() {
@@ -87,6 +102,8 @@ public:
     void Complete(CURLcode code) {
         if (m_Outcome.result != WebResult::Pending) return Fail(m_Outcome.result, m_Outcome.error);
         if (code != CURLE_OK) return Fail(WebResult::NetworkError, m_Error[0] ? m_Error : curl_easy_strerror(code));
+        // libcurl takes a connection that closes in the middle of the headers for the end of a body without a length.
+        if (!m_HeadersEnded) return Fail(WebResult::NetworkError, "the connection closed in the middle of the headers");
         if (!IsStatusGood()) return Fail(WebResult::HttpError, fmt::format("HTTP status {}", Status()));
         if (m_File.is_open() && !AcceptStart()) return Fail(m_Outcome.result, m_Outcome.error);
         if (m_File.is_open()) m_File.close();
@@ -140,6 +157,10 @@ private:
         Set(CURLOPT_QUICK_EXIT, 1L);
         if (!Options().file.empty()) Set(CURLOPT_BUFFERSIZE, 256L * 1024);
         if (m_Offset > 0) Set(CURLOPT_RANGE, fmt::format("{}-", m_Offset).c_str());
+        Set(CURLOPT_OPENSOCKETFUNCTION, &OpenSocket);
+        Set(CURLOPT_OPENSOCKETDATA, &m_Sockets);
+        Set(CURLOPT_CLOSESOCKETFUNCTION, &CloseSocket);
+        Set(CURLOPT_CLOSESOCKETDATA, &m_Sockets);
         Set(CURLOPT_ERRORBUFFER, m_Error);
         Set(CURLOPT_WRITEDATA, this);
         Set(CURLOPT_WRITEFUNCTION, &Deliver<&Exchange::TakeBody>);
@@ -167,6 +188,9 @@ private:
 
         if (line.starts_with("HTTP/")) {
             m_Outcome.headers.clear();
+            m_HeadersEnded = false;
+        } else if (line == "\r\n" || line == "\n") {
+            m_HeadersEnded = true;
         } else if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
             std::string& value = m_Outcome.headers[std::string(line.substr(0, colon))];
             if (!value.empty()) value += ", ";
@@ -183,7 +207,7 @@ private:
         const uint64_t limit = Options().maxBodySize ? Options().maxBodySize
                                : toFile              ? UINT64_MAX
                                                      : kDefaultMaxBodyInMemory;
-        if (piece.size() > limit - m_Transfer->received) {
+        if (m_Transfer->received > limit || piece.size() > limit - m_Transfer->received) {
             // What came is not the beginning of what was asked for.
             m_Discard = true;
             return Refuse(WebResult::NetworkError, fmt::format("the body is longer than {} bytes", limit));
@@ -211,6 +235,8 @@ private:
             return !partial || Refuse(WebResult::NetworkError, "the server sent a part that was not asked for");
         if (partial) {
             if (PartStart() == m_Offset) return true;
+            // Asked again, such a server would send the same wrong part for ever: the next try fetches it whole.
+            m_Discard = true;
             return Refuse(WebResult::NetworkError, fmt::format("the server sent another part than bytes {}-; it "
                                                                "said {}",
                                                                m_Offset, HeaderValue("Content-Range")));
@@ -298,11 +324,13 @@ private:
     CURLM* const m_Multi;
     const std::shared_ptr<WebTransfer> m_Transfer;
     const Clock& m_Clock;
+    std::set<int>& m_Sockets;
     double m_LastActivity = 0;
     CURL* const m_Easy = curl_easy_init();
     curl_slist* m_Headers = nullptr;
     char m_Error[CURL_ERROR_SIZE] = {};
     size_t m_HeaderBytes = 0;
+    bool m_HeadersEnded = false;
     std::ofstream m_File;
     bool m_OwnsFile = false;
 
@@ -373,9 +401,28 @@ void WebClient::AdmitNew() {
 
     // An aborted download removes its file, which a new one may be about to write.
     Sweep();
+    DropSpoiledConnections();
     for (std::shared_ptr<WebTransfer>& transfer : transfers)
         if (!transfer->done)
-            m_Running.emplace_back(std::make_unique<Exchange>(m_Multi.get(), std::move(transfer), *m_Clock))->Begin();
+            m_Running.emplace_back(std::make_unique<Exchange>(m_Multi.get(), std::move(transfer), *m_Clock, m_Sockets))
+                ->Begin();
+}
+
+void WebClient::DropSpoiledConnections() {
+    // The sockets of the transfers under way are those that libcurl waits on. It cannot name one past the set's size,
+    // which is then left alone.
+    fd_set reading, writing, failing;
+    FD_ZERO(&reading);
+    FD_ZERO(&writing);
+    FD_ZERO(&failing);
+    int highest = -1;
+    if (curl_multi_fdset(m_Multi.get(), &reading, &writing, &failing, &highest) != CURLM_OK) return;
+    for (const int socket : m_Sockets) {
+        if (socket >= FD_SETSIZE || FD_ISSET(socket, &reading) || FD_ISSET(socket, &writing)) continue;
+        pollfd waiting{.fd = socket, .events = POLLIN};
+        // libcurl then finds it closed, and connects afresh.
+        if (poll(&waiting, 1, 0) > 0) shutdown(socket, SHUT_RDWR);
+    }
 }
 
 void WebClient::FinishCompleted() {

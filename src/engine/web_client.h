@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -66,7 +67,14 @@ private:
     void AdmitNew();
     void FinishCompleted();
 
+    /// Closes each connection that waits for its next request and yet has bytes to read, or has been closed, so that
+    /// no request reads what a server sent past the end of an earlier answer.
+    void DropSpoiledConnections();
+
     const std::shared_ptr<const Clock> m_Clock;
+
+    /// Every socket that the transfers have open, in use or kept for the next request. It outlives the connections.
+    std::set<int> m_Sockets;
     std::unique_ptr<void, void (*)(void*)> m_Multi;
     std::vector<std::unique_ptr<Exchange>> m_Running;
 

@@ -54,7 +54,8 @@ struct WebRequestOptions {
 
     /// With a file: what the file holds already is the body's beginning, and the server is asked for the rest. When it
     /// sends the whole body instead, the file starts again. A request that is cut off, stalls or is aborted keeps what
-    /// it has received, for the next to go on from; one that the server refuses leaves no file.
+    /// it has received, for the next to go on from; one that the server refuses, or answers with another part than the
+    /// one asked for, leaves no file.
     bool resume = false;
 
     /// A body that grows past this fails the request; a resumed one counts what the file held. 0 stands for 256 MiB in

@@ -203,7 +203,7 @@ TEST_F(WebRequests, AResumedDownloadGoesOnWhereTheServerSendsThePartAndStartsAga
     const std::tuple<std::optional<Fault>, WebResult, int, size_t> cases[] = {
         {std::nullopt, WebResult::Success, 206, content.size()},
         {Fault::IgnoreRange, WebResult::Success, 200, content.size()},
-        {Fault::WrongRange, WebResult::NetworkError, 206, half},
+        {Fault::WrongRange, WebResult::NetworkError, 206, 0},
         {Fault::NotFound, WebResult::HttpError, 404, 0},
     };
     const WebRequestOptions options{

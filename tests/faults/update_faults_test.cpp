@@ -229,7 +229,7 @@ TEST_F(UpdateFaults, ADownloadCutOffGoesOnOrStartsAgainAsTheServerAnswersTheRang
         if (fault == Fault::WrongRange) {
             EXPECT_THAT(Launch(), HasSubstr("cannot download bundles/filler/3"));
             ExpectNothingUnchecked();
-            EXPECT_EQ(file_size(kept), 150'000);
+            EXPECT_FALSE(exists(kept));
         }
         ExpectUpdateCompletes();
     }

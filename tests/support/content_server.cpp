@@ -92,6 +92,7 @@ void ContentServer::Handle(const httplib::Request& request, httplib::Response& r
 }
 
 void ContentServer::Misbehave(Fault fault, const httplib::Request& request, httplib::Response& response) {
+    if (fault == Fault::WrongRange && !request.has_header("Range")) return m_Site.Answer(request, response);
     // The library would cut the part asked for out of any answer, and only a slow server is meant to honour it.
     if (fault != Fault::Slow) const_cast<httplib::Request&>(request).ranges.clear();
     const std::filesystem::path file = m_Site.FileAt(request.path);

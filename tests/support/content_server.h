@@ -38,7 +38,8 @@ enum class Fault {
     /// Sends the whole file whatever part is asked for, with no length, so that no part can be cut from it.
     IgnoreRange,
 
-    /// Answers a request for a part with the whole file, which it calls the part asked for.
+    /// Answers a request for a part with the whole file, which it calls the part asked for. Any other request it
+    /// answers as it should.
     WrongRange,
 };
 
