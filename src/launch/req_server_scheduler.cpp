@@ -17,6 +17,7 @@ using core::UrlConfigBase;
 
 constexpr double kTimeLimit = 1;
 constexpr int kFailuresBeforeAsking = 4;
+constexpr const char* kNotAnAnswer = "the answer is not a host and an address joined by \"#\"";
 
 void Report(const std::string& event) {
     platform::PlatformFacade::Instance().logCustomEvent(event, event, {});
@@ -49,16 +50,12 @@ engine::Routine ReqServerScheduler::Launching() {
         co_await request;
         Log::Info("连接选择服结束[{0}]\n{1}\n{2}", ToString(request.Result()), url, request.Body());
 
-        if (request.Succeeded()) {
-            if (AcceptAnswer(request.Body())) co_return m_Pause.Succeeded();
-            // An answer of the wrong shape does not count as a failure, and so is never a question: asked for again at
-            // once, it would be asked for at every frame.
-            m_Pause.Failed();
-            continue;
-        }
+        if (request.Succeeded() && AcceptAnswer(request.Body())) co_return m_Pause.Succeeded();
 
+        // A page in place of the answer, such as a network's sign-in page, is a failure like any other: were it asked
+        // for again without a question, the loading screen would wait for ever.
         Report("ConnectSelectServer_Error");
-        Log::Info("{}\n{}", url, request.Error());
+        Log::Info("{}\n{}", url, request.Succeeded() ? kNotAnAnswer : request.Error());
         if (++failures < kFailuresBeforeAsking) {
             co_await engine::RealSeconds(m_Pause.Shortest());
             continue;

@@ -13,7 +13,7 @@ public:
     engine::Routine Launching() override;
 
 private:
-    /// Before each series of tries that follows a question, and before a try after an answer of the wrong shape.
+    /// Before each series of tries that follows a question.
     RetryPause m_Pause;
 };
 

@@ -59,8 +59,8 @@ TEST(RetryFaults, APlayerWhoDeclinesOrRetriesAtOnceIsPacedAndTheProgramIdles) {
          [](UpdateRig& rig) { rig.server.Answer("/version", "<html><body>Sign in</body></html>"); }, 1 + 4, 1 + 5},
         {"a truncated manifest, its retry declined", [](UpdateRig& rig) { rig.server.Inject(".abb", Fault::Truncate); },
          1 + 4 * 2, 1 + 5 * 2},
-        {"a web page for the server selection",
-         [](UpdateRig& rig) { rig.server.Answer("/gameArea", "<html><body>Sign in</body></html>"); }, 4, 5},
+        {"a web page for the server selection, retried",
+         [](UpdateRig& rig) { rig.server.Answer("/gameArea", "<html><body>Sign in</body></html>"); }, 8, 16},
     };
     // Each storm is its own program, all at once, so that the test lasts one window and not one for each.
     std::vector<std::unique_ptr<UpdateRig>> rigs;
