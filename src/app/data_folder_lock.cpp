@@ -22,6 +22,10 @@ std::string HolderOf(int file) {
     return id.find_first_not_of("0123456789") == std::string::npos ? id : std::string();
 }
 
+bool IsWritingRefused(int cause) {
+    return cause == EROFS || cause == EACCES || cause == EPERM;
+}
+
 }  // namespace
 
 DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
@@ -31,6 +35,12 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
 
     const std::filesystem::path path = folder / kFileName;
     m_File = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A folder that cannot be written is locked all the same: the game plays what is installed. Without a lock file
+    // there, the folder itself is what is locked.
+    if (m_File < 0 && IsWritingRefused(errno)) {
+        m_File = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (m_File < 0 && errno == ENOENT) m_File = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
     if (m_File < 0) throw base::Error("{}: cannot open {}: {}", folder.string(), path.string(), std::strerror(errno));
     if (flock(m_File, LOCK_EX | LOCK_NB) != 0) {
         const int cause = errno;
