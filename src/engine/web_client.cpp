@@ -101,6 +101,7 @@ public:
 
     void Complete(CURLcode code) {
         if (m_Outcome.result != WebResult::Pending) return Fail(m_Outcome.result, m_Outcome.error);
+        if (code != CURLE_OK && MayTryAfresh(code)) return TryAfresh();
         if (code != CURLE_OK) return Fail(WebResult::NetworkError, m_Error[0] ? m_Error : curl_easy_strerror(code));
         // libcurl takes a connection that closes in the middle of the headers for the end of a body without a length.
         if (!m_HeadersEnded) return Fail(WebResult::NetworkError, "the connection closed in the middle of the headers");
@@ -123,6 +124,24 @@ public:
 
 private:
     const WebRequestOptions& Options() const { return m_Transfer->options; }
+
+    /// What a server sent past the end of an answer may reach a kept connection only once the next request has gone out
+    /// on it, which then reads no answer at all. Such a request is made once more, on a connection of its own, unless
+    /// it carries a body that the server may have acted on.
+    bool MayTryAfresh(CURLcode code) const {
+        long connects = 0;
+        curl_easy_getinfo(m_Easy, CURLINFO_NUM_CONNECTS, &connects);
+        return !m_TriedAfresh && connects == 0 && m_HeaderBytes == 0 && !Options().body &&
+               (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_WEIRD_SERVER_REPLY);
+    }
+
+    void TryAfresh() {
+        m_TriedAfresh = true;
+        curl_multi_remove_handle(m_Multi, m_Easy);
+        m_Error[0] = '\0';
+        if (!Set(CURLOPT_FRESH_CONNECT, 1L) || curl_multi_add_handle(m_Multi, m_Easy) != CURLM_OK)
+            Fail(WebResult::NetworkError, "the request cannot be started");
+    }
     /// With the cause, which a stream keeps only in errno.
     std::string CannotWrite() const {
         const int cause = errno;
@@ -331,6 +350,7 @@ private:
     char m_Error[CURL_ERROR_SIZE] = {};
     size_t m_HeaderBytes = 0;
     bool m_HeadersEnded = false;
+    bool m_TriedAfresh = false;
     std::ofstream m_File;
     bool m_OwnsFile = false;
 
@@ -427,9 +447,13 @@ void WebClient::DropSpoiledConnections() {
 
 void WebClient::FinishCompleted() {
     int left = 0;
-    while (const CURLMsg* message = curl_multi_info_read(m_Multi.get(), &left))
+    while (const CURLMsg* message = curl_multi_info_read(m_Multi.get(), &left)) {
+        // An exchange that tries afresh takes its handle out of the multi, and the message with it.
+        const CURL* const easy = message->easy_handle;
+        const CURLcode result = message->data.result;
         for (const auto& exchange : m_Running)
-            if (exchange->Runs(message->easy_handle)) exchange->Complete(message->data.result);
+            if (exchange->Runs(easy)) exchange->Complete(result);
+    }
 }
 
 void WebClient::Sweep() {

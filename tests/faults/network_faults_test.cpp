@@ -196,18 +196,28 @@ TEST_F(NetworkFaults, APageInPlaceOfTheServerSelectionIsAFailureAndTheFourthAsks
 
 TEST_F(NetworkFaults, AConnectionThatSentMoreThanItsAnswerIsNotUsedAgain) {
     const std::string answer = fmt::format("127.0.0.1:7000#{}analytics", rig.server.Url());
-    const HandWrittenServer server([&](const std::string& path) -> HandWrittenServer::Answer {
-        // The answer's end and what follows it come together, after its head.
-        if (path == "/gameArea") return {.bytes = Head(answer), .later = answer + std::string(1000, 'x')};
-        if (path.ends_with("/version")) return {Response("1.0.0")};
-        return {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"};
-    });
-    const std::string log = Launch({"selectServerUrl=" + server.Url("gameArea?version="), "updateUrl=" + server.Url()});
-    EXPECT_THAT(log, Not(HasSubstr("asked RequestLatestVersion")));
-    EXPECT_THAT(log, HasSubstr("entered 1.0.0"));
-    const std::vector<HandWrittenServer::Request> requests = server.Requests();
-    ASSERT_EQ(requests.size(), 2);
-    EXPECT_NE(requests[0].connection, requests[1].connection);
+    const std::string excess(1000, 'x');
+    // What follows the answer comes with its end, or once the next request has gone out.
+    const HandWrittenServer::Answer selections[] = {
+        {.bytes = Head(answer), .later = answer + excess},
+        {.bytes = Response(answer), .later = excess},
+    };
+    for (const HandWrittenServer::Answer& selection : selections) {
+        SCOPED_TRACE(selection.later.size());
+        const HandWrittenServer server([&](const std::string& path) -> HandWrittenServer::Answer {
+            if (path == "/gameArea") return selection;
+            if (path.ends_with("/version")) return {Response("1.0.0")};
+            return {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"};
+        });
+        const std::string log =
+            Launch({"selectServerUrl=" + server.Url("gameArea?version="), "updateUrl=" + server.Url()});
+        EXPECT_THAT(log, Not(HasSubstr("asked RequestLatestVersion")));
+        EXPECT_THAT(log, HasSubstr("entered 1.0.0"));
+        const std::vector<HandWrittenServer::Request> requests = server.Requests();
+        ASSERT_GE(requests.size(), 2);
+        EXPECT_EQ(requests.back().path, "/1.21.0/Android/version");
+        EXPECT_NE(requests.front().connection, requests.back().connection);
+    }
 }
 
 /// Holds a lock as the program takes it, on the file or on the folder.

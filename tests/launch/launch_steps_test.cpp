@@ -536,18 +536,24 @@ TEST(DownloadTip, NamesSizesInDecimalUnits) {
 
 struct ServerSelection : HotUpdate {};
 
-TEST_F(ServerSelection, AsksAgainAfterAPauseUntilTheAnswerHasTwoParts) {
-    rig.server.Answer("/gameArea", "a#b#c", 3);
-    rig.server.Answer("/gameArea", "<html>", 3);
+TEST_F(ServerSelection, AnAnswerOfTheWrongShapeIsAFailureAndTheFourthAsks) {
+    rig.server.Answer("/gameArea", "a#b#c", 2);
+    rig.server.Answer("/gameArea", "<html>", 2);
     Launch game(rig);
-    for (int answer = 0; answer < 6; ++answer) {
-        const auto [least, most] = PauseBounds(answer);
-        EXPECT_THAT(game.PassPause(), AllOf(testing::Ge(least - 0.05), testing::Le(most + 0.05)));
+    // Each try waits as long as the first pause.
+    for (int failures = 1; failures < 4; ++failures) {
+        game.RunUntil([&] { return game.CountLogged("连接选择服结束") == failures; });
+        game.Step(1, 1.6);
     }
+    EXPECT_EQ(game.NextQuestion(), "ConnectSelectServerError: 连接选择服失败");
+    EXPECT_EQ(rig.server.Count("/gameArea?version=1.21.0"), 4);
+    game.Agree("retry");
+    game.PassPause();
     game.RunUntilEntered();
-    EXPECT_EQ(rig.server.Count("/gameArea?version=1.21.0"), 7);
+    EXPECT_EQ(rig.server.Count("/gameArea?version=1.21.0"), 5);
     EXPECT_EQ(game.Run("return ScriptHost.LuaHelper.GetServerUrl(), host:GetBqServerUrl()"),
               fmt::format("{}, {}", test::ContentServer::kGameHost, rig.server.Url("analytics")));
+    EXPECT_THAT(test::TrackedEvents(), Contains(HasSubstr("ConnectSelectServer_Error")).Times(4));
     EXPECT_THAT(game.Printed("reported Connect"), ElementsAre("SelectServer_Success"));
     EXPECT_EQ(game.TakeErrors().size(), 0u);
 }
