@@ -216,6 +216,31 @@ TEST(Painter, TheRunsOfASpanFallOnTheTextureWhereEachWouldOnItsOwn) {
             }
 }
 
+TEST(Painter, APictureForTheScreenHasEveryAlphaAtItsHighestWhateverItsCallsLeave) {
+    TestEngine engine;
+    Bitmap faint(7, 5);
+    for (size_t i = 0; i < faint.Pixels().size(); ++i) faint.Pixels()[i] = {uint8_t(i * 37), 90, 200, uint8_t(i * 11)};
+    const Handle<Texture> texture = Create<Texture>(std::move(faint));
+    const Color kHalf{0.2f, 0.4f, 0.6f, 0.5f};
+    const struct {
+        std::optional<Color> clear;
+        bool replace;
+    } kCases[] = {{Color::Black(), false}, {Color::Black(), true}, {kHalf, false}, {std::nullopt, false}};
+    for (const auto& [clear, replace] : kCases) {
+        Recording recording;
+        recording.Restart(40, 30);
+        Painter painter(recording);
+        if (clear) painter.Clear(*clear);
+        painter.DrawRect({3, 2, 30, 20}, kHalf);
+        painter.DrawRect({5, 4, 30, 20}, {1, 1, 1, 0.7f}, {texture.Get(), false, replace});
+        Bitmap opaque(40, 30, {50, 60, 70, 80}), expected(40, 30, {50, 60, 70, 80});
+        recording.PaintOnto(opaque, true);
+        recording.PaintOnto(expected);
+        for (Pixel& pixel : expected.Pixels()) pixel.a = 255;
+        EXPECT_TRUE(opaque == expected) << (clear ? clear->a : -1) << (replace ? ", replacing" : "");
+    }
+}
+
 TEST(Painter, ASmoothStretchMixesTheTexelsAroundEachPixelInProportion) {
     TestEngine engine;
     // Red rises evenly along the rows, and green from one row to the other.

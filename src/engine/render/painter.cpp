@@ -838,6 +838,8 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
         const Vector3 uvw = uvws.At(x, y);
         return flat ? Vector2(uvw) : Vector2(uvw) / uvw.z;
     };
+    // Made once, and not again for each span.
+    std::array<Pixel, kBlended> texels;
     return ForEachSpan(t, target, clip, rows, [&](Pixel* pixels, int count, int left, int y) {
         // A span that is a piece of a texture's row is read whole, or a period at a time, not a run at a time.
         const std::optional<Sampler::TexelRow> row =
@@ -851,7 +853,6 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
         // Runs are read into a piece of the span, which is then blended in one go.
         for (int start = 0; start < count; start += kBlended) {
             const int piece = std::min(count - start, kBlended);
-            std::array<Pixel, kBlended> texels;
             // Where each run's ends fall, worked out together for all the runs of the piece.
             std::array<int, 2 * kBlended / kRun> ends, across, down;
             const bool together = sampler && !row && flat && count > kRun && kWide;
@@ -961,6 +962,14 @@ size_t Recording::PaintOnto(Bitmap& target, bool opaque, Rows rows) const {
     constexpr int kBand = 16;
     std::vector<Rows> reach(m_Calls.size());
     for (size_t i = 0; i < m_Calls.size(); ++i) reach[i] = RowsOf(m_Calls[i], target.Height());
+
+    // Blended over a fill without alpha, what is painted keeps its alpha at its highest already: only what takes the
+    // place of what is there can lower it.
+    const bool staysOpaque = IsOpaque() && Pixel::From(m_Calls.front().corners[0].color).a == 255 &&
+                             std::none_of(m_Calls.begin(), m_Calls.end(), [](const PaintCall& call) {
+                                 return (call.flags & PaintCall::kReplace) != 0;
+                             });
+    opaque = opaque && !staysOpaque;
 
     size_t painted = 0;
     const std::span<Pixel> pixels = target.Pixels();
