@@ -1,5 +1,6 @@
 #include "assets/asset_cache_manifest.h"
 
+#include "assets/update/bundle_cache.h"
 #include "base/file.h"
 #include "base/json.h"
 #include "base/log.h"
@@ -23,6 +24,7 @@ std::vector<JsonValue> ItemsOf(const JsonValue& record, std::string_view key) {
 BundleManifest ReadBundle(const JsonValue& json) {
     BundleManifest bundle{TextOf(json, "Name"), TextOf(json, "Variant"), TextOf(json, "Path"), TextOf(json, "Hash")};
     if (!base::StaysInside(bundle.Path)) json.Fail("its \"Path\" is not below the cache folder");
+    if (BundleCache::IsOwnName(bundle.Path)) json.Fail("its \"Path\" names a file that the cache keeps for itself");
     if (const auto length = json.Find("Length")) bundle.Length = length->Int<int64_t>();
     for (const JsonValue& name : ItemsOf(json, "Dependencies")) bundle.Dependencies.push_back(name.Text());
     return bundle;

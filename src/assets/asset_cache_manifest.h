@@ -36,7 +36,8 @@ struct AddressableManifest {
 
 /// The table of contents of one content version.
 struct AssetCacheManifest {
-    /// Throws for a text that is no manifest, and for a bundle whose path would leave the cache folder.
+    /// Throws for a text that is no manifest, and for a bundle whose path would leave the cache folder or names a file
+    /// that the cache keeps for itself.
     static AssetCacheManifest Deserialize(std::string_view json);
 
     std::string ToJson() const;

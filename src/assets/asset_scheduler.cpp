@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "assets/asset_scheduler_bundle.h"
+#include "assets/utilities.h"
+#include "base/file.h"
 #include "base/log.h"
+#include "core/runtime_scheduler.h"
 #include "core/scheduler_manager.h"
 #include "engine/asset_bundle.h"
 #include "engine/bundle_file.h"
@@ -38,6 +41,8 @@ void AssetScheduler::OnDestroy() {
 }
 
 void AssetScheduler::OnFrame() {
+    for (const std::filesystem::path& path : engine::BundleFile::TakeDamaged())
+        ReportDamaged(path, "an entry of it cannot be read");
     for (AssetLoaderPtr& slot : m_LoadingPipelines) StepPipeline(slot);
 
     // A callback may open a terminal, and so add to the array.
@@ -84,22 +89,31 @@ void AssetScheduler::DisposeLoaders(size_t limit) {
         m_LoaderRoster.extract(m_LoaderRoster.begin()).mapped()->Dispose();
 }
 
-void AssetScheduler::ReportUnreadable(const std::string& name, const std::string& path) {
-    std::string damage;
+void AssetScheduler::ReportUnreadable(const std::string& /*name*/, const std::string& path) {
     try {
         // A file that opens now failed only for the moment, as when too many were open.
         const engine::BundleFile file(path);
-        return;
     } catch (const engine::DamagedBundle& failure) {
-        damage = failure.what();
+        ReportDamaged(path, failure.what());
     } catch (const std::exception&) {
-        return;
     }
+}
+
+void AssetScheduler::ReportDamaged(const std::filesystem::path& path, std::string_view damage) {
+    // Only the writable cache can be mended: a damaged file of the package stays as it is.
+    const std::filesystem::path cache = core::RuntimeScheduler::Instance().PersistentCacheDirectory;
+    if (cache.empty() || !base::StaysInside(path.lexically_normal().lexically_relative(cache).string())) return;
     std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    // Each read of it finds the damage, and the first has removed it.
+    if (!std::filesystem::remove(path, ignored)) return;
+    std::string name = path.string();
+    if (CurrentManifest) {
+        for (const BundleManifest& bundle : CurrentManifest->BundleManifests)
+            if (std::filesystem::path(Utilities::CombinePath(cache.string(), bundle.Path)) == path) name = bundle.Name;
+    }
     base::Log::Error(
         "the installed bundle {} is damaged ({}: {}): it is removed, and fetched again when the launch runs", name,
-        path, damage);
+        path.string(), damage);
     AssetsDirty = true;
 }
 

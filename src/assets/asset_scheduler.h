@@ -2,6 +2,7 @@
 
 #include <array>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -50,6 +51,9 @@ public:
     /// to run again, which fetches it anew.
     void ReportUnreadable(const std::string& name, const std::string& path);
 
+    /// What a read has found damaged, in the same way.
+    void ReportDamaged(const std::filesystem::path& path, std::string_view damage);
+
     /// Disposes the loaders that nobody holds. What only they held goes in the next call. The count has no effect.
     void GarbageCollection(int32_t count = 0);
 
@@ -89,6 +93,10 @@ public:
 
     /// Makes the launch loop run again.
     bool AssetsDirty = false;
+
+    /// This launch pass found bundles of the installed version damaged or missing, and uses the built-in content: the
+    /// hot update is to fetch them, even when the installed version is the latest.
+    bool InstalledDamaged = false;
 
 protected:
     void OnCreate() override;

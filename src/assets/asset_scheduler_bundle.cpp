@@ -3,7 +3,7 @@
 #include "assets/asset_loader_bundle.h"
 #include "assets/asset_loader_object.h"
 #include "assets/files/file_utils.h"
-#include "assets/update/bundle_download.h"
+#include "assets/update/bundle_cache.h"
 #include "assets/utilities.h"
 #include "base/file.h"
 #include "base/log.h"
@@ -14,9 +14,6 @@
 
 namespace adit::assets {
 namespace {
-
-// Seconds in which a request to the content server may receive nothing, as in the hot update.
-constexpr double kStallLimit = 30;
 
 BundleCache Cache() {
     const core::RuntimeScheduler& runtime = core::RuntimeScheduler::Instance();
@@ -49,50 +46,23 @@ void DropPersisted(const AssetCacheManifest& outdated, const AssetCacheManifest&
     FileUtils::DeleteFile(PersistedPath(Utilities::LocalManifestFileName()));
 }
 
-/// Those whose files cannot be whole, which are removed.
-engine::Task<std::vector<BundleManifest>> RemoveDamaged(std::vector<BundleManifest> installed) {
-    return engine::Workers::Instance().Run([cache = Cache(), installed = std::move(installed)] {
+/// Those whose files cannot be whole, which are removed. After a torn install every file is checked by its hash, and
+/// then the install is dropped.
+engine::Task<std::vector<BundleManifest>> RemoveDamaged(std::vector<BundleManifest> installed, bool torn) {
+    return engine::Workers::Instance().Run([cache = Cache(), installed = std::move(installed), torn] {
         std::vector<BundleManifest> damaged;
         for (const BundleManifest& bundle : installed) {
-            // The script bundles load before the scripts can be asked anything, so they are opened too.
+            // The script bundles load before the scripts can be asked anything, so they are checked whole.
             const bool script = base::ToLower(bundle.Name).starts_with("bundles/lua/");
-            const std::optional<std::string> damage = cache.Damage(bundle, script);
+            const std::optional<std::string> damage = cache.Damage(bundle, torn || script);
             if (!damage) continue;
             base::Log::Error("the installed bundle {} is damaged ({}: {}): it is removed, and asked for again",
                              bundle.Name, cache.PathOf(bundle.Path), *damage);
             cache.Remove(bundle);
             damaged.push_back(bundle);
         }
+        if (torn) cache.DropInstall();
         return damaged;
-    });
-}
-
-std::vector<engine::WebRequest> FetchAgain(const std::vector<BundleManifest>& bundles) {
-    const BundleCache cache = Cache();
-    const core::RuntimeScheduler& runtime = core::RuntimeScheduler::Instance();
-    const std::string cacheUrl =
-        Utilities::CombineUri(runtime.UpdateServerUrl(), runtime.UpdatePlatformRelativeUrl + "/cache/");
-    std::vector<engine::WebRequest> requests;
-    for (const BundleManifest& bundle : bundles) {
-        requests.push_back(engine::WebRequest::Send({.url = BundleAddress(cacheUrl, bundle),
-                                                     .stallLimit = kStallLimit,
-                                                     .file = cache.BeginCollecting(bundle),
-                                                     .resume = true,
-                                                     .maxBodySize = static_cast<uint64_t>(DownloadSize(bundle))}));
-    }
-    return requests;
-}
-
-/// Puts those that have come, whole, in their places; gives how many.
-engine::Task<size_t> Restore(std::vector<BundleManifest> arrived) {
-    return engine::Workers::Instance().Run([cache = Cache(), arrived = std::move(arrived)] {
-        size_t count = 0;
-        for (const BundleManifest& bundle : arrived) {
-            if (!cache.Collect(bundle, {})) continue;
-            cache.Restore(bundle);
-            ++count;
-        }
-        return count;
     });
 }
 
@@ -142,61 +112,55 @@ AssetVersion AssetSchedulerBundleAndroid::CurrentVersion() const {
 engine::Routine AssetSchedulerBundleAndroid::Launching() {
     co_await ReadBuiltInManifest();
     co_await FinishInstall();
-    CurrentManifest = GetInstantManifest();
+    CurrentManifest = m_InstallUnfinished ? BuildInManifest : GetInstantManifest();
     RefreshDatabase();
-    co_await MendInstalled();
+    co_await CheckInstalled();
     co_await engine::NextFrame();
     Active = true;
 }
 
 engine::Routine AssetSchedulerBundleAndroid::FinishInstall() {
-    // Most launches find none, and go on without waiting for a worker.
+    m_InstallTorn = false;
+    m_InstallUnfinished = false;
+    // Most launches find none, and go on without waiting for a worker. A list that cannot be read stops the launch.
     if (!core::BuildSwitches::Instance().Hotfix() || !Cache().HasPendingInstall()) co_return;
-    engine::Task<bool> finished = engine::Workers::Instance().Run([cache = Cache()] {
-        cache.FinishInstall();
-        return true;
+    struct Outcome {
+        BundleCache::Finish finish = BundleCache::Finish::None;
+        std::optional<std::string> unfinished;
+    };
+    engine::Task<Outcome> finished = engine::Workers::Instance().Run([cache = Cache()] {
+        try {
+            return Outcome{cache.FinishInstall()};
+        } catch (const UnfinishedInstall& failure) {
+            return Outcome{.unfinished = failure.what()};
+        }
     });
     co_await finished;
-    finished.Take();
+    const Outcome outcome = finished.Take();
+    m_InstallTorn = outcome.finish == BundleCache::Finish::Torn;
+    if (!outcome.unfinished) co_return;
+    // The files of both versions may be mixed until then, and the package's own is whole.
+    m_InstallUnfinished = true;
+    base::Log::Error("{}: this launch uses the built-in content, and a later one finishes the install",
+                     *outcome.unfinished);
 }
 
-engine::Routine AssetSchedulerBundleAndroid::MendInstalled() {
-    if (m_Installed.empty()) co_return;
+engine::Routine AssetSchedulerBundleAndroid::CheckInstalled() {
+    InstalledDamaged = false;
+    if (m_Installed.empty() && !m_InstallTorn) co_return;
     std::vector<BundleManifest> installed;
     for (const BundleManifest& bundle : CurrentManifest->BundleManifests)
         if (m_Installed.contains({bundle.Name, bundle.Variant})) installed.push_back(bundle);
 
-    engine::Task<std::vector<BundleManifest>> checked = RemoveDamaged(std::move(installed));
+    engine::Task<std::vector<BundleManifest>> checked = RemoveDamaged(std::move(installed), m_InstallTorn);
     co_await checked;
-    const std::vector<BundleManifest> damaged = checked.Take();
-    if (damaged.empty()) co_return;
+    if (checked.Take().empty()) co_return;
 
-    const std::vector<engine::WebRequest> requests = FetchAgain(damaged);
-    for (const engine::WebRequest& request : requests) co_await request;
-    std::optional<std::string> unreachable;
-    std::vector<BundleManifest> arrived;
-    for (size_t i = 0; i < damaged.size(); ++i) {
-        const engine::WebRequest& request = requests[i];
-        if (request.Succeeded()) {
-            arrived.push_back(damaged[i]);
-            continue;
-        }
-        base::Log::Error("cannot fetch {} again from {}: {}", damaged[i].Name, request.Url(), request.Error());
-        if (request.Result() != engine::WebResult::HttpError && !unreachable)
-            unreachable = fmt::format("the installed bundle {} is damaged, and cannot be fetched again: {}",
-                                      damaged[i].Name, request.Error());
-    }
-
-    engine::Task<size_t> restored = Restore(std::move(arrived));
-    co_await restored;
-    const size_t restoredCount = restored.Take();
-    if (unreachable) throw base::Error(*unreachable);
-    if (restoredCount == damaged.size()) co_return;
-
-    // It serves another version by now, which the hot update brings whole.
+    // Only the hot update fetches, paced as every download is; until it has, the package's own version is whole.
+    InstalledDamaged = true;
     base::Log::Error(
-        "the content server no longer has version {} of the installed bundles, so this launch uses the "
-        "built-in content",
+        "version {} of the installed content is not whole, so this launch uses the built-in content "
+        "until the update has fetched what it lacks",
         CurrentManifest->Version.Value);
     CurrentManifest = BuildInManifest;
     RefreshDatabase();

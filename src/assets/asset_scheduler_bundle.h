@@ -23,12 +23,13 @@ public:
 
 private:
     engine::Routine ReadBuiltInManifest();
+    /// Finishes an install that was begun. When it cannot be finished now, the launch pass uses the built-in content.
     engine::Routine FinishInstall();
     void RefreshDatabase();
 
-    /// Fetches again the bundles of the cache that are not whole. When the content server cannot be reached it throws,
-    /// and when it has them no longer the launch goes on with the built-in content.
-    engine::Routine MendInstalled();
+    /// Removes the bundles of the cache that are not whole. When there are any, the launch pass uses the built-in
+    /// content, and the hot update fetches them.
+    engine::Routine CheckInstalled();
     AssetLoaderPtr MakeBundleLoader(const BundleManifest& bundle) const;
 
     /// Null for a name that the manifest lacks.
@@ -36,6 +37,12 @@ private:
 
     /// The name and variant of each bundle that the writable cache serves, and the package does not.
     std::set<std::pair<std::string, std::string>> m_Installed;
+
+    /// The list of the install that this pass found fails its own check: every installed bundle is checked by its hash.
+    bool m_InstallTorn = false;
+
+    /// This pass found a begun install that it could not finish.
+    bool m_InstallUnfinished = false;
 };
 
 }  // namespace adit::assets

@@ -56,6 +56,14 @@ fs::path FolderOf(const fs::path& path) {
     return path.has_parent_path() ? path.parent_path() : ".";
 }
 
+using SyncWatcher = std::function<void(const fs::path&, bool)>;
+
+// Set by a test before the syncs that it watches, and only read by them.
+SyncWatcher& Watcher() {
+    static SyncWatcher watcher;
+    return watcher;
+}
+
 }  // namespace
 
 Bytes ReadFile(const fs::path& path) {
@@ -97,10 +105,19 @@ void CheckCanWrite(const fs::path& path) {
 }
 
 void ReplaceFile(const fs::path& finished, const fs::path& target) {
-    Descriptor(finished, O_RDONLY).Sync();
+    Sync(finished, false);
     fs::create_directories(FolderOf(target));
     if (rename(finished.c_str(), target.c_str()) != 0) Fail("replace", target);
-    Descriptor(FolderOf(target), O_RDONLY | O_DIRECTORY).Sync();
+    Sync(FolderOf(target), true);
+}
+
+void Sync(const fs::path& path, bool folder) {
+    if (const SyncWatcher& watcher = Watcher()) watcher(path, folder);
+    Descriptor(path, folder ? O_RDONLY | O_DIRECTORY : O_RDONLY).Sync();
+}
+
+void WatchSyncs(std::function<void(const fs::path&, bool)> watcher) {
+    Watcher() = std::move(watcher);
 }
 
 bool StaysInside(std::string_view relativePath) {

@@ -1,6 +1,7 @@
 #include "engine/bundle_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 #include <zip.h>
@@ -13,6 +14,26 @@ namespace adit::engine {
 namespace {
 
 constexpr size_t kFirstPieceSize = 256 * 1024;
+
+struct DamagedFiles {
+    std::mutex lock;
+    std::atomic<bool> any = false;
+    std::vector<std::filesystem::path> paths;
+};
+
+/// What a file's bytes say, unlike a file that could not be read just now.
+bool IsDamage(const zip_error_t* error) {
+    switch (zip_error_code_zip(error)) {
+        case ZIP_ER_CRC:
+        case ZIP_ER_ZLIB:
+        case ZIP_ER_INCONS:
+        case ZIP_ER_EOF:
+        case ZIP_ER_COMPNOTSUPP:
+        case ZIP_ER_COMPRESSED_DATA: return true;
+        case ZIP_ER_READ: return zip_error_code_system(error) == EIO;
+        default: return false;
+    }
+}
 
 // libzip converts each entry's date through the C library's time zone, which the whole process shares.
 struct OpeningLock : std::mutex {};
@@ -49,19 +70,32 @@ BundleFile::BundleFile(std::filesystem::path path) : m_Path(std::move(path)), m_
 }
 
 base::Bytes BundleFile::Read(const std::string& name) const {
-    const auto damaged = [&](std::string_view why) { return base::Error("{}: {}: {}", m_Path.string(), name, why); };
+    const auto failed = [&](std::string_view why) { return base::Error("{}: {}: {}", m_Path.string(), name, why); };
+    const auto damaged = [&](std::string_view why) {
+        DamagedFiles& files = base::Static<DamagedFiles>();
+        const std::lock_guard lock(files.lock);
+        if (std::find(files.paths.begin(), files.paths.end(), m_Path) == files.paths.end())
+            files.paths.push_back(m_Path);
+        files.any = true;
+        return DamagedBundle("{}: {}: {}", m_Path.string(), name, why);
+    };
+    const auto failure = [&](const zip_error_t* error, const char* why) {
+        if (IsDamage(error)) throw damaged(why);
+        throw failed(why);
+    };
     const auto found = std::lower_bound(m_Names.begin(), m_Names.end(), name);
-    if (found == m_Names.end() || *found != name) throw damaged("no such entry");
+    if (found == m_Names.end() || *found != name) throw failed("no such entry");
     const uint64_t entry = m_Entries[static_cast<size_t>(found - m_Names.begin())];
 
     const std::lock_guard lock(m_Lock);
     zip_stat_t stated;
-    if (zip_stat_index(m_Archive.get(), entry, 0, &stated) != 0) throw damaged(zip_strerror(m_Archive.get()));
+    if (zip_stat_index(m_Archive.get(), entry, 0, &stated) != 0)
+        failure(zip_get_error(m_Archive.get()), zip_strerror(m_Archive.get()));
     if (stated.comp_method != ZIP_CM_STORE && stated.comp_method != ZIP_CM_DEFLATE)
         throw damaged("neither stored nor deflated");
     const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(m_Archive.get(), entry, 0),
                                                                  zip_fclose);
-    if (!file) throw damaged(zip_strerror(m_Archive.get()));
+    if (!file) failure(zip_get_error(m_Archive.get()), zip_strerror(m_Archive.get()));
 
     // There is always room for a byte too many, because libzip checks the sum only when it is read past the end.
     base::Bytes bytes;
@@ -69,13 +103,21 @@ base::Bytes BundleFile::Read(const std::string& name) const {
     while (filled <= stated.size) {
         if (filled == bytes.size()) bytes.resize(std::min<uint64_t>(stated.size, 2 * filled + kFirstPieceSize) + 1);
         const zip_int64_t count = zip_fread(file.get(), bytes.data() + filled, bytes.size() - filled);
-        if (count < 0) throw damaged(zip_file_strerror(file.get()));
+        if (count < 0) failure(zip_file_get_error(file.get()), zip_file_strerror(file.get()));
         if (count == 0) break;
         filled += static_cast<size_t>(count);
     }
     if (filled != stated.size) throw damaged("its size is not the stated one");
     bytes.resize(filled);
     return bytes;
+}
+
+std::vector<std::filesystem::path> BundleFile::TakeDamaged() {
+    DamagedFiles& files = base::Static<DamagedFiles>();
+    if (!files.any) return {};
+    const std::lock_guard lock(files.lock);
+    files.any = false;
+    return std::exchange(files.paths, {});
 }
 
 }  // namespace adit::engine

@@ -29,8 +29,13 @@ public:
     /// In lower case, and in name order.
     const std::vector<std::string>& Names() const { return m_Names; }
 
-    /// Memory grows with what the entry really holds, whatever it claims. A damaged entry is an error.
+    /// Memory grows with what the entry really holds, whatever it claims. A damaged entry is a DamagedBundle, and the
+    /// file is noted for TakeDamaged(); any other failure is an error.
     base::Bytes Read(const std::string& name) const;
+
+    /// The files in which a read has found damage since the last call, once each: for the owner of the files, who may
+    /// replace them. Any thread.
+    static std::vector<std::filesystem::path> TakeDamaged();
 
 private:
     std::filesystem::path m_Path;

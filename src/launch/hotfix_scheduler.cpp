@@ -58,6 +58,7 @@ Routine HotfixScheduler::Recovery() {
 
 Routine HotfixScheduler::Launching() {
     if (!core::BuildSwitches::Instance().Hotfix()) co_return;
+    m_Mending = assets::AssetScheduler::Instance().InstalledDamaged;
     co_await Check();
     // Once the check has ended, and not with each download phase: scripts that end it by keeping what is installed
     // would be asked all over again in a further pass.
@@ -70,11 +71,14 @@ Routine HotfixScheduler::Check() {
         co_await RequestLatestVersion();
 
         const AssetVersion installed = assets::AssetScheduler::Instance().GetInstantVersion();
+        // The version that is installed and not whole is fetched again as any other.
+        const bool mend =
+            m_Mending && m_LatestVersion.Valid && installed.VersionNumber == m_LatestVersion.VersionNumber;
         if (IsUpdateForced(installed, m_LatestVersion)) {
             Report("StartStep_ForceUpdate");
             const Question notice(GlobalVariable::Event_Hotfix_Message, "ForceUpdate");
             co_await notice;
-        } else if (installed.VersionNumber >= m_LatestVersion.VersionNumber) {
+        } else if (installed.VersionNumber >= m_LatestVersion.VersionNumber && !mend) {
             if (m_LatestVersion.Valid) m_Pause.Succeeded();
             Report("StartStep_NoUpdate");
             co_return;

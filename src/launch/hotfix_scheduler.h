@@ -90,6 +90,10 @@ private:
 
     /// A newer version came out while the one that this pass installed waits for the next pass: the check ends.
     bool m_InstallPending = false;
+
+    /// The installed version has bundles that are damaged or missing, and the latest is to be installed even when it
+    /// is that version; until it is.
+    bool m_Mending = false;
 };
 
 }  // namespace adit::launch

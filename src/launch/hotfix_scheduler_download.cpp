@@ -37,6 +37,9 @@ struct Commit {
     /// The files change at the start of the next launch pass, when nothing is loaded.
     bool begun = false;
 
+    /// A bundle that came, with the right hash, does not serve, and so nothing was installed: a failed download.
+    bool refused = false;
+
     /// Why the manifest was not saved.
     std::optional<std::string> failure;
 };
@@ -45,6 +48,14 @@ engine::Task<Commit> StartCommit(ManifestPtr manifest, std::vector<assets::Bundl
                                  ManifestPtr builtIn) {
     return engine::Workers::Instance().Run([cache = Cache(), manifest, collected = std::move(collected), builtIn] {
         Commit commit;
+        // A publishing fault can give a file that has its record's hash and still does not open.
+        for (const assets::BundleManifest& bundle : collected) {
+            if (const std::optional<std::string> unusable = cache.Unusable(bundle)) {
+                base::Log::Error("cannot install {}: {}; it is removed, and downloaded again", bundle.Path, *unusable);
+                commit.refused = true;
+            }
+        }
+        if (commit.refused) return commit;
         try {
             // Without a built-in manifest no bundle is served from the package, so none is hidden.
             commit.begun = cache.Install(*manifest, collected, builtIn ? *builtIn : assets::AssetCacheManifest());
@@ -74,6 +85,18 @@ Routine HotfixScheduler::Hotfixing() {
     if (!m_CacheManifest) co_return Log::Error("更新清单异常");
 
     const ManifestPtr target = m_CacheManifest;
+    {
+        // The temporary folder is the host's own: what is not part of this download is in its way.
+        engine::Task<bool> pruned = engine::Workers::Instance().Run(
+            [cache = Cache(), target, builtIn = AssetScheduler::Instance().BuildInManifest] {
+                return base::Guarded([&] {
+                    cache.Prune(
+                        assets::BundleOrigins(*target, builtIn ? *builtIn : assets::AssetCacheManifest()).updated);
+                });
+            });
+        co_await pruned;
+        pruned.Take();
+    }
     std::optional<Bundles> missing;
     Bundles collected;
     for (;;) {
@@ -168,11 +191,13 @@ Routine HotfixScheduler::SaveManifest(ManifestPtr manifest, Bundles collected) {
         const Commit commit = task.Take();
 
         // Even with nothing downloaded, what this run has loaded may no longer be what is installed.
+        if (commit.refused) co_return;
         AssetScheduler& service = AssetScheduler::Instance();
         const bool changed = !service.CurrentManifest || !HaveSameRecords(*manifest, *service.CurrentManifest);
         if (commit.begun || (!commit.failure && changed)) service.AssetsDirty = true;
         if (!commit.failure) {
             m_Installed = true;
+            m_Mending = false;
             m_Pause.Succeeded();
             co_return;
         }

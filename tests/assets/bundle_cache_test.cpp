@@ -81,10 +81,12 @@ TEST_F(Install, WithNothingToMoveIsDoneAtOnceAndWhatCannotBeDoneChangesNothing) 
     EXPECT_EQ(Cached("bundles/a"), "(none)");
 }
 
-TEST_F(Install, ThatCannotBeReadIsDroppedAndWhatIsInstalledStays) {
+TEST_F(Install, ThatFailsItsCheckIsTornAndWhatIsInstalledStays) {
     folder.Write("cache/" + manifestPath, "the old manifest");
     folder.Write("cache/" + manifestPath + ".install", "{\"manifest\": ");
-    cache.FinishInstall();
+    EXPECT_EQ(cache.FinishInstall(), BundleCache::Finish::Torn);
+    EXPECT_EQ(cache.PendingManifest(), std::nullopt);
+    cache.DropInstall();
     EXPECT_FALSE(cache.HasPendingInstall());
     EXPECT_EQ(Cached(manifestPath), "the old manifest");
 }

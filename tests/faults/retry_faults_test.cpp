@@ -107,9 +107,7 @@ end
 )lua");
     rig.Publish({"1.0.1"});
     // Nothing can be downloaded.
-    base::WriteFileAtomically(rig.Data() / "tmp", "in the way");
-
-    Process adit(rig.Command());
+    Process adit(OnAFullDisk(rig.Command()));
     ASSERT_EQ(adit.Wait(), 0) << adit.Output();
     const std::string log = adit.Output();
     EXPECT_THAT(log, testing::ContainsRegex("asked Hotfixing(.|\n)*asked RequestHotfixManifest(.|\n)*: the next "

@@ -40,29 +40,9 @@ function Game.Boot()
 end
 )lua";
 
-/// The time at which the log line was written.
-double SecondsOfDay(const std::string& line) {
-    int hours = 0, minutes = 0;
-    double seconds = 0;
-    std::sscanf(line.c_str(), "%d:%d:%lf", &hours, &minutes, &seconds);
-    return hours * 3600 + minutes * 60 + seconds;
-}
-
 int NumberAt(const std::string& output, size_t label) {
     return label == std::string::npos ? 0 : std::atoi(output.c_str() + output.find(' ', label));
 }
-
-/// The word after the last label in the output.
-std::string WordAfter(const std::string& output, const std::string& label) {
-    const size_t found = output.rfind(label);
-    if (found == std::string::npos) return "";
-    const size_t start = found + label.size();
-    return output.substr(start, output.find_first_of(" \n", start) - start);
-}
-
-/// For a launch with the content server gone.
-const std::vector<std::string> kOffline = {"--set", "updateUrl=http://127.0.0.1:1/", "--set",
-                                           "selectServerUrl=http://127.0.0.1:1/gameArea?version="};
 
 struct UpdateFaults : testing::Test {
     /// One launch to its end. Gives the log.
@@ -143,44 +123,6 @@ TEST_F(UpdateFaults, AKillAtAnyMomentLeavesWholeFilesAndTheNextLaunchFinishesThe
         const std::string next = ExpectUpdateCompletes();
         EXPECT_GE(NumberAt(next, next.find("found ")), NumberAt(cutOff, cutOff.rfind("saved ")));
     }
-}
-
-TEST_F(UpdateFaults, ABrokenInstalledBundleIsFetchedAgainAloneAndOfflineTheLaunchStopsNamingIt) {
-    ExpectUpdateCompletes();
-    const BundleManifest code =
-        *std::find_if(latest.BundleManifests.begin(), latest.BundleManifests.end(),
-                      [](const BundleManifest& bundle) { return bundle.Name == "bundles/lua/code"; });
-    const fs::path file = rig.Persisted(code.Path);
-    // Cut short, and overwritten with as many bytes that are no bundle.
-    for (const size_t size : {size_t{1000}, static_cast<size_t>(code.Length)}) {
-        SCOPED_TRACE(size);
-        base::WriteFileAtomically(file, std::string(size, 'x'));
-        const int bundles = rig.server.Count("/bundles/");
-        const int codes = rig.server.Count(code.Path);
-        const std::string mended = Launch();
-        EXPECT_THAT(mended, HasSubstr("[error] the installed bundle bundles/lua/code is damaged"));
-        ExpectWhole(mended, {&latest});
-        EXPECT_EQ(WordAfter(mended, "entered "), latest.Version.Value);
-        EXPECT_EQ(rig.server.Count("/bundles/") - bundles, 1);
-        EXPECT_EQ(rig.server.Count(code.Path) - codes, 1);
-
-        base::WriteFileAtomically(file, std::string(size, 'x'));
-        std::vector<std::string> command = rig.Command();
-        command.insert(command.end(), kOffline.begin(), kOffline.end());
-        Process offline(command);
-        EXPECT_EQ(offline.Wait(), 1);
-        EXPECT_THAT(offline.Output(), testing::ContainsRegex("the launch stopped: the installed bundle "
-                                                             "bundles/lua/code is damaged[^\n]*\n$"));
-        EXPECT_THAT(offline.Output(), Not(HasSubstr("booted")));
-        ExpectWhole(Launch(), {&latest});
-    }
-
-    // The server has moved on, and serves another file at that path: the built-in content plays until the update.
-    const AssetCacheManifest next = rig.Publish({.version = "1.0.2", .fillers = 12, .fillerSize = 300'000});
-    base::WriteFileAtomically(file, "x");
-    const std::string updated = Launch();
-    EXPECT_THAT(updated, testing::ContainsRegex("no longer has version 1.0.1(.|\n)*booted 1.0.0(.|\n)*entered 1.0.2"));
-    ExpectWhole(updated, {&next});
 }
 
 // A slow line takes long, and so only the long run has it.
@@ -266,7 +208,7 @@ TEST_F(UpdateFaults, AnUnwritableDataFolderIsAQuestionWhoseNoEntersTheInstalledG
 
     // Permissions do not hold for root, so a file stands where a folder must be, or the reverse.
     const std::string manifest = "files/cache/" + assets::Utilities::LocalManifestFileName();
-    for (const std::string& obstacle : {std::string("files"), std::string("tmp"), manifest + "/occupied"}) {
+    for (const std::string& obstacle : {std::string("files"), manifest + "/occupied"}) {
         SCOPED_TRACE(obstacle);
         fs::remove_all(rig.Data());
         base::WriteFileAtomically(rig.Data() / obstacle, "in the way");
@@ -298,14 +240,9 @@ end
     Process adit(consenting.Command());
     EXPECT_EQ(adit.Wait(), 0);
     const std::string log = adit.Output();
-    std::vector<double> asked;
-    for (const std::string& line : base::Split(log, '\n'))
-        if (line.find("asked Hotfixing") != std::string::npos) asked.push_back(SecondsOfDay(line));
+    const std::vector<double> asked = TimesOf(log, "asked Hotfixing");
     ASSERT_EQ(asked.size(), 4u) << log;
-    for (size_t i = 1; i < asked.size(); ++i) {
-        const double gap = asked[i] - asked[i - 1];
-        EXPECT_GE(gap < 0 ? gap + 24 * 3600 : gap, 1 << (i - 1)) << log;
-    }
+    ExpectPacedByPausesThatGrow(asked, log);
     EXPECT_EQ(consenting.server.Count("/version"), 4);
     EXPECT_THAT(log,
                 testing::ContainsRegex("cannot install bundles/filler/1 from [^\n]+: the file has the wrong hash"));

@@ -143,13 +143,15 @@ TEST_F(HotUpdate, DownloadsWhatDiffersAndLaunchesAgainOnIt) {
     EXPECT_EQ(rig.PersistedVersion(), "1.0.1");
     EXPECT_EQ(rig.server.Count("/bundles/"), 21);
 
-    // The next version adds one, and one of the kept has been damaged on the device: it is fetched again before
-    // anything loads.
+    // The next version adds one, and one of the kept has been damaged on the device: the package's content plays, and
+    // the update fetches the damaged one with the new.
     rig.Publish({.version = "1.0.2", .edition = "1.0.1", .fillers = 21});
     base::WriteFileAtomically(rig.Persisted("bundles/filler/5"), "damaged");
     Launch game(rig);
-    EXPECT_EQ(game.NextQuestion(), "Hotfixing: 需要下载100000");
-    EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("the installed bundle bundles/filler/5 is damaged")));
+    EXPECT_EQ(game.NextQuestion(), "Hotfixing: 需要下载200000");
+    EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("the installed bundle bundles/filler/5 is damaged"),
+                                               HasSubstr("so this launch uses the built-in content")));
+    EXPECT_THAT(game.Printed("booted "), ElementsAre("1.0.0"));
     game.AcceptDownloadAndEnter();
     EXPECT_EQ(rig.server.Count("/bundles/"), 23);
     EXPECT_EQ(rig.server.Count("/bundles/filler/5"), 2);
@@ -389,7 +391,8 @@ TEST_F(HotUpdate, ABundleThatKeepsFailingIsTriedAgainAfterPausesThatGrow) {
 TEST_F(HotUpdate, OddRecordsStillInstall) {
     AssetCacheManifest latest = rig.Publish({.version = "1.0.1", .edition = "1.0.0"});
     const std::string path = "bundles/矿 #1?";
-    rig.server.Tree().Write(rig.Served(path), "content");
+    const std::string content = test::FillerBundle(1000, "odd");
+    rig.server.Tree().Write(rig.Served(path), content);
     const std::string hash = assets::Utilities::GetAssetBundleHash(rig.Served(path), path, Launch::kBundleSalt);
     latest.BundleManifests.push_back({"bundles/unsized", "", path, hash, 0});
     latest.BundleManifests.push_back({"bundles/same-file", "", path, hash, -5});
@@ -397,7 +400,7 @@ TEST_F(HotUpdate, OddRecordsStillInstall) {
 
     Launch game(rig);
     game.AcceptDownloadAndEnter();
-    EXPECT_EQ(base::ReadFile(rig.Persisted(path)), "content");
+    EXPECT_EQ(base::ReadFile(rig.Persisted(path)), content);
     EXPECT_THAT(game.Printed("progress "), Contains("1.00"));
 }
 
@@ -452,11 +455,12 @@ TEST_F(HotUpdate, AManifestThatCannotBeSavedIsAQuestion) {
 TEST_F(HotUpdate, ANoAfterRetriesEndsTheCheckAndOnlyADownloadRunsTheLaunchAgain) {
     AssetCacheManifest latest = rig.Publish({"1.0.1"});
     {
-        // Nothing was fetched: the game goes on with what is installed, in the same VM.
-        base::WriteFileAtomically(rig.Data() / "tmp", "in the way");
+        // Nothing was fetched: the game goes on with what is installed, in the same VM. Each update clears the
+        // temporary folder first, so the folder in the way comes after that.
         Launch game(rig);
         for (int answer = 0; answer < 3; ++answer) {
             ASSERT_THAT(game.NextQuestion(), StartsWith("Hotfixing"));
+            std::filesystem::create_directories(rig.Data() / "tmp/cache" / Code(latest).Path / "in the way");
             game.Agree("sure");
             ASSERT_THAT(game.NextQuestion(), StartsWith("RequestHotfixManifest: "));
             if (answer == 2) break;
@@ -470,7 +474,7 @@ TEST_F(HotUpdate, ANoAfterRetriesEndsTheCheckAndOnlyADownloadRunsTheLaunchAgain)
         EXPECT_EQ(rig.server.Count("/version"), 3);
         game.TakeErrors();
     }
-    remove(rig.Data() / "tmp");
+    std::filesystem::remove_all(rig.Data() / "tmp");
 
     // A download that fetched bundles has the launch run again, and the version is asked for after the pause that
     // its failure began.

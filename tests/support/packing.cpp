@@ -14,9 +14,10 @@ namespace {
 
 constexpr std::string_view kBuiltInCache = "StreamingAssets/cache/";
 
-pack::Packer PackerFor(const TempFolder& folder, const Sources& sources, const std::string& version) {
+pack::Packer PackerFor(const TempFolder& folder, const Sources& sources, const std::string& version,
+                       const std::string& scriptKey = TestEngine::kScriptKey) {
     for (const auto& [path, bytes] : sources) folder.Write(path, bytes);
-    return {folder.Path(), version, TestEngine::kScriptKey, TestEngine::kBundleSalt};
+    return {folder.Path(), version, scriptKey, TestEngine::kBundleSalt};
 }
 
 template <class Base, class Concrete>
@@ -37,9 +38,9 @@ Content Packed(const Sources& sources, Content content, const std::string& versi
 }
 
 assets::AssetCacheManifest Publish(const std::filesystem::path& tree, const Sources& sources,
-                                   const std::string& version) {
+                                   const std::string& version, const std::string& scriptKey) {
     const TempFolder source;
-    return PackerFor(source, sources, version).WriteServerTree(tree);
+    return PackerFor(source, sources, version, scriptKey).WriteServerTree(tree);
 }
 
 std::string BuiltInManifestPath() {

@@ -16,9 +16,9 @@ using Sources = std::map<std::string, std::string>;
 /// `content` with the packed sources among its package's files. Even with no sources there is all that a launch loads.
 Content Packed(const Sources& sources, Content content = {}, const std::string& version = "1.0.0");
 
-/// Publishes the sources in a content server's tree.
+/// Publishes the sources in a content server's tree, with the scripts enciphered under the key.
 assets::AssetCacheManifest Publish(const std::filesystem::path& tree, const Sources& sources,
-                                   const std::string& version);
+                                   const std::string& version, const std::string& scriptKey = TestEngine::kScriptKey);
 
 /// The path of the built-in manifest in a package, and that of a built-in bundle.
 std::string BuiltInManifestPath();

@@ -1,10 +1,12 @@
 #include "support/update_rig.h"
 
-#include <fstream>
 #include <random>
+
+#include <gtest/gtest.h>
 
 #include "assets/utilities.h"
 #include "base/file.h"
+#include "base/text.h"
 #include "core/global_variable.h"
 #include "support/packing.h"
 #include "support/process.h"
@@ -32,16 +34,51 @@ function Answer(key)
 end
 )lua";
 
-void WriteRandomFile(const std::filesystem::path& path, size_t size, const std::string& seed) {
-    create_directories(path.parent_path());
-    std::ofstream file(path, std::ios::binary);
-    std::mt19937_64 random(std::hash<std::string>()(seed));
-    std::array<uint64_t, 1024> piece{};
-    for (size_t written = 0; written < size; written += sizeof piece) {
-        for (uint64_t& word : piece) word = random();
-        file.write(reinterpret_cast<const char*>(piece.data()),
-                   static_cast<std::streamsize>(std::min(sizeof piece, size - written)));
+uint32_t Crc32(std::string_view bytes) {
+    uint32_t crc = ~0u;
+    for (const char byte : bytes) {
+        crc ^= static_cast<uint8_t>(byte);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
     }
+    return ~crc;
+}
+
+}  // namespace
+
+std::string FillerBundle(size_t size, const std::string& seed) {
+    constexpr std::string_view kEntry = "filler.bytes";
+    constexpr size_t kOverhead = 30 + 46 + 22 + 2 * kEntry.size();
+    std::string data(size - kOverhead, ' ');
+    std::mt19937_64 random(std::hash<std::string>()(seed));
+    for (char& byte : data) byte = static_cast<char>('a' + random() % 26);
+
+    std::string zip;
+    const auto put = [&](uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) zip += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    const uint32_t crc = Crc32(data);
+    const auto common = [&] {
+        put(20, 2), put(0, 2), put(0, 2), put(0, 2), put(0x21, 2);
+        put(crc, 4), put(data.size(), 4), put(data.size(), 4), put(kEntry.size(), 2), put(0, 2);
+    };
+    put(0x04034b50, 4), common(), zip += kEntry, zip += data;
+    const size_t directory = zip.size();
+    put(0x02014b50, 4), put(20, 2), common(), put(0, 2), put(0, 2), put(0, 2), put(0, 4), put(0, 4);
+    zip += kEntry;
+    const size_t directorySize = zip.size() - directory;
+    put(0x06054b50, 4), put(0, 2), put(0, 2), put(1, 2), put(1, 2), put(directorySize, 4), put(directory, 4);
+    put(0, 2);
+    return zip;
+}
+
+namespace {
+
+void WriteFillerBundle(const std::filesystem::path& path, size_t size, const std::string& seed) {
+    // A path of an earlier release may stand in the way.
+    for (std::filesystem::path up = path.parent_path(); up.has_relative_path(); up = up.parent_path())
+        if (is_regular_file(up)) std::filesystem::remove(up);
+    std::filesystem::remove_all(path);
+    base::WriteFileAtomically(path, FillerBundle(size, seed));
 }
 
 std::string SaltedHash(const std::filesystem::path& file, const assets::BundleManifest& bundle) {
@@ -49,6 +86,41 @@ std::string SaltedHash(const std::filesystem::path& file, const assets::BundleMa
 }
 
 }  // namespace
+
+const std::vector<std::string> kOffline = {"--set", "updateUrl=http://127.0.0.1:1/", "--set",
+                                           "selectServerUrl=http://127.0.0.1:1/gameArea?version="};
+
+std::string WordAfter(const std::string& output, const std::string& label) {
+    const size_t found = output.rfind(label);
+    if (found == std::string::npos) return "";
+    const size_t start = found + label.size();
+    return output.substr(start, output.find_first_of(" \n", start) - start);
+}
+
+std::vector<std::string> OnAFullDisk(const std::vector<std::string>& command) {
+    std::vector<std::string> full{"bash", "-c", R"(set -o pipefail; prlimit --fsize=0 "$@" 2>&1 | cat)", "bash"};
+    full.insert(full.end(), command.begin(), command.end());
+    return full;
+}
+
+std::vector<double> TimesOf(const std::string& log, std::string_view text) {
+    std::vector<double> times;
+    for (const std::string& line : base::Split(log, '\n')) {
+        if (line.find(text) == std::string::npos) continue;
+        int hours = 0, minutes = 0;
+        double seconds = 0;
+        std::sscanf(line.c_str(), "%d:%d:%lf", &hours, &minutes, &seconds);
+        times.push_back(hours * 3600 + minutes * 60 + seconds);
+    }
+    return times;
+}
+
+void ExpectPacedByPausesThatGrow(const std::vector<double>& times, const std::string& log) {
+    for (size_t i = 1; i < times.size(); ++i) {
+        const double gap = times[i] - times[i - 1];
+        EXPECT_GE(gap < 0 ? gap + 24 * 3600 : gap, 1 << (i - 1)) << log;
+    }
+}
 
 const std::string kUnattended = R"lua(
 local seen = {}
@@ -61,7 +133,7 @@ end
 
 UpdateRig::UpdateRig(std::string script, Sources extra) : m_Script(std::move(script)), m_Extra(std::move(extra)) {
     m_Package = WithLaunchDefaults(
-        Packed(SourcesOf("1.0.0"),
+        Packed(SourcesOf({"1.0.0"}),
                {.settings = server.Settings(), .build = engine::BuildKind::Release, .dataFolder = m_Folder / "data"}));
     m_Package.files["scenes/Main.scene.json"] = R"({"objects": [{"name": "AppMain", "components": [
         {"type": "AppMain", "m_DefaultConfigVariant": "main", "m_FrameRateUpperLimit": 500,
@@ -74,21 +146,25 @@ UpdateRig::UpdateRig(std::string script, Sources extra) : m_Script(std::move(scr
     Publish({"1.0.0"});
 }
 
-Sources UpdateRig::SourcesOf(const std::string& edition) const {
+Sources UpdateRig::SourcesOf(const Release& release) const {
+    const std::string& edition = release.edition.empty() ? release.version : release.edition;
     Sources sources = WithLaunchSources(
         {{"scripts/Game.lua", fmt::format("edition = '{}'{}{}{}", edition, DefaultGameScript(), kScript, m_Script)}});
     for (const char* variant : {"main", "other"}) sources[fmt::format("config/{}/Variant.lua", variant)] = "return 1";
     sources.insert(m_Extra.begin(), m_Extra.end());
+    sources.insert(release.sources.begin(), release.sources.end());
     return sources;
 }
 
 assets::AssetCacheManifest UpdateRig::Publish(const Release& release) {
     const std::string& edition = release.edition.empty() ? release.version : release.edition;
-    assets::AssetCacheManifest manifest = test::Publish(server.Tree().Path(), SourcesOf(edition), release.version);
+    assets::AssetCacheManifest manifest =
+        test::Publish(server.Tree().Path(), SourcesOf(release), release.version,
+                      release.scriptKey.empty() ? TestEngine::kScriptKey : release.scriptKey);
     for (int index = 0; index < release.fillers; ++index) {
-        const std::string name = fmt::format("bundles/filler/{}", index);
+        const std::string name = fmt::format("{}/{}", release.fillerFolder, index);
         assets::BundleManifest filler{.Name = name, .Path = name, .Length = static_cast<int64_t>(release.fillerSize)};
-        WriteRandomFile(Served(name), release.fillerSize, name + edition);
+        WriteFillerBundle(Served(name), release.fillerSize, name + edition);
         filler.Hash = SaltedHash(Served(name), filler);
         manifest.BundleManifests.push_back(filler);
     }

@@ -14,11 +14,38 @@ struct Release {
     /// What the code bundle depends on; by default the version.
     std::string edition;
 
-    /// Bundles of random bytes, "bundles/filler/0" and so on, that differ from edition to edition. They are only
+    /// Bundles of random letters, "bundles/filler/0" and so on, that differ from edition to edition. They are only
     /// published, and nothing loads them.
     int fillers = 0;
     size_t fillerSize = 100'000;
+
+    /// Where the fillers lie: "bundles/filler/0" and so on by default.
+    std::string fillerFolder = "bundles/filler";
+
+    /// Sources of this release alone, beside the rig's.
+    std::map<std::string, std::string> sources;
+
+    /// The scripts' key, when it is not the game's.
+    std::string scriptKey;
 };
+
+/// A bundle of exactly `size` bytes, no less than 124: a ZIP file that stores one entry of random letters.
+std::string FillerBundle(size_t size, const std::string& seed);
+
+/// For a launch with the content server gone.
+extern const std::vector<std::string> kOffline;
+
+/// The word after the last label in the output; empty when there is none.
+std::string WordAfter(const std::string& output, const std::string& label);
+
+/// The command, run where no file can grow, as on a full disk; what it writes to its output still comes.
+std::vector<std::string> OnAFullDisk(const std::vector<std::string>& command);
+
+/// The times of day, in seconds, of the log's lines that hold the text.
+std::vector<double> TimesOf(const std::string& log, std::string_view text);
+
+/// Each time is at least 1 s after the one before, the next 2 s, and so on.
+void ExpectPacedByPausesThatGrow(const std::vector<double>& times, const std::string& log);
 
 /// A release build with version 1.0.0 built in, its data folder, and the content server that it updates from.
 class UpdateRig {
@@ -50,7 +77,7 @@ public:
     ContentServer server;
 
 private:
-    std::map<std::string, std::string> SourcesOf(const std::string& edition) const;
+    std::map<std::string, std::string> SourcesOf(const Release& release) const;
 
     std::string m_Script;
     std::map<std::string, std::string> m_Extra;

@@ -1,5 +1,6 @@
 #include "assets/update/bundle_cache.h"
 
+#include <algorithm>
 #include <set>
 #include <tuple>
 
@@ -9,9 +10,13 @@
 #include <unistd.h>
 
 #include "assets/utilities.h"
+#include "base/digest.h"
+#include "base/encrypt_tool.h"
 #include "base/error.h"
 #include "base/file.h"
 #include "base/log.h"
+#include "base/text.h"
+#include "core/settings.h"
 #include "engine/bundle_file.h"
 
 namespace adit::assets {
@@ -27,11 +32,18 @@ bool IsWhole(const std::string& file, const BundleManifest& bundle, const std::s
            Utilities::GetAssetBundleHash(file, bundle.Path, stop) == bundle.Hash;
 }
 
-void Sync(const std::string& path, int flags) {
-    const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC);
-    const bool synced = descriptor >= 0 && (::fsync(descriptor) == 0 || errno == EINVAL);
-    if (descriptor >= 0) ::close(descriptor);
-    if (!synced) throw base::Error("cannot write {}: {}", path, std::strerror(errno));
+bool IsScriptBundle(const BundleManifest& bundle) {
+    return base::ToLower(bundle.Name).starts_with("bundles/lua/");
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(path, ignored));
+}
+
+bool IsFolder(const fs::path& path) {
+    std::error_code ignored;
+    return fs::is_directory(fs::symlink_status(path, ignored));
 }
 
 dev_t DeviceOf(const fs::path& path) {
@@ -39,27 +51,109 @@ dev_t DeviceOf(const fs::path& path) {
     return ::stat(path.c_str(), &status) == 0 ? status.st_dev : 0;
 }
 
-/// A collected file, which is on the disk already. The temporary folder may be on another file system than the cache,
-/// and only a move within one is all or nothing. The folders whose entries have yet to reach the disk are noted.
-void Move(const fs::path& from, const fs::path& to, std::set<std::string>& unsynced) {
-    fs::create_directories(to.parent_path());
-    if (DeviceOf(from) == DeviceOf(to.parent_path())) {
-        fs::rename(from, to);
-        unsynced.insert(to.parent_path());
-        return;
+/// Makes the folders from the cache down to `folder` that are missing, noting the folders whose names change. It stops
+/// at a name in the way, which only the finish may remove: until then the installed version may use it.
+void MakeFolders(const fs::path& top, const fs::path& folder, std::set<std::string>& unsynced) {
+    fs::path reached = top;
+    for (const fs::path& part : folder.lexically_relative(top)) {
+        reached /= part;
+        if (IsFolder(reached)) continue;
+        if (Exists(reached)) return;
+        fs::create_directory(reached);
+        unsynced.insert(reached.parent_path());
+        unsynced.insert(reached);
     }
-    const fs::path draft = to.string() + ".writing";
-    fs::copy_file(from, draft, fs::copy_options::overwrite_existing);
-    base::ReplaceFile(draft, to);
-    fs::remove(from);
+}
+
+/// Clears the way for a rename to `target` below the cache: a name in the way is removed, and a missing folder made.
+void ClearWay(const fs::path& top, const fs::path& target, std::set<std::string>& touched) {
+    fs::path reached = top;
+    for (const fs::path& part : target.parent_path().lexically_relative(top)) {
+        reached /= part;
+        if (IsFolder(reached)) continue;
+        if (Exists(reached)) fs::remove(reached);
+        fs::create_directory(reached);
+        touched.insert(reached.parent_path());
+    }
+    if (IsFolder(target)) fs::remove_all(target);
+}
+
+std::string ListText(const nlohmann::json& list) {
+    const std::string json = list.dump();
+    return json + '\n' + base::ToHex(base::Digest(base::Digest::Kind::Sha1).Add(json).Finish()) + '\n';
+}
+
+/// Nothing when the text fails its check.
+std::optional<nlohmann::json> ParseList(std::string_view text) {
+    if (!text.ends_with('\n')) return std::nullopt;
+    text.remove_suffix(1);
+    const size_t end = text.rfind('\n');
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::string_view json = text.substr(0, end);
+    if (base::ToHex(base::Digest(base::Digest::Kind::Sha1).Add(json).Finish()) != text.substr(end + 1))
+        return std::nullopt;
+    try {
+        return nlohmann::json::parse(json);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void LogCommitted(const AssetCacheManifest& manifest, const std::vector<BundleManifest>& collected) {
+    int64_t bytes = 0;
+    for (const BundleManifest& bundle : collected) bytes += std::max<int64_t>(bundle.Length, 0);
+    base::Log::Info("the update to version {} is installed: {} bundles came, of {} bytes", manifest.Version.Value,
+                    collected.size(), bytes);
 }
 
 }  // namespace
+
+/// What the launch that finds a begun install must do. It carries its own check, so that a list that the disk has
+/// damaged since is not taken for a shorter one.
+struct BundleCache::List {
+    bool torn = false;
+    std::string manifest;
+
+    /// From the staged file to the installed one.
+    std::vector<std::pair<std::string, std::string>> moves;
+
+    /// The files of those that the package holds now.
+    std::vector<std::string> removed;
+
+    /// The paths of the cache that the manifest names; all others go.
+    std::vector<std::string> kept;
+};
 
 BundleCache::Holding BundleCache::Find(const BundleManifest& bundle, const std::stop_token& stop) const {
     if (IsWhole(PathOf(bundle.Path), bundle, stop)) return Holding::Installed;
     if (IsWhole(CollectedPathOf(bundle.Path), bundle, stop)) return Holding::Collected;
     return Holding::Nowhere;
+}
+
+void BundleCache::Prune(const std::vector<BundleManifest>& wanted) const {
+    const fs::path folder = m_TemporaryDirectory;
+    for (const fs::path& place : {folder.parent_path(), folder})
+        if (Exists(place) && !IsFolder(place)) fs::remove(place);
+    if (!IsFolder(folder)) return;
+
+    std::set<std::string> files;
+    std::set<std::string> onTheWay;
+    for (const BundleManifest& bundle : wanted) {
+        const fs::path file = CollectedPathOf(bundle.Path);
+        files.insert(file.string());
+        for (fs::path up = file.parent_path(); up != folder && up.has_relative_path(); up = up.parent_path())
+            onTheWay.insert(up.string());
+    }
+    std::vector<fs::path> unusable;
+    for (auto entry = fs::recursive_directory_iterator(folder); entry != fs::recursive_directory_iterator(); ++entry) {
+        const std::string path = entry->path().lexically_normal().string();
+        const fs::file_type type = entry->symlink_status().type();
+        if (type == fs::file_type::directory && onTheWay.contains(path)) continue;
+        if (type == fs::file_type::regular && files.contains(path)) continue;
+        if (type == fs::file_type::directory) entry.disable_recursion_pending();
+        unusable.push_back(entry->path());
+    }
+    for (const fs::path& path : unusable) fs::remove_all(path);
 }
 
 std::string BundleCache::BeginCollecting(const BundleManifest& bundle) const {
@@ -73,7 +167,7 @@ std::string BundleCache::BeginCollecting(const BundleManifest& bundle) const {
 bool BundleCache::Collect(const BundleManifest& bundle, const std::stop_token& stop) const {
     const std::string file = CollectedPathOf(bundle.Path);
     if (IsWhole(file, bundle, stop)) {
-        Sync(file, O_RDONLY);
+        base::Sync(file, false);
         return true;
     }
     // Neither a resumed download nor a later check may take it for the beginning of the right one.
@@ -82,18 +176,49 @@ bool BundleCache::Collect(const BundleManifest& bundle, const std::stop_token& s
     return false;
 }
 
-std::optional<std::string> BundleCache::Damage(const BundleManifest& bundle, bool opening) const {
+std::optional<std::string> BundleCache::Unusable(const BundleManifest& bundle) const {
+    const std::string file = CollectedPathOf(bundle.Path);
+    std::optional<std::string> reason;
+    try {
+        const engine::BundleFile opened(file);
+        const std::optional<base::EncryptTool> cipher =
+            IsScriptBundle(bundle) ? std::optional(base::EncryptTool(core::Settings().Text("scriptKey")))
+                                   : std::nullopt;
+        for (const std::string& name : opened.Names()) {
+            const base::Bytes bytes = opened.Read(name);
+            if (!cipher || !name.ends_with(".lua")) continue;
+            try {
+                cipher->Decrypt(bytes);
+            } catch (const std::exception& failure) {
+                throw base::Error(
+                    "its script {} cannot be deciphered with this game's scriptKey, so it is another game's content "
+                    "or broken ({})",
+                    name, failure.what());
+            }
+        }
+    } catch (const std::exception& failure) {
+        reason = failure.what();
+    }
+    std::error_code ignored;
+    if (reason) fs::remove(file, ignored);
+    return reason;
+}
+
+std::optional<std::string> BundleCache::Damage(const BundleManifest& bundle, bool thorough) const {
+    const std::string file = PathOf(bundle.Path);
     std::error_code failure;
-    const uintmax_t size = fs::file_size(PathOf(bundle.Path), failure);
+    const uintmax_t size = fs::file_size(file, failure);
     if (failure) return failure == std::errc::no_such_file_or_directory ? "it is missing" : failure.message();
     if (bundle.Length > 0 && size != static_cast<uintmax_t>(bundle.Length))
         return fmt::format("it has {} bytes, not {}", size, bundle.Length);
+    if (!thorough) return std::nullopt;
     try {
-        if (opening) const engine::BundleFile file(PathOf(bundle.Path));
+        if (Utilities::GetAssetBundleHash(file, bundle.Path) != bundle.Hash) return "its hash is not its record's";
+        const engine::BundleFile opened(file);
     } catch (const engine::DamagedBundle& damage) {
         return damage.what();
     } catch (const std::exception&) {
-        // It may open later; what cannot be read at all is not fetched again for that.
+        // It may be read later; what cannot be read at all, as when too many files are open, is not fetched again.
     }
     return std::nullopt;
 }
@@ -103,75 +228,155 @@ void BundleCache::Remove(const BundleManifest& bundle) const {
     fs::remove(PathOf(bundle.Path), ignored);
 }
 
-void BundleCache::Restore(const BundleManifest& bundle) const {
-    std::set<std::string> unsynced;
-    Move(CollectedPathOf(bundle.Path), PathOf(bundle.Path), unsynced);
-    for (const std::string& folder : unsynced) Sync(folder, O_RDONLY | O_DIRECTORY);
-}
-
 bool BundleCache::Install(const AssetCacheManifest& manifest, const std::vector<BundleManifest>& collected,
                           const AssetCacheManifest& builtIn) const {
-    nlohmann::json moved = nlohmann::json::array();
-    for (const BundleManifest& bundle : collected) moved.push_back(bundle.Path);
-    nlohmann::json removed = nlohmann::json::array();
-    for (const BundleManifest& bundle : BundleOrigins(manifest, builtIn).packaged)
-        if (fs::is_regular_file(PathOf(bundle.Path))) removed.push_back(bundle.Path);
+    const BundleOrigins origins(manifest, builtIn);
+    std::vector<std::string> kept;
+    for (const BundleManifest& bundle : origins.updated) kept.push_back(bundle.Path);
+    std::vector<std::string> removed;
+    for (const BundleManifest& bundle : origins.packaged)
+        if (Exists(PathOf(bundle.Path))) removed.push_back(bundle.Path);
 
-    if (moved.empty() && removed.empty()) {
-        base::WriteFileAtomically(PathOf(Utilities::LocalManifestFileName()), manifest.ToJson());
+    const std::string manifestPath = PathOf(Utilities::LocalManifestFileName());
+    if (collected.empty() && removed.empty()) {
+        base::WriteFileAtomically(manifestPath, manifest.ToJson());
+        LogCommitted(manifest, collected);
         return false;
     }
-    // The install must not fail where the manifest goes, once the files have begun to move.
-    if (const std::string path = PathOf(Utilities::LocalManifestFileName());
-        fs::exists(path) && !fs::is_regular_file(path))
-        throw base::Error("cannot replace {}: {}", path, std::strerror(EISDIR));
-    const nlohmann::json journal{{"manifest", manifest.ToJson()}, {"moved", moved}, {"removed", removed}};
-    base::WriteFileAtomically(JournalPath(), journal.dump());
+    // The finish must not fail where the manifest goes, once the files have begun to move.
+    if (Exists(manifestPath) && !fs::is_regular_file(manifestPath))
+        throw base::Error("cannot replace {}: {}", manifestPath, std::strerror(EISDIR));
+
+    // What an earlier install staged and did not commit is of no use.
+    const fs::path staging = StagingPath();
+    fs::remove_all(staging);
+    std::set<std::string> unsynced;
+    if (!IsFolder(m_Directory)) {
+        fs::create_directories(m_Directory);
+        unsynced.insert(fs::path(m_Directory).parent_path());
+    }
+    const dev_t cacheDevice = DeviceOf(m_Directory);
+
+    nlohmann::json moves = nlohmann::json::array();
+    for (const BundleManifest& bundle : collected) {
+        fs::path from = CollectedPathOf(bundle.Path);
+        const fs::path to = PathOf(bundle.Path);
+        // Only a rename within one file system is all or nothing, and the temporary folder may lie on another one.
+        if (DeviceOf(from) != cacheDevice) {
+            const fs::path copy = fs::path(staging) / "bundles" / fs::path(bundle.Path).lexically_normal();
+            MakeFolders(m_Directory, copy.parent_path(), unsynced);
+            fs::copy_file(from, copy, fs::copy_options::overwrite_existing);
+            base::Sync(copy, false);
+            from = copy;
+        }
+        unsynced.insert(from.parent_path().string());
+        MakeFolders(m_Directory, to.parent_path(), unsynced);
+        moves.push_back({from.string(), to.string()});
+    }
+    base::WriteFileAtomically(staging / "manifest", manifest.ToJson());
+    unsynced.insert(m_Directory);
+    for (const std::string& folder : unsynced) base::Sync(folder, true);
+
+    const nlohmann::json list{{"manifest", manifest.ToJson()}, {"moves", moves}, {"removed", removed}, {"kept", kept}};
+    base::WriteFileAtomically(ListPath(), ListText(list));
+    LogCommitted(manifest, collected);
     return true;
 }
 
-void BundleCache::FinishInstall() const {
-    const std::string journalPath = JournalPath();
-    if (!fs::exists(journalPath)) return;
-    nlohmann::json journal;
-    try {
-        journal = nlohmann::json::parse(base::ReadFile(journalPath));
-    } catch (const std::exception& failure) {
-        // It was written whole before anything moved, so the disk has damaged it since; what it would move is checked
-        // at launch all the same.
-        base::Log::Error("the begun install {} cannot be read, and is dropped: {}", journalPath, failure.what());
-        fs::remove(journalPath);
-        return;
+BundleCache::Finish BundleCache::FinishInstall() const {
+    const std::optional<List> list = ReadList();
+    if (!list) return Finish::None;
+    if (list->torn) {
+        base::Log::Error(
+            "the list of the begun install {} fails its check, so what is installed is checked by its hashes",
+            ListPath());
+        return Finish::Torn;
     }
     try {
-        // A file that is no longer collected was moved before the process died.
-        std::set<std::string> unsynced;
-        for (const std::string path : journal.at("moved"))
-            if (fs::exists(CollectedPathOf(path))) Move(CollectedPathOf(path), PathOf(path), unsynced);
-        for (const std::string path : journal.at("removed")) fs::remove(PathOf(path));
-        for (const std::string& folder : unsynced) Sync(folder, O_RDONLY | O_DIRECTORY);
-        base::WriteFileAtomically(PathOf(Utilities::LocalManifestFileName()),
-                                  journal.at("manifest").get<std::string>());
-        fs::remove(journalPath);
-        Sync(m_Directory, O_RDONLY | O_DIRECTORY);
+        std::set<std::string> touched;
+        // A file that is no longer staged was moved before the process died.
+        for (const auto& [from, to] : list->moves) {
+            if (!Exists(from)) continue;
+            ClearWay(m_Directory, to, touched);
+            fs::rename(from, to);
+            touched.insert(fs::path(from).parent_path());
+            touched.insert(fs::path(to).parent_path());
+        }
+        for (const std::string& path : list->removed)
+            if (fs::remove(PathOf(path))) touched.insert(fs::path(PathOf(path)).parent_path());
+        if (const fs::path staged = fs::path(StagingPath()) / "manifest"; Exists(staged)) {
+            fs::rename(staged, PathOf(Utilities::LocalManifestFileName()));
+            touched.insert(m_Directory);
+            touched.insert(staged.parent_path());
+        }
+        for (const std::string& folder : touched)
+            if (IsFolder(folder)) base::Sync(folder, true);
+        RemoveUnnamed(list->kept);
+        fs::remove(ListPath());
+        base::Sync(m_Directory, true);
     } catch (const std::exception& failure) {
-        throw base::Error("cannot finish installing the update in {}: {}", m_Directory, failure.what());
+        throw UnfinishedInstall("cannot finish installing the update in {}: {}", m_Directory, failure.what());
     }
     // What is left there was collected for another version, or only begun.
     std::error_code ignored;
     fs::remove_all(m_TemporaryDirectory, ignored);
+    return Finish::Done;
+}
+
+void BundleCache::DropInstall() const {
+    fs::remove_all(StagingPath());
+    if (fs::remove(ListPath())) base::Sync(m_Directory, true);
 }
 
 bool BundleCache::HasPendingInstall() const {
-    std::error_code ignored;
-    return fs::exists(JournalPath(), ignored);
+    std::error_code failure;
+    const bool found = fs::exists(fs::symlink_status(ListPath(), failure));
+    // A file where a folder of the path goes holds no list either.
+    if (failure && failure != std::errc::no_such_file_or_directory && failure != std::errc::not_a_directory)
+        throw base::Error("cannot read {}: {}", ListPath(), failure.message());
+    return found;
 }
 
 std::optional<AssetCacheManifest> BundleCache::PendingManifest() const {
-    const std::string journalPath = JournalPath();
-    if (!fs::exists(journalPath)) return std::nullopt;
-    return AssetCacheManifest::Deserialize(
-        nlohmann::json::parse(base::ReadFile(journalPath)).at("manifest").get<std::string>());
+    const std::optional<List> list = ReadList();
+    if (!list || list->torn) return std::nullopt;
+    return AssetCacheManifest::Deserialize(list->manifest);
+}
+
+std::optional<BundleCache::List> BundleCache::ReadList() const {
+    if (!HasPendingInstall()) return std::nullopt;
+    // A list that cannot be read now may be read later: it is kept, and the launch stops.
+    const std::optional<nlohmann::json> json = ParseList(base::ReadFile(ListPath()));
+    if (!json) return List{.torn = true};
+    List list;
+    try {
+        list.manifest = json->at("manifest").get<std::string>();
+        list.moves = json->at("moves").get<std::vector<std::pair<std::string, std::string>>>();
+        list.removed = json->at("removed").get<std::vector<std::string>>();
+        list.kept = json->at("kept").get<std::vector<std::string>>();
+    } catch (const std::exception&) {
+        return List{.torn = true};
+    }
+    return list;
+}
+
+void BundleCache::RemoveUnnamed(const std::vector<std::string>& kept) const {
+    std::set<std::string> named{PathOf(Utilities::LocalManifestFileName()), ListPath()};
+    for (const std::string& path : kept) named.insert(fs::path(PathOf(path)).lexically_normal().string());
+    std::vector<fs::path> unnamed;
+    std::vector<fs::path> folders;
+    for (auto entry = fs::recursive_directory_iterator(m_Directory); entry != fs::recursive_directory_iterator();
+         ++entry) {
+        if (entry->symlink_status().type() == fs::file_type::directory) {
+            folders.push_back(entry->path());
+        } else if (!named.contains(entry->path().lexically_normal().string())) {
+            unnamed.push_back(entry->path());
+        }
+    }
+    for (const fs::path& path : unnamed) fs::remove(path);
+    // The deepest first, so that a folder that only held empty ones goes too.
+    std::error_code notEmpty;
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) fs::remove(*folder, notEmpty);
 }
 
 std::string BundleCache::PathOf(std::string_view relative) const {
@@ -182,8 +387,20 @@ std::string BundleCache::CollectedPathOf(std::string_view relative) const {
     return fs::path(Utilities::CombinePath(m_TemporaryDirectory, relative)).lexically_normal();
 }
 
-std::string BundleCache::JournalPath() const {
+bool BundleCache::IsOwnName(std::string_view path) {
+    const fs::path normal = fs::path(base::ReplaceAll(base::ToLower(path), "\\", "/")).lexically_normal();
+    if (normal.empty()) return false;
+    if (normal.begin()->string().starts_with(base::ToLower(Utilities::LocalManifestFileName()))) return true;
+    return std::any_of(normal.begin(), normal.end(),
+                       [](const fs::path& part) { return part.string().ends_with(".writing"); });
+}
+
+std::string BundleCache::ListPath() const {
     return PathOf(Utilities::LocalManifestFileName() + ".install");
+}
+
+std::string BundleCache::StagingPath() const {
+    return PathOf(Utilities::LocalManifestFileName() + ".staged");
 }
 
 BundleOrigins::BundleOrigins(const AssetCacheManifest& manifest, const AssetCacheManifest& builtIn) {

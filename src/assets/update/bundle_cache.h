@@ -4,13 +4,20 @@
 #include <stop_token>
 
 #include "assets/asset_cache_manifest.h"
+#include "base/error.h"
 
 namespace adit::assets {
 
+/// A begun install that cannot be finished now, as when a file is in the way that cannot be removed.
+class UnfinishedInstall : public base::Error {
+public:
+    using base::Error::Error;
+};
+
 /// The writable cache folder and the temporary folder in which an update collects. The cache only ever holds whole
-/// versions: the files of an update wait in the temporary folder, checked, until all have come, and then go into the
-/// cache with the update's manifest in one install, which a start that finds it begun finishes before anything loads.
-/// Everything here waits for the disk, and so is for worker threads.
+/// versions: the files of an update wait in the temporary folder, checked, until all have come. Then everything that
+/// the install writes is staged, a list of its moves is written, which is the moment that commits it, and the launch
+/// that finds the list only renames. Everything here waits for the disk, and so is for worker threads.
 class BundleCache {
 public:
     BundleCache(std::string directory, std::string temporaryDirectory)
@@ -22,6 +29,10 @@ public:
     /// requested.
     Holding Find(const BundleManifest& bundle, const std::stop_token& stop) const;
 
+    /// Removes from the temporary folder everything that is not a usable part of a download of these bundles: other
+    /// files, a folder where a file goes, and the temporary folder's own place when a file holds it.
+    void Prune(const std::vector<BundleManifest>& wanted) const;
+
     /// The file in the temporary folder into which the bundle is downloaded, going on from what it holds. One that is
     /// as long as the bundle already, and so not the bundle, is removed first.
     std::string BeginCollecting(const BundleManifest& bundle) const;
@@ -30,29 +41,48 @@ public:
     /// one that is stays, and is on the disk before this answers.
     bool Collect(const BundleManifest& bundle, const std::stop_token& stop) const;
 
-    /// Why the bundle's file in the cache cannot be whole, from what the folder says of it, and with `opening` from
-    /// what opening it shows; nothing when it may be.
-    std::optional<std::string> Damage(const BundleManifest& bundle, bool opening) const;
+    /// Why the collected file of a bundle, whole as it is, cannot serve all the same: it does not open, an entry does
+    /// not read, or a script of a script bundle cannot be deciphered with the game's `scriptKey`. Such a file is
+    /// removed. Nothing when it serves.
+    std::optional<std::string> Unusable(const BundleManifest& bundle) const;
+
+    /// Why the bundle's file in the cache cannot be whole, from what the folder says of it; with `thorough` also from
+    /// its hash and from opening it. Nothing when it may be.
+    std::optional<std::string> Damage(const BundleManifest& bundle, bool thorough) const;
 
     /// Removes the bundle's file from the cache.
     void Remove(const BundleManifest& bundle) const;
 
-    /// Puts a collected file of a bundle in the place of one that is missing. The manifest stays as it is.
-    void Restore(const BundleManifest& bundle) const;
-
-    /// Installs the manifest with the collected files of the bundles named and without the cached files of those that
-    /// the package holds. When there is nothing to move or remove it is done at once and false; otherwise it is begun,
-    /// and done by FinishInstall(), and true. Throws when it can be neither, and then nothing has changed.
+    /// Commits the install of the manifest with the collected files of the bundles named and without the cached files
+    /// of those that the package holds. When there is nothing to move or remove it is done at once and false;
+    /// otherwise it is staged and committed, to be finished by FinishInstall(), and true. Throws when it can be
+    /// neither, and then nothing has changed that the installed version uses.
     bool Install(const AssetCacheManifest& manifest, const std::vector<BundleManifest>& collected,
                  const AssetCacheManifest& builtIn) const;
 
-    /// Finishes an install that was begun, and empties the temporary folder. Throws when it cannot; it can be finished
-    /// later all the same.
-    void FinishInstall() const;
+    enum class Finish {
+        /// No install was begun.
+        None,
+        Done,
 
+        /// The list of a begun install fails its own check, so any of its moves may have been made. What is installed
+        /// must be checked by the hashes of its manifest, and then the install dropped.
+        Torn
+    };
+
+    /// Finishes an install that was begun, removes from the cache every file that its manifest does not name, and
+    /// empties the temporary folder. Throws when the list cannot be read, and UnfinishedInstall when the install
+    /// cannot be finished now; the list is kept either way, and the install can be finished later.
+    Finish FinishInstall() const;
+
+    /// Removes the list of a begun install, and what it staged.
+    void DropInstall() const;
+
+    /// Throws when it cannot tell.
     bool HasPendingInstall() const;
 
-    /// The manifest of an install that was begun and not finished.
+    /// The manifest of an install that was begun and not finished; nothing when there is none, or its list is torn.
+    /// Throws when the list cannot be read.
     std::optional<AssetCacheManifest> PendingManifest() const;
 
     const std::string& Directory() const { return m_Directory; }
@@ -60,8 +90,17 @@ public:
     std::string PathOf(std::string_view relative) const;
     std::string CollectedPathOf(std::string_view relative) const;
 
+    /// Whether a path of a bundle record names what the cache keeps for itself: its manifest, the list of an install,
+    /// what an install stages, or a draft.
+    static bool IsOwnName(std::string_view path);
+
 private:
-    std::string JournalPath() const;
+    struct List;
+
+    std::string ListPath() const;
+    std::string StagingPath() const;
+    std::optional<List> ReadList() const;
+    void RemoveUnnamed(const std::vector<std::string>& kept) const;
 
     std::string m_Directory;
     std::string m_TemporaryDirectory;
