@@ -315,7 +315,8 @@ struct TexelPairs {
 }
 
 /// Four pixels at a time.
-__attribute__((target("avx2"))) void MixAlongWide(const RowMix& mix, Pixel* out, int count) {
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) void MixAlongWide(const RowMix& mix, Pixel* out,
+                                                                                int count) {
     // Copies that the stores through `out` cannot be taken to change, so that they stay in registers.
     const Pixel* const upper = mix.upper;
     const Pixel* const lower = mix.lower;
@@ -344,7 +345,8 @@ __attribute__((target("avx2"))) void MixAlongWide(const RowMix& mix, Pixel* out,
 
 /// Four pixels at a time for a texture that is enlarged, where four pixels fall within the five texels from the first
 /// one's: two fours, one a texel on.
-__attribute__((target("avx2"))) void MixAlongEnlarged(const RowMix& mix, Pixel* out, int count) {
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) void MixAlongEnlarged(const RowMix& mix, Pixel* out,
+                                                                                    int count) {
     const Pixel* const upper = mix.upper;
     const Pixel* const lower = mix.lower;
     const int64_t xStep = mix.xStep;
@@ -375,12 +377,21 @@ __attribute__((target("avx2"))) void MixAlongEnlarged(const RowMix& mix, Pixel* 
     MixAlongWide({upper, lower, fineX, xStep, mix.down, width}, out + i, count - i);
 }
 
-void MixAlong(const RowMix& mix, Pixel* out, int count) {
-    // Chosen as BlendOver() is.
-    static const bool wide = __builtin_cpu_supports("avx2");
-    if (!wide) return MixAlongNarrow(mix, out, count);
+/// MixAlongEnlarged() or MixAlongWide(), as the step suits.
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) void MixAlongAnyWide(const RowMix& mix, Pixel* out,
+                                                                                   int count) {
     if (mix.xStep >= 0 && mix.xStep <= 65536) return MixAlongEnlarged(mix, out, count);
     MixAlongWide(mix, out, count);
+}
+
+__attribute__((target("avx2"))) void MixAlongChosen(const RowMix& mix, Pixel* out, int count) {
+    MixAlongAnyWide(mix, out, count);
+}
+
+void MixAlong(const RowMix& mix, Pixel* out, int count) {
+    // Chosen as BlendOver() is.
+    static const auto mixAlong = __builtin_cpu_supports("avx2") ? &MixAlongChosen : &MixAlongNarrow;
+    mixAlong(mix, out, count);
 }
 
 /// Pixels along a line across a texture that is not smooth, each the texel nearest its place as Sampler::At() finds
@@ -418,7 +429,8 @@ void PickAlongNarrow(const NearestPicks& picks, Pixel* out, int count) {
 
 /// Eight pixels at a time. Where the texture is enlarged along a row, eight pixels fall on the eight texels from the
 /// first one's, and are picked from one read of them; otherwise each is read on its own.
-__attribute__((target("avx2"))) void PickAlongWide(const NearestPicks& picks, Pixel* out, int count) {
+[[gnu::always_inline]] inline __attribute__((target("avx2"))) void PickAlongAnyWide(const NearestPicks& picks,
+                                                                                    Pixel* out, int count) {
     // With more whole texels in a step, seven steps would not fit in 32 bits.
     constexpr int64_t kLargestStep = int64_t{1} << 26;
     int64_t fineX = picks.fineX, fineY = picks.fineY;
@@ -454,6 +466,10 @@ __attribute__((target("avx2"))) void PickAlongWide(const NearestPicks& picks, Pi
     if (i < count)
         PickAlongNarrow({picks.texels, picks.width, picks.height, fineX, fineY, picks.xStep, picks.yStep}, out + i,
                         count - i);
+}
+
+__attribute__((target("avx2"))) void PickAlongWide(const NearestPicks& picks, Pixel* out, int count) {
+    PickAlongAnyWide(picks, out, count);
 }
 
 void PickAlong(const NearestPicks& picks, Pixel* out, int count) {
@@ -597,36 +613,36 @@ public:
 
     /// As above, for where the run falls.
     const Pixel* Read(std::span<Pixel> run, const Reach& reach, bool quick = true) const {
-        const int length = static_cast<int>(run.size());
-        const std::optional<TexelRow> texels = quick ? RowOf(length, reach) : std::nullopt;
-        if (texels) {
-            if (texels->column + length <= texels->width) return texels->texels + texels->column;
-            texels->Pieces(0, length, [&](const Pixel* piece, int done, int count) {
-                std::copy_n(piece, count, run.begin() + done);
-            });
+        if (!quick) return EachAlone(run, WalkOf(reach, static_cast<int>(run.size()), false));
+        if (const Pixel* read = ReadOfRow(run, reach)) return read;
+        const Walk walk = WalkOf(reach, static_cast<int>(run.size()), true);
+        if (m_Smooth ? Mixable(walk) : Pickable(walk)) {
+            if (m_Smooth)
+                MixAlong(MixOf(walk), run.data(), walk.count);
+            else
+                PickAlong(PicksOf(walk), run.data(), walk.count);
             return run.data();
         }
-        const int steps = std::max(length - 1, 1);
-        // Most runs are whole, and a division by a constant is a multiplication.
-        const auto per = [&](int distance) {
-            return steps == kRun - 1 ? int64_t{distance} * 256 / (kRun - 1) : int64_t{distance} * 256 / steps;
-        };
-        const int64_t xStep = per(reach.xDistance), yStep = reach.yDistance == 0 ? 0 : per(reach.yDistance);
-        int64_t fineX = int64_t{reach.x} * 256 + 128, fineY = int64_t{reach.y} * 256 + 128;
-        if (m_Repeat && quick) {
-            // A whole number of periods on, every texel is the same.
-            fineX -= FloorDivide(fineX, int64_t{m_Width} << 16) * (int64_t{m_Width} << 16);
-            fineY -= FloorDivide(fineY, int64_t{m_Height} << 16) * (int64_t{m_Height} << 16);
+        return EachAlone(run, walk);
+    }
+
+    /// Read() for each run of `count` pixels, a run of kRun after another and the last perhaps shorter, from where
+    /// each falls, with the wide routines where the processor has them: in one go, and not a call for each run.
+    __attribute__((target("avx2"))) void ReadRunsWide(const Reach* reaches, Pixel* out, int count) const {
+        for (int done = 0; done < count; done += kRun, ++reaches) {
+            const std::span<Pixel> run(out + done, std::min(count - done, kRun));
+            if (const Pixel* read = ReadOfRow(run, *reaches)) {
+                if (read != run.data()) std::copy_n(read, run.size(), run.begin());
+                continue;
+            }
+            const Walk walk = WalkOf(*reaches, static_cast<int>(run.size()), true);
+            if (m_Smooth && Mixable(walk))
+                MixAlongAnyWide(MixOf(walk), run.data(), walk.count);
+            else if (!m_Smooth && Pickable(walk))
+                PickAlongAnyWide(PicksOf(walk), run.data(), walk.count);
+            else
+                EachAlone(run, walk);
         }
-        if (quick &&
-            (m_Smooth ? yStep == 0 && MixesInside(run, fineX, fineY, xStep) : Picks(run, fineX, fineY, xStep, yStep)))
-            return run.data();
-        for (Pixel& pixel : run) {
-            pixel = At(static_cast<int>(fineX >> 8), static_cast<int>(fineY >> 8));
-            fineX += xStep;
-            fineY += yStep;
-        }
-        return run.data();
     }
 
     /// Texels of one row, from a column on, that pixels read one after another. Beyond its last texel, a texture that
@@ -680,32 +696,82 @@ private:
         return TexelRow{Row(row), column, m_Width};
     }
 
-    /// The nearest texel to each pixel of a run, as At() finds it, where the texture is not smooth. Where it repeats
-    /// and a run reaches beyond one period, it leaves it to At(). The positions are in 65536ths of a texel.
-    bool Picks(std::span<Pixel> run, int64_t fineX, int64_t fineY, int64_t xStep, int64_t yStep) const {
-        const int count = static_cast<int>(run.size());
-        const auto inside = [&](int64_t fine, int64_t step, int size) {
-            const int64_t first = NearestTexel(fine), last = NearestTexel(fine + step * (count - 1));
-            return std::min(first, last) >= 0 && std::max(first, last) < size;
+    /// How a run that is not a piece of a row walks across the texture, in 65536ths of a texel from the centre of the
+    /// first.
+    struct Walk {
+        int64_t fineX, fineY, xStep, yStep;
+        int count;
+    };
+
+    /// Without `quick`, a texture that repeats is walked where the run falls, and not a whole number of periods back.
+    [[gnu::always_inline]] Walk WalkOf(const Reach& reach, int count, bool quick) const {
+        const int steps = std::max(count - 1, 1);
+        // Most runs are whole, and a division by a constant is a multiplication.
+        const auto per = [&](int distance) {
+            return steps == kRun - 1 ? int64_t{distance} * 256 / (kRun - 1) : int64_t{distance} * 256 / steps;
         };
-        if (m_Repeat && !(inside(fineX, xStep, m_Width) && inside(fineY, yStep, m_Height))) return false;
-        PickAlong({m_Pixels, m_Width, m_Height, fineX, fineY, xStep, yStep}, run.data(), count);
-        return true;
+        Walk walk{int64_t{reach.x} * 256 + 128, int64_t{reach.y} * 256 + 128, per(reach.xDistance),
+                  reach.yDistance == 0 ? 0 : per(reach.yDistance), count};
+        if (m_Repeat && quick) {
+            // A whole number of periods on, every texel is the same.
+            const auto back = [](int64_t& fine, int size) {
+                const int64_t period = int64_t{size} << 16;
+                if (fine < 0 || fine >= period) fine -= FloorDivide(fine, period) * period;
+            };
+            back(walk.fineX, m_Width);
+            back(walk.fineY, m_Height);
+        }
+        return walk;
     }
 
-    /// Where a run goes along a row, and the texels that it mixes are all inside the texture, two pixels at a time are
-    /// mixed as At() would mix them. The positions are in 65536ths of a texel.
-    bool MixesInside(std::span<Pixel> run, int64_t fineX, int64_t fineY, int64_t xStep) const {
-        const int64_t lastX = fineX + xStep * static_cast<int64_t>(run.size() - 1);
-        const int64_t row = fineY >> 16, firstColumn = fineX >> 16, lastColumn = lastX >> 16;
-        if (row < 0 || row > m_Height - 2 || std::min(firstColumn, lastColumn) < 0 ||
-            std::max(firstColumn, lastColumn) > m_Width - 2)
-            return false;
+    /// What a run that is a piece of a row reads, in the run or in the texture; null for another run.
+    [[gnu::always_inline]] const Pixel* ReadOfRow(std::span<Pixel> run, const Reach& reach) const {
+        const int length = static_cast<int>(run.size());
+        const std::optional<TexelRow> texels = RowOf(length, reach);
+        if (!texels) return nullptr;
+        if (texels->column + length <= texels->width) return texels->texels + texels->column;
+        texels->Pieces(0, length,
+                       [&](const Pixel* piece, int done, int count) { std::copy_n(piece, count, run.begin() + done); });
+        return run.data();
+    }
 
-        const Pixel* upper = Row(static_cast<int>(row));
-        MixAlong({upper, upper + m_Width, fineX, xStep, static_cast<uint16_t>((fineY >> 8) & 255), m_Width}, run.data(),
-                 static_cast<int>(run.size()));
-        return true;
+    /// Each pixel of a run, as At() finds it.
+    const Pixel* EachAlone(std::span<Pixel> run, Walk walk) const {
+        for (Pixel& pixel : run) {
+            pixel = At(static_cast<int>(walk.fineX >> 8), static_cast<int>(walk.fineY >> 8));
+            walk.fineX += walk.xStep;
+            walk.fineY += walk.yStep;
+        }
+        return run.data();
+    }
+
+    /// Whether PickAlong() finds the texels that At() would, where the texture is not smooth: where it repeats, only
+    /// if the run stays within one period.
+    [[gnu::always_inline]] bool Pickable(const Walk& walk) const {
+        const auto inside = [&](int64_t fine, int64_t step, int size) {
+            const int64_t first = NearestTexel(fine), last = NearestTexel(fine + step * (walk.count - 1));
+            return std::min(first, last) >= 0 && std::max(first, last) < size;
+        };
+        return !m_Repeat || (inside(walk.fineX, walk.xStep, m_Width) && inside(walk.fineY, walk.yStep, m_Height));
+    }
+
+    NearestPicks PicksOf(const Walk& walk) const {
+        return {m_Pixels, m_Width, m_Height, walk.fineX, walk.fineY, walk.xStep, walk.yStep};
+    }
+
+    /// Whether the run goes along a row, and the texels that it mixes are all inside the texture, so that MixAlong()
+    /// mixes them as At() would.
+    [[gnu::always_inline]] bool Mixable(const Walk& walk) const {
+        const int64_t lastX = walk.fineX + walk.xStep * (walk.count - 1);
+        const int64_t row = walk.fineY >> 16, firstColumn = walk.fineX >> 16, lastColumn = lastX >> 16;
+        return walk.yStep == 0 && row >= 0 && row <= m_Height - 2 && std::min(firstColumn, lastColumn) >= 0 &&
+               std::max(firstColumn, lastColumn) <= m_Width - 2;
+    }
+
+    RowMix MixOf(const Walk& walk) const {
+        const Pixel* upper = Row(static_cast<int>(walk.fineY >> 16));
+        return {upper,  upper + m_Width, walk.fineX, walk.xStep, static_cast<uint16_t>((walk.fineY >> 8) & 255),
+                m_Width};
     }
 
     /// In 256ths of a pixel, from the centre of the first.
@@ -853,39 +919,46 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
         // Runs are read into a piece of the span, which is then blended in one go.
         for (int start = 0; start < count; start += kBlended) {
             const int piece = std::min(count - start, kBlended);
-            // Where each run's ends fall, worked out together for all the runs of the piece.
-            std::array<int, 2 * kBlended / kRun> ends, across, down;
-            const bool together = sampler && !row && flat && count > kRun && kWide;
-            if (together) {
-                for (int done = start, i = 0; done < start + piece; done += kRun, i += 2) {
-                    ends[i] = left + done;
-                    ends[i + 1] = left + std::min(done + kRun, count) - 1;
+            if (sampler && !row && flat && count > kRun && kWide) {
+                // Where each run's ends fall, worked out together for all the runs of the piece, which are then read
+                // in one go.
+                std::array<int, 2 * kBlended / kRun> ends, across, down;
+                const int runs = (piece + kRun - 1) / kRun;
+                for (int i = 0; i < runs; ++i) {
+                    ends[2 * i] = left + start + i * kRun;
+                    ends[2 * i + 1] = left + std::min(start + (i + 1) * kRun, count) - 1;
                 }
-                const int many = (piece + kRun - 1) / kRun * 2;
-                std::fill(ends.begin() + many, ends.end(), ends[many - 1]);
+                std::fill(ends.begin() + 2 * runs, ends.end(), ends[2 * runs - 1]);
                 const Vector3 alongY = uvws.AlongY(y);
                 PlacesWide(
                     {uvws.OriginX(), uvws.AtOrigin().x, uvws.AtOrigin().y, uvws.PerX().x, uvws.PerX().y, alongY.x,
                      alongY.y, static_cast<float>(sampler->Width() * 256), static_cast<float>(sampler->Height() * 256)},
-                    ends.data(), (many + 7) / 8 * 8, across.data(), down.data());
-            }
-            for (int done = start, i = 0; done < start + piece; done += kRun, i += 2) {
-                const int x = left + done, length = std::min(count - done, kRun);
-                Pixel* const run = texels.data() + (done - start);
-                if (row) {
-                    row->Pieces(done, length,
-                                [&](const Pixel* from, int at, int taken) { std::copy_n(from, taken, run + at); });
-                } else if (sampler) {
-                    const std::span<Pixel> pixels{run, static_cast<size_t>(length)};
-                    const Pixel* read = together ? sampler->Read(pixels, {across[i], down[i], across[i + 1] - across[i],
-                                                                          down[i + 1] - down[i]})
-                                                 : sampler->Read(pixels, uvAt(x, y), uvAt(x + length - 1, y));
-                    if (read != run) std::copy_n(read, length, run);
-                } else {
-                    std::fill_n(run, length, kWhite);
-                }
+                    ends.data(), (2 * runs + 7) / 8 * 8, across.data(), down.data());
+                std::array<Sampler::Reach, kBlended / kRun> reaches;
+                for (int i = 0; i < runs; ++i)
+                    reaches[i] = {across[2 * i], down[2 * i], across[2 * i + 1] - across[2 * i],
+                                  down[2 * i + 1] - down[2 * i]};
+                sampler->ReadRunsWide(reaches.data(), texels.data(), piece);
                 if (!even)
-                    for (int i = 0; i < length; ++i) run[i] = Multiply(run[i], Pixel::From(colors.At(x + i, y)));
+                    for (int i = 0; i < piece; ++i)
+                        texels[i] = Multiply(texels[i], Pixel::From(colors.At(left + start + i, y)));
+            } else {
+                for (int done = start; done < start + piece; done += kRun) {
+                    const int x = left + done, length = std::min(count - done, kRun);
+                    Pixel* const run = texels.data() + (done - start);
+                    if (row) {
+                        row->Pieces(done, length,
+                                    [&](const Pixel* from, int at, int taken) { std::copy_n(from, taken, run + at); });
+                    } else if (sampler) {
+                        const Pixel* read =
+                            sampler->Read({run, static_cast<size_t>(length)}, uvAt(x, y), uvAt(x + length - 1, y));
+                        if (read != run) std::copy_n(read, length, run);
+                    } else {
+                        std::fill_n(run, length, kWhite);
+                    }
+                    if (!even)
+                        for (int i = 0; i < length; ++i) run[i] = Multiply(run[i], Pixel::From(colors.At(x + i, y)));
+                }
             }
             TintOver(pixels + start, texels.data(), piece, even ? tint : kWhite, replace);
         }
