@@ -11,18 +11,18 @@ AssetLoaderBundle::AssetLoaderBundle(Origin origin, const BundleManifest* manife
     const bool fromFile = origin == Origin::File;
     m_Path = std::move(path);
     if (!manifest) {
-        Fault(fromFile ? "[LoaderAssetFromBundle.Initialize]: BundleManifest 为空"
-                       : "[LoaderBundleFromNetworking.Initialize]: BundleManifest 为空");
+        Fault(fromFile ? "[LoaderAssetFromBundle.Initialize]: BundleManifest 为空 (the bundle has no record)"
+                       : "[LoaderBundleFromNetworking.Initialize]: BundleManifest 为空 (the bundle has no record)");
         return;
     }
 
     m_Name = manifest->Name;
     m_Variant = manifest->Variant;
     if (base::IsBlank(m_Path)) {
-        Fault(fromFile ? "[LoaderBundleFromFile.Initialize]: 资源路径为空"
-                       : "[LoaderBundleFromNetworking.Initialize]: 资源路径为空");
+        Fault(fromFile ? "[LoaderBundleFromFile.Initialize]: 资源路径为空 (the bundle has no path)"
+                       : "[LoaderBundleFromNetworking.Initialize]: 资源路径为空 (the bundle has no path)");
     } else if (fromFile && !FileUtils::FileExists(m_Path)) {
-        Fault("[LoaderBundleFromFile.Initialize]: 文件不存在 <" + m_Path + ">");
+        Fault("[LoaderBundleFromFile.Initialize]: 文件不存在 <" + m_Path + "> (there is no such file)");
     } else {
         ReferenceDependencies(manifest->Dependencies);
     }
@@ -35,7 +35,9 @@ void AssetLoaderBundle::ReferenceDependencies(const std::vector<std::string>& na
             dependency = AssetScheduler::Instance().RequestAsset(name, "");
         } catch (const DependencyCycle& cycle) {
             ReleaseDependencies();
-            return Fault(fmt::format("[AssetBundle:{}] 依赖<{}>加载失败: {}", m_Name, name, cycle.what()));
+            return Fault(
+                fmt::format("[AssetBundle:{}] 依赖<{}>加载失败: {} (a bundle that it depends on cannot be loaded)",
+                            m_Name, name, cycle.what()));
         }
         dependency->AddReference(*this);
         m_DependenciesManifest.push_back(dependency);
@@ -71,8 +73,8 @@ bool AssetLoaderBundle::RefreshDependencies() {
 
 void AssetLoaderBundle::ReportUnlessCompleted(const AssetLoader& dependency) const {
     if (dependency.IsCompleted()) return;
-    base::Log::Error("[AssetBundle:{}] 依赖<{} : {}> ({}) 状态异常", m_Name, dependency.Name(), dependency.Path(),
-                     base::NameOf(dependency.State()));
+    base::Log::Error("[AssetBundle:{}] 依赖<{} : {}> ({}) 状态异常 (a bundle that it depends on failed)", m_Name,
+                     dependency.Name(), dependency.Path(), base::NameOf(dependency.State()));
 }
 
 engine::Handle<engine::Object> AssetLoaderBundle::Asset() {

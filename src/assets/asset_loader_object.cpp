@@ -9,7 +9,7 @@ AssetLoaderObjectFromBundle::AssetLoaderObjectFromBundle(const AddressableManife
                                                          std::string_view variant) {
     m_Variant = variant;
     if (!manifest) {
-        Fault(" >>>> AssetLoaderObjectFromBundle: AddressableManifest 为空");
+        Fault(" >>>> AssetLoaderObjectFromBundle: AddressableManifest 为空 (the asset has no record)");
         return;
     }
 
@@ -19,14 +19,17 @@ AssetLoaderObjectFromBundle::AssetLoaderObjectFromBundle(const AddressableManife
         m_BundleLoader = AssetScheduler::Instance().RequestAsset(manifest->BundleName, variant);
         m_BundleLoader->AddReference(*this);
     } catch (const DependencyCycle& cycle) {
-        Fault(fmt::format(" >>>> AssetLoaderObjectFromBundle: <{}>请求失败: {}", manifest->BundleName, cycle.what()));
+        Fault(fmt::format(" >>>> AssetLoaderObjectFromBundle: <{}>请求失败: {} (its bundle cannot be requested)",
+                          manifest->BundleName, cycle.what()));
     }
 }
 
 engine::Handle<engine::Object> AssetLoaderObjectFromBundle::Asset() {
     LoadSync();
     if (m_InStreamedSceneAssetBundle)
-        base::Log::Error(" >>>> AssetLoaderObjectFromBundle: Streamed Scene AssetBundle 无法访问内部资源");
+        base::Log::Error(
+            " >>>> AssetLoaderObjectFromBundle: Streamed Scene AssetBundle 无法访问内部资源 (a scene's bundle gives no "
+            "assets)");
     return m_Asset;
 }
 
@@ -86,8 +89,8 @@ engine::Handle<engine::AssetBundle> AssetLoaderObjectFromBundle::OpenBundle() {
 }
 
 void AssetLoaderObjectFromBundle::FaultForBundle(const AssetLoader& bundleLoader) {
-    Fault(fmt::format(" >>>> AssetLoaderObjectFromBundle: [{}({})]\n[Bundle: {}({})]\n状态异常: {}", m_Name, m_Path,
-                      bundleLoader.Name(), bundleLoader.Path(), base::NameOf(bundleLoader.State())));
+    Fault(fmt::format(" >>>> AssetLoaderObjectFromBundle: [{}({})]\n[Bundle: {}({})]\n状态异常: {} (its bundle failed)",
+                      m_Name, m_Path, bundleLoader.Name(), bundleLoader.Path(), base::NameOf(bundleLoader.State())));
     // What the bundle said says more.
     if (std::string cause = bundleLoader.Failure(); !cause.empty()) m_Failure = std::move(cause);
 }

@@ -80,7 +80,7 @@ engine::Routine AssetScheduler::Recovery() {
         co_await engine::NextFrame();
     }
     for (const auto& bundle : engine::AssetBundle::AllLoaded())
-        base::Log::Error(" >>>> AssetScheduler: [{}] 未成功卸载", bundle->Name());
+        base::Log::Error(" >>>> AssetScheduler: [{}] 未成功卸载 (the bundle is still loaded)", bundle->Name());
     co_await engine::NextFrame();
 }
 
@@ -166,7 +166,7 @@ AssetReceptionist& AssetScheduler::AllocReceptionist() {
 void AssetScheduler::RecycleReceptionist(AssetReceptionist* receptionist) {
     if (!receptionist) return;
     if (receptionist->Identifier() <= INTERNAL_RECEPTIONIST_ID_MAX)
-        return base::Log::Error("Internal Receptionit 禁止回收");
+        return base::Log::Error("Internal Receptionit 禁止回收 (an internal receptionist is never recycled)");
     receptionist->Sleep();
     m_ReceptionistPool.insert(receptionist->Identifier());
 }

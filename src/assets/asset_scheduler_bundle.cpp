@@ -96,7 +96,9 @@ ManifestPtr AssetSchedulerBundle::GetInstantManifest() {
         DropPersisted(*persisted, *BuildInManifest);
     } catch (const std::exception& failure) {
         base::Log::Exception(failure);
-        base::Log::Error(" >>> AssetSchedulerBundle: 持久化资源清单加载失败, 替换为内建清单");
+        base::Log::Error(
+            " >>> AssetSchedulerBundle: 持久化资源清单加载失败, 替换为内建清单 (the installed manifest cannot be read; "
+            "the built-in one is used)");
     }
     return BuildInManifest;
 }
@@ -178,7 +180,7 @@ engine::Routine AssetSchedulerBundleAndroid::ReadBuiltInManifest() {
     try {
         BuildInManifest = ReadManifest(request.Body());
     } catch (const std::exception& failure) {
-        base::Log::Error(" >>>> AssetSchedulerBundle: 内建资源清单加载失败");
+        base::Log::Error(" >>>> AssetSchedulerBundle: 内建资源清单加载失败 (the built-in manifest cannot be read)");
         base::Log::Exception(failure);
     }
 }
@@ -192,21 +194,25 @@ void AssetSchedulerBundleAndroid::RefreshDatabase() {
                 m_Installed.emplace(bundle.Name, bundle.Variant);
     } catch (const std::exception& failure) {
         ManifestDatabase.Disable();
-        base::Log::Error(" >>>> AssetSchedulerBundle: 资源数据库刷新失败");
+        base::Log::Error(" >>>> AssetSchedulerBundle: 资源数据库刷新失败 (the asset database cannot be filled)");
         base::Log::Exception(failure);
     }
 }
 
 AssetLoaderPtr AssetSchedulerBundleAndroid::RequestAsset(std::string_view name, std::string_view variant) {
-    if (!Active) return std::make_shared<AssetLoaderException>(name, variant, " >>>> AssetScheduler: 初始化未完成");
+    if (!Active)
+        return std::make_shared<AssetLoaderException>(
+            name, variant, " >>>> AssetScheduler: 初始化未完成 (the asset service is not ready yet)");
 
     AssetLoaderPtr loader = Resolve(name, variant);
     if (!loader)
         return std::make_shared<AssetLoaderException>(
             name, variant, " >>>> AssetSchedulerBundle: 未知的资源 (no asset has this name)");
     if (loader->Variant() != variant) {
-        base::Log::Error(" >>>> AssetSchedulerBundle: [{}.{}]<{}>: Variant与目标不一致{}", loader->Name(),
-                         loader->Variant(), loader->Path(), variant);
+        base::Log::Error(
+            " >>>> AssetSchedulerBundle: [{}.{}]<{}>: Variant与目标不一致{} (it has another variant than the one asked "
+            "for)",
+            loader->Name(), loader->Variant(), loader->Path(), variant);
     }
     return loader;
 }

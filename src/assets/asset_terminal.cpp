@@ -40,7 +40,7 @@ AssetHandlePtr AssetTerminal::Request(std::string_view name) {
 
 AssetReceptionist& AssetTerminal::Receptionist() {
     if (!Heartbeat().Active()) {
-        base::Log::Error(" >> AssetTerminal 不可用");
+        base::Log::Error(" >> AssetTerminal 不可用 (the terminal is closed)");
         throw base::Error("the asset terminal has no receptionist");
     }
     return *AssetScheduler::Instance().GetReceptionist(*this);

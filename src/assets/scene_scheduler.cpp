@@ -100,27 +100,35 @@ engine::Routine SceneScheduler::Work() {
 
 engine::Routine SceneScheduler::Load(LoadSceneTask task) {
     if (task.LoadMode == LoadSceneMode::Additive && IsLoaded(task.SceneName))
-        co_return ReportFailure(task.SceneName, "场景加载失败 场景已存在");
+        co_return ReportFailure(task.SceneName,
+                                "场景加载失败 场景已存在 (the scene cannot be loaded: it is loaded already)");
 
     // This holds the bundle only until the scene's own record does.
     ScopedTerminal terminal;
     if (const std::optional<std::string> asset = GetSceneAssetPath(task)) {
         const AssetHandlePtr handle = terminal.RequestAssetAsync(*asset);
         co_await *handle;
-        if (!handle->IsCompleted()) co_return ReportFailure(task.SceneName, "场景加载失败 资源加载失败");
+        if (!handle->IsCompleted())
+            co_return ReportFailure(task.SceneName,
+                                    "场景加载失败 资源加载失败 (the scene cannot be loaded: its asset failed)");
     }
 
     Announce(task);
     const engine::SceneOperation operation = LoadSceneAsync(task);
     co_await operation;
-    if (!IsLoaded(task.SceneName)) ReportFailure(task.SceneName, "场景加载失败 场景异常");
+    if (!IsLoaded(task.SceneName))
+        ReportFailure(task.SceneName, "场景加载失败 场景异常 (the scene cannot be loaded: it did not load)");
 }
 
 engine::Routine SceneScheduler::Unload(std::string name) {
     const ScenePtr scene = Scenes::Instance().FindByName(name);
-    if (Scenes::Instance().All().size() == 1) co_return ReportFailure(name, "场景卸载失败 无法卸载最后一个场景");
-    if (!scene) co_return ReportFailure(name, "场景卸载失败 场景无效");
-    if (!scene->IsLoaded()) co_return ReportFailure(name, "场景卸载失败 场景状态异常");
+    if (Scenes::Instance().All().size() == 1)
+        co_return ReportFailure(name,
+                                "场景卸载失败 无法卸载最后一个场景 (the scene cannot be unloaded: it is the last one)");
+    if (!scene)
+        co_return ReportFailure(name, "场景卸载失败 场景无效 (the scene cannot be unloaded: there is no such scene)");
+    if (!scene->IsLoaded())
+        co_return ReportFailure(name, "场景卸载失败 场景状态异常 (the scene cannot be unloaded: it is not loaded)");
 
     Events().SceneBeforeUnloading.RaiseGuarded(name, true);
     const engine::SceneOperation operation = Scenes::Instance().UnloadAsync(scene);
@@ -129,7 +137,8 @@ engine::Routine SceneScheduler::Unload(std::string name) {
 
 void SceneScheduler::OnSceneLoaded(const ScenePtr& scene, LoadSceneMode mode) {
     if (scene->BuildIndex() < 0 && m_TerminalMap.contains(scene->GetHandle())) {
-        base::Log::Error(" >>>> SceneScheduler: [{}]Scene加载异常 资源引用异常", scene->Name());
+        base::Log::Error(" >>>> SceneScheduler: [{}]Scene加载异常 资源引用异常 (the scene's bundle is held already)",
+                         scene->Name());
     } else if (scene->BuildIndex() < 0) {
         const auto record = m_TerminalMap[scene->GetHandle()] = PoolOf<LoadSceneTerminal>().Distribute();
         record->SceneName = scene->Name();
@@ -145,7 +154,8 @@ void SceneScheduler::OnSceneUnloaded(const ScenePtr& scene) {
     if (const auto record = m_TerminalMap.extract(scene->GetHandle()))
         PoolOf<LoadSceneTerminal>().Recycle(record.mapped());
     else
-        base::Log::Error(" >>>> SceneScheduler: [{}]Scene卸载异常 资源引用异常", scene->Name());
+        base::Log::Error(" >>>> SceneScheduler: [{}]Scene卸载异常 资源引用异常 (the scene's bundle was not held)",
+                         scene->Name());
 }
 
 std::optional<std::string> SceneSchedulerBundle::GetSceneAssetPath(const LoadSceneTask& task) {

@@ -100,30 +100,37 @@ Routine HotfixScheduler::RequestLatestVersion() {
         co_await paused;
         m_LatestVersion = AssetVersion::INVALID();
         const WebRequest request = Fetch(UrlOf("version"), kMaxVersionSize);
-        Log::Info("HotfixScheduler.RequestLatestVersion 开始请求版本号\n{0}", request.Url());
-        co_await request;
-        Log::Info("HotfixScheduler.RequestLatestVersion 请求版本号结束[{0}]\n{1}", ToString(request.Result()),
+        Log::Info("HotfixScheduler.RequestLatestVersion 开始请求版本号 (asking for the latest version)\n{0}",
                   request.Url());
+        co_await request;
+        Log::Info("HotfixScheduler.RequestLatestVersion 请求版本号结束[{0}] (the version request ended)\n{1}",
+                  ToString(request.Result()), request.Url());
 
         if (request.Succeeded()) {
-            Log::Info("HotfixScheduler.RequestLatestVersion 解析版本号[{}]", request.Body());
+            Log::Info("HotfixScheduler.RequestLatestVersion 解析版本号[{}] (reading the version)", request.Body());
             m_LatestVersion = AssetVersion(request.Body());
             if (m_LatestVersion.Valid) break;
 
             m_Pause.Failed();
-            Log::Error("无效的版本号{}", request.Body());
-            Log::Info("HotfixScheduler.RequestLatestVersion 弹出解析失败提示");
+            Log::Error("无效的版本号{} (the version is not valid)", request.Body());
+            Log::Info(
+                "HotfixScheduler.RequestLatestVersion 弹出解析失败提示 (asking the scripts about the unreadable "
+                "version)");
             const Question question(GlobalVariable::Event_Hotfix_Message, "RequestLatestVersion", "无效的版本号");
             co_await question;
-            Log::Info("HotfixScheduler.RequestLatestVersion 确认解析失败");
+            Log::Info(
+                "HotfixScheduler.RequestLatestVersion 确认解析失败 (the scripts answered about the unreadable "
+                "version)");
             again = question.Agreed("retry");
         } else {
             m_Pause.Failed();
             Log::Error("{}\n{}", request.Url(), request.Error());
-            Log::Info("HotfixScheduler.RequestLatestVersion 弹出请求失败提示");
+            Log::Info(
+                "HotfixScheduler.RequestLatestVersion 弹出请求失败提示 (asking the scripts about the failed request)");
             const Question question(GlobalVariable::Event_Hotfix_Message, "RequestLatestVersion", request.Error());
             co_await question;
-            Log::Info("HotfixScheduler.RequestLatestVersion 确认请求失败");
+            Log::Info(
+                "HotfixScheduler.RequestLatestVersion 确认请求失败 (the scripts answered about the failed request)");
             again = question.Agreed("retry");
         }
     }
@@ -162,7 +169,7 @@ bool HotfixScheduler::AcceptManifest(std::string_view json) {
             throw base::Error("the manifest of version {} says {}", m_LatestVersion.Value, manifest->Version.Value);
         m_CacheManifest = std::move(manifest);
     });
-    if (!accepted) Log::Error("AssetCacheManifest 解析失败");
+    if (!accepted) Log::Error("AssetCacheManifest 解析失败 (the update's manifest cannot be read)");
     return accepted;
 }
 

@@ -82,7 +82,7 @@ Routine HotfixScheduler::Hotfixing() {
     const int64_t startTime = UnixSeconds();
     Report("StartStep_HotfixingBegin");
     ShowStep("Common_CheckResource", percent);
-    if (!m_CacheManifest) co_return Log::Error("更新清单异常");
+    if (!m_CacheManifest) co_return Log::Error("更新清单异常 (there is no update manifest)");
 
     const ManifestPtr target = m_CacheManifest;
     {
@@ -133,7 +133,7 @@ Routine HotfixScheduler::Hotfixing() {
     const assets::DifferenceScan scan = ScanDifference(target);
     co_await scan;
     missing = scan.Missing();
-    if (!missing) co_return Log::Error("ScanDifference异常");
+    if (!missing) co_return Log::Error("ScanDifference异常 (the scan of the files failed)");
     if (missing->empty()) co_await SaveManifest(target, scan.Collected());
     Report("StartStep_HotfixingDownloadEnd");
     EndHotfixing(startTime);

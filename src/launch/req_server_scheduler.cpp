@@ -44,11 +44,12 @@ engine::Routine ReqServerScheduler::Launching() {
     for (int failures = 0;;) {
         const engine::Routine paused = m_Pause.Wait("ReqServerScheduler");
         co_await paused;
-        Log::Info("连接选择服\n{0}", url);
+        Log::Info("连接选择服 (asking the server selection for a game server)\n{0}", url);
         Report("ConnectSelectServer");
         const engine::WebRequest request = engine::WebRequest::Get(url, kTimeLimit);
         co_await request;
-        Log::Info("连接选择服结束[{0}]\n{1}\n{2}", ToString(request.Result()), url, request.Body());
+        Log::Info("连接选择服结束[{0}] (the request to the server selection ended)\n{1}\n{2}",
+                  ToString(request.Result()), url, request.Body());
 
         if (request.Succeeded() && AcceptAnswer(request.Body())) co_return m_Pause.Succeeded();
 

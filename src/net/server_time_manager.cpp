@@ -15,7 +15,7 @@ namespace {
 using base::DateTime;
 using engine::Time;
 
-constexpr std::string_view kTimeNotSet = "ServerTime 未初始化";
+constexpr std::string_view kTimeNotSet = "ServerTime 未初始化 (the server time is not set yet)";
 constexpr double kSecondsToYear10000 = 315'537'897'600;
 
 using Clock = ServerTimeManager;
@@ -74,7 +74,7 @@ int64_t ServerTimeManager::ServerTime() const {
 
 int64_t ServerTimeManager::ServerZone() const {
     if (m_ServerZone) return *m_ServerZone;
-    base::Log::Error("ServerZone 未初始化");
+    base::Log::Error("ServerZone 未初始化 (the server time zone is not set yet)");
     return 0;
 }
 
@@ -116,7 +116,7 @@ double ServerTimeManager::GetNowTicks() const {
 bool ServerTimeManager::UpgradeNowTicks2ServerTicks(double nowTicks, double& serverTicks) const {
     if (!m_ServerTime) {
         serverTicks = DeviceSeconds();
-        base::Log::Error("UpgradeNowTicks2ServerTicks异常, 无法获取服务器时间");
+        base::Log::Error("UpgradeNowTicks2ServerTicks异常, 无法获取服务器时间 (the server time is not known yet)");
         return false;
     }
     RequireDate(nowTicks);

@@ -53,7 +53,8 @@ void GooglePayManager::ShowFacebookKey() {
 }
 
 void GooglePayManager::Init(const lua::ScriptTable& catalogue) {
-    Log::Info(Store::Instance().CanMakePayments() ? "可以支付" : "支付受限");
+    Log::Info(Store::Instance().CanMakePayments() ? "可以支付 (payments are possible)"
+                                                  : "支付受限 (payments are restricted)");
     InitProducts(catalogue);
 }
 

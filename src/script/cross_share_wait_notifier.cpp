@@ -27,7 +27,8 @@ CrossShareWaitNotifier& CrossShareWaitNotifier::Request(int32_t eventId) {
     m_Waiting = true;
     if (!LuaScheduler::Instance().SendEvent(eventId, shared_from_this())) {
         m_Waiting = false;
-        base::Log::Error("[{0}] SendEvent 失败 撤销等待", "CrossShareWaitNotifier Request(int)");
+        base::Log::Error("[{0}] SendEvent 失败 撤销等待 (the question cannot be sent, and is not waited for)",
+                         "CrossShareWaitNotifier Request(int)");
     }
     return *this;
 }

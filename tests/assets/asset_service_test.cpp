@@ -146,7 +146,8 @@ TEST(AssetService, WhatCannotBeServedEndsFaultedWithItsReason) {
 
     EXPECT_TRUE(load("Price", "hd")->IsCompleted());
     EXPECT_THAT(game.TakeErrors(),
-                ElementsAre(" >>>> AssetSchedulerBundle: [Price.]<assets/shop/price.txt>: Variant与目标不一致hd"));
+                ElementsAre(" >>>> AssetSchedulerBundle: [Price.]<assets/shop/price.txt>: Variant与目标不一致hd (it "
+                            "has another variant than the one asked for)"));
 
     const AssetHandlePtr broken = load("Broken");
     EXPECT_TRUE(broken->IsFaulted());
@@ -160,7 +161,8 @@ TEST(AssetService, WhatCannotBeServedEndsFaultedWithItsReason) {
 
     Service().LaunchBegin();
     EXPECT_TRUE(load("Price")->IsFaulted());
-    EXPECT_THAT(game.TakeErrors(), ElementsAre("[Price]<>:  >>>> AssetScheduler: 初始化未完成"));
+    EXPECT_THAT(game.TakeErrors(),
+                ElementsAre("[Price]<>:  >>>> AssetScheduler: 初始化未完成 (the asset service is not ready yet)"));
 }
 
 TEST(AssetService, ACycleOrAnEndlessChainFaultsTheLoaderThatClosesIt) {
@@ -262,7 +264,8 @@ TEST(AssetService, AnOldTerminalNeverReachesTheNextClientOfItsReceptionist) {
     AssetReceptionist* internal = Service().GetInternalReceptionist(3);
     EXPECT_FALSE(AssetTerminal(3, internal->Sequence()).Active());
     Service().RecycleReceptionist(internal);
-    EXPECT_THAT(game.TakeErrors(), ElementsAre("Internal Receptionit 禁止回收"));
+    EXPECT_THAT(game.TakeErrors(),
+                ElementsAre("Internal Receptionit 禁止回收 (an internal receptionist is never recycled)"));
 }
 
 TEST(AssetService, RecoveryDropsEverythingInBatchesAndNamesWhatIsLeft) {
@@ -288,7 +291,8 @@ TEST(AssetService, RecoveryDropsEverythingInBatchesAndNamesWhatIsLeft) {
     EXPECT_TRUE(toldInTime);
     EXPECT_FALSE(terminal.Active());
     EXPECT_FALSE(held);
-    EXPECT_THAT(game.TakeErrors(), ElementsAre(" >>>> AssetScheduler: [many.zip] 未成功卸载"));
+    EXPECT_THAT(game.TakeErrors(),
+                ElementsAre(" >>>> AssetScheduler: [many.zip] 未成功卸载 (the bundle is still loaded)"));
 }
 
 TEST(AssetService, WithoutAUsableBuiltInManifestItIsActiveAndKnowsNothing) {

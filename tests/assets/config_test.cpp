@@ -47,9 +47,12 @@ TEST(Config, APreparedVariantMakesTheLaunchRunAgainAndIsThenTheCurrentOne) {
     EXPECT_EQ(Config().GetLanguage("hi"), "#<hi>");
     EXPECT_THAT(
         game.TakeErrors(),
-        ElementsAre(HasSubstr("未知的资源"), " >>>> ConfigScheduler: [ConfigBundle](bundles/lua/config) 加载失败",
-                    " >>>> ConfigScheduler: BytesConfig [Translate](assets/documents/translateconfig.bytes) 加载失败",
-                    "表里没有这个KEY:[hi]"));
+        ElementsAre(
+            HasSubstr("未知的资源"),
+            " >>>> ConfigScheduler: [ConfigBundle](bundles/lua/config) 加载失败 (the config bundle cannot be loaded)",
+            " >>>> ConfigScheduler: BytesConfig [Translate](assets/documents/translateconfig.bytes) 加载失败 (the "
+            "config table cannot be loaded)",
+            "表里没有这个KEY:[hi] (the table has no such key)"));
 }
 
 TEST(Config, ALockedVariantIgnoresWhatIsPrepared) {

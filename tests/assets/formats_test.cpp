@@ -28,9 +28,14 @@ TEST(AssetVersion, EveryTextGivesAVersion) {
         {"1.2.3\n", true, 10203},
         {"1.2.3.4.5", true, 10203, "4"},
         {"1.2.3.invalid", false, 10203, "invalid"},
-        {"1.2", false, 999999, {}, {"版本号[1.2]异常: 数据不足"}},
-        {"1.x.3", false, 19903, {}, {"中版本号[1.x.3]异常: 转换失败"}},
-        {"100.0.-1", false, 990099, {}, {"主版本号[100.0.-1]异常: <100>超出预期", "小版本号[100.0.-1]异常: 转换失败"}},
+        {"1.2", false, 999999, {}, {"版本号[1.2]异常: 数据不足 (a version has three numbers)"}},
+        {"1.x.3", false, 19903, {}, {"中版本号[1.x.3]异常: 转换失败 (the second number is no number)"}},
+        {"100.0.-1",
+         false,
+         990099,
+         {},
+         {"主版本号[100.0.-1]异常: <100>超出预期 (the first number is too large)",
+          "小版本号[100.0.-1]异常: 转换失败 (the third number is no number)"}},
     };
     test::TestEngine engine;
     for (const auto& expected : cases) {
@@ -144,7 +149,7 @@ TEST(CasualFile, LinesEndInAnyWayAndFailuresAreLogged) {
     Casual_File::Delete(file);
     EXPECT_FALSE(Casual_File::ReadWithLine(file));
     EXPECT_FALSE(Casual_File::ReadAllText(file));
-    EXPECT_THAT(engine.TakeErrors(), ElementsAre(file + "不存在", HasSubstr(file)));
+    EXPECT_THAT(engine.TakeErrors(), ElementsAre(file + "不存在 (there is no such file)", HasSubstr(file)));
     EXPECT_EQ(FileUtils::LoadStringFile(file), "");
     EXPECT_EQ(engine.CountLogged("LoadStringFile. Path Inexistent: " + file), 1);
 }

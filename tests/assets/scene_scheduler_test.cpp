@@ -80,12 +80,17 @@ TEST_F(SceneService, AFailedTaskIsLoggedAndTheNextOneRuns) {
     m_Scenes.LoadScene("Mine", kAdditive);
     m_Scenes.UnloadScene("Bad");
     RunUntilHeard("loaded Mine");
-    EXPECT_THAT(m_Game.TakeErrors(),
-                ElementsAre(">>>> SceneScheduler: [Main]场景卸载失败 无法卸载最后一个场景",
-                            ">>>> SceneScheduler: [Main]场景加载失败 场景已存在", HasSubstr("未知的资源"),
-                            ">>>> SceneScheduler: [Nowhere]场景加载失败 资源加载失败", HasSubstr("bad.scene.json"),
-                            ">>>> SceneScheduler: [Bad]场景加载失败 场景异常",
-                            ">>>> SceneScheduler: [Bad]场景卸载失败 场景无效"));
+    EXPECT_THAT(
+        m_Game.TakeErrors(),
+        ElementsAre(
+            ">>>> SceneScheduler: [Main]场景卸载失败 无法卸载最后一个场景 (the scene cannot be unloaded: it is the "
+            "last one)",
+            ">>>> SceneScheduler: [Main]场景加载失败 场景已存在 (the scene cannot be loaded: it is loaded already)",
+            HasSubstr("未知的资源"),
+            ">>>> SceneScheduler: [Nowhere]场景加载失败 资源加载失败 (the scene cannot be loaded: its asset failed)",
+            HasSubstr("bad.scene.json"),
+            ">>>> SceneScheduler: [Bad]场景加载失败 场景异常 (the scene cannot be loaded: it did not load)",
+            ">>>> SceneScheduler: [Bad]场景卸载失败 场景无效 (the scene cannot be unloaded: there is no such scene)"));
 }
 
 TEST_F(SceneService, ASubscriberMayQueueATaskAndFail) {

@@ -56,14 +56,14 @@ TEST(PlayBack, EachPressMarksTheNextVisitWithTheTimeSkipsBeforeIt) {
     const auto line = SceneObject::Find("UseObject")->GetComponent<engine::LineRenderer>();
     ASSERT_EQ(line->PositionCount(), 2);
     EXPECT_EQ(line->GetPosition(1), Vector3(3, 0.8f, 43));
-    EXPECT_THAT(scene.engine.TakeErrors(), ElementsAre("m_Index 越界或者已到末尾！"));
+    EXPECT_THAT(scene.engine.TakeErrors(), ElementsAre("m_Index 越界或者已到末尾！ (the log has no more rows)"));
 }
 
 TEST(PlayBack, StaysAtARowThatItCannotPlace) {
     const std::pair<std::string, std::string> cases[] = {
         {R"([{"Event3": "{9, 9}"}])", "m_curSlot is null！"},
         {R"([{"Event3": "} {"}])", "m_curSlot is null！"},
-        {R"([{"Event1": "Mine", "Source1": "iron"}])", "没找到 iron"},
+        {R"([{"Event1": "Mine", "Source1": "iron"}])", "没找到 iron (not found)"},
     };
     for (const auto& [log, error] : cases) {
         PlayBackScene scene(log);

@@ -52,7 +52,10 @@ TEST_F(ScriptPools, ASizedPoolRunsDryUnderItsOwnRoot) {
 
 TEST_F(ScriptPools, APoolThatIsDestroyedWhileItLoadsMakesNoCopies) {
     EXPECT_EQ(game.Run("pools:InstantiatePool('Ore', 5) return pools.Loading, pools:Request('Ore')"), "true, nil");
-    EXPECT_THAT(game.TakeErrors(), ElementsAre("[对象池异常] 无法获取 --> < Ore:Pool > 对象池不可用"));
+    EXPECT_THAT(
+        game.TakeErrors(),
+        ElementsAre(
+            "[对象池异常] 无法获取 --> < Ore:Pool > 对象池不可用 (nothing can be taken: the pool is not ready)"));
     EXPECT_EQ(game.Run("pools:DestroyPool('Ore') return pools.Loading"), "false");
 
     Fill("1");
@@ -68,10 +71,14 @@ TEST_F(ScriptPools, WhatNoPoolWantsIsLoggedAndDestroyed) {
 
     EXPECT_EQ(Copies(), "0");
     EXPECT_EQ(game.Run("return kept:IsNil(), stray:IsNil()"), "false, true");
-    EXPECT_THAT(game.TakeErrors(),
-                ElementsAre("[对象池异常] 无法获取 --> < Ore:Pool > 对象池不存在, 尝试同步创建",
-                            "[对象池异常] 无法创建 --> < Ore:Pool > 已存在", HasSubstr("< Ore:Pool > 对象池已不存在"),
-                            EndsWith("将被[忽略]"), EndsWith("将被[释放]")));
+    EXPECT_THAT(
+        game.TakeErrors(),
+        ElementsAre(
+            "[对象池异常] 无法获取 --> < Ore:Pool > 对象池不存在, 尝试同步创建 (there is no such pool; it is made now)",
+            "[对象池异常] 无法创建 --> < Ore:Pool > 已存在 (the pool cannot be made: it exists already)",
+            HasSubstr("< Ore:Pool > 对象池已不存在"),
+            EndsWith("将被[忽略] (it is no pool's object, and is left alone)"),
+            EndsWith("将被[释放] (it is no pool's object, and is destroyed)")));
     EXPECT_THAT(game.ErrorOf("pools:InstantiatePool('Ore', 2 ^ 30)"), HasSubstr("at most"));
 }
 
@@ -81,9 +88,11 @@ TEST_F(ScriptPools, AClearedManagerRefusesUntilItIsDestroyed) {
     game.Run(
         "pools:Clear() pools:InstantiatePool('Ore') pools:Request('Ore') pools:Return(nil) pools:DestroyPool('Ore')");
     EXPECT_THAT(game.TakeErrors(),
-                ElementsAre(EndsWith("< SceneObjectPoolManager > 只允许实例化一个."), "[对象池异常] 对象池已释放",
-                            "[对象池异常] 无法获取 --> 对象池已释放", "[对象池异常] 无法归还 --> 对象池已释放",
-                            "[对象池异常] 无法释放 --> 对象池已释放"));
+                ElementsAre(EndsWith("< SceneObjectPoolManager > 只允许实例化一个."),
+                            "[对象池异常] 对象池已释放 (the pools have been released)",
+                            "[对象池异常] 无法获取 --> 对象池已释放 (the pools have been released)",
+                            "[对象池异常] 无法归还 --> 对象池已释放 (the pools have been released)",
+                            "[对象池异常] 无法释放 --> 对象池已释放 (the pools have been released)"));
     EXPECT_EQ(Copies(), "0");
 
     EXPECT_EQ(game.Run("return Pools.Instance.Valid, Pools.Destroy(), Pools.m_Instance"), "false, nil, nil");

@@ -174,8 +174,8 @@ TEST(BISdk, AnEarlyCallComplainsStartsTheKitOnceAndGoesThrough) {
     BISdk::Init("other", "key", "way", true);
     BISdk::TrackCustomEvent("7", "lv");
 
-    EXPECT_THAT(engine.TakeErrors(),
-                ElementsAre("[BI SDK] 上报事件对象为null", "[BI SDK] BISdk not init, please call BISdk.Init at first"));
+    EXPECT_THAT(engine.TakeErrors(), ElementsAre("[BI SDK] 上报事件对象为null (there is no event to report)",
+                                                 "[BI SDK] BISdk not init, please call BISdk.Init at first"));
     EXPECT_EQ(engine.Lines().size(), 2);
     EXPECT_THAT(inits, ElementsAre("7 key avst false"));
     EXPECT_THAT(test::TrackedEvents(), ElementsAre(R"(TrackRegist {"name":"\u00e9"} {"appsflyer":true})",
@@ -256,7 +256,9 @@ TEST(OtherBridges, TheOffDeviceBridgeKeepsWhatItIsGivenAndSendsNothing) {
 
     SDKLogger::SetLogEnable(true);
     bridge.TrackEvent("TrackAd", "{}", {});
-    EXPECT_EQ(engine.CountLogged("[BI SDK] 非Android或iOS设备环境，不会执行事件上报"), 1);
+    EXPECT_EQ(engine.CountLogged(
+                  "[BI SDK] 非Android或iOS设备环境，不会执行事件上报 (not on a phone: events are not reported)"),
+              1);
     EXPECT_THAT(test::TrackedEvents(), ElementsAre());
 }
 

@@ -216,7 +216,8 @@ TEST_F(HotUpdate, ABadVersionAnswerIsRetriedOnlyOnRequestAndAfterAPauseThatGrows
     EXPECT_EQ(rig.server.Count(".abb"), 1);
     game.Clock().Advance(game.Pauses().back() + 0.06);
     game.RunUntilEntered();
-    EXPECT_THAT(game.TakeErrors(), testing::IsSupersetOf({"无效的版本号abc", "更新清单异常"}));
+    EXPECT_THAT(game.TakeErrors(), testing::IsSupersetOf({"无效的版本号abc (the version is not valid)",
+                                                          "更新清单异常 (there is no update manifest)"}));
 }
 
 TEST_F(HotUpdate, AManifestThatWouldDoHarmCountsAsNotRead) {
@@ -230,7 +231,7 @@ TEST_F(HotUpdate, AManifestThatWouldDoHarmCountsAsNotRead) {
     Launch game(rig);
     const auto expectRefused = [&] {
         EXPECT_EQ(game.NextQuestion(), "RequestHotfixManifest: ");
-        EXPECT_THAT(game.TakeErrors(), Contains("AssetCacheManifest 解析失败"));
+        EXPECT_THAT(game.TakeErrors(), Contains("AssetCacheManifest 解析失败 (the update's manifest cannot be read)"));
     };
     expectRefused();
     for (const auto& spoil : spoilers) {
@@ -515,7 +516,7 @@ TEST_F(HotUpdate, AFailedScanIsAQuestionBeforeTheDownloadAndSavesNothingAfterIt)
     // Put back at the failure itself: the check goes on in the same frame.
     builtIn = nullptr;
     const base::Subscription restore = base::LogHub::Instance().Received.Subscribe([&](const base::LogLine& line) {
-        if (line.message == "ScanDifference异常") builtIn = kept;
+        if (line.message == "ScanDifference异常 (the scan of the files failed)") builtIn = kept;
     });
     game.Agree("sure");
     game.RunUntil([&] { return game.CountLogged("ScanDifference异常") > 0; });
@@ -574,9 +575,10 @@ TEST_F(ServerSelection, AsksTheScriptsAfterEveryFourFailuresAndPacesEachSeries) 
         if (failures % 4 != 0) {
             // As long as the first pause, and no longer.
             game.Step(1, 0.95);
-            EXPECT_EQ(game.CountLogged("连接选择服\n"), failures) << "the pause has not passed";
+            EXPECT_EQ(game.CountLogged("连接选择服 (asking the server selection for a game server)\n"), failures)
+                << "the pause has not passed";
             game.Step(1, 0.6);
-            EXPECT_EQ(game.CountLogged("连接选择服\n"), failures + 1);
+            EXPECT_EQ(game.CountLogged("连接选择服 (asking the server selection for a game server)\n"), failures + 1);
             continue;
         }
         EXPECT_EQ(game.Run("return question.Table:Get('error')"), "连接选择服失败");

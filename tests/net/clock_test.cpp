@@ -34,8 +34,10 @@ TEST_F(ServerClock, UntilItIsSetItComplainsAndGivesTheDevicesTime) {
     EXPECT_EQ(clock.GetCurrentServerTime(), kDeviceSeconds);
     EXPECT_FALSE(clock.UpgradeNowTicks2ServerTicks(0, upgraded));
     EXPECT_EQ(upgraded, kDeviceSeconds);
-    EXPECT_THAT(engine.TakeErrors(), ElementsAre("ServerTime 未初始化", "ServerZone 未初始化", "ServerTime 未初始化",
-                                                 HasSubstr("无法获取服务器时间")));
+    EXPECT_THAT(engine.TakeErrors(),
+                ElementsAre("ServerTime 未初始化 (the server time is not set yet)",
+                            "ServerZone 未初始化 (the server time zone is not set yet)",
+                            "ServerTime 未初始化 (the server time is not set yet)", HasSubstr("无法获取服务器时间")));
 }
 
 TEST_F(ServerClock, RunsOnRealTimeWhateverTheDeviceSays) {

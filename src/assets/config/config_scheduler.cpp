@@ -69,7 +69,7 @@ std::string ConfigScheduler::GetLanguage(std::string_view languageId) const {
             return german ? row->second.transDe : row->second.transEn;
         }
     }
-    base::Log::Error("表里没有这个KEY:[{}]", languageId);
+    base::Log::Error("表里没有这个KEY:[{}] (the table has no such key)", languageId);
     return fmt::format("#<{}>", languageId);
 }
 
@@ -80,7 +80,8 @@ engine::Routine ConfigSchedulerBundle::CustomInitialize() {
         m_ConfigBundle = handle->GetAsset<engine::AssetBundle>();
     } else {
         m_ConfigBundle = nullptr;
-        base::Log::Error(" >>>> ConfigScheduler: [ConfigBundle]({}) 加载失败", handle->Path());
+        base::Log::Error(" >>>> ConfigScheduler: [ConfigBundle]({}) 加载失败 (the config bundle cannot be loaded)",
+                         handle->Path());
     }
     co_await engine::NextFrame();
 }
@@ -92,7 +93,8 @@ ConfigScheduler::TablePtr ConfigSchedulerBundle::RequestTable(std::string_view n
     const std::string path = TablePath(name);
     const auto asset = m_ConfigBundle ? m_ConfigBundle->Load(path).As<engine::TextAsset>() : nullptr;
     if (!asset) {
-        base::Log::Error(" >>>> ConfigScheduler: BytesConfig [{}]({}) 加载失败", name, path);
+        base::Log::Error(" >>>> ConfigScheduler: BytesConfig [{}]({}) 加载失败 (the config table cannot be loaded)",
+                         name, path);
         return nullptr;
     }
     try {

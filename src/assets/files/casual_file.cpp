@@ -71,7 +71,7 @@ void Casual_File::WriteAllText(const std::string& fileName, std::string_view dat
 
 std::optional<std::vector<std::string>> Casual_File::ReadWithLine(const std::string& fileName) {
     if (!Exists(fileName)) {
-        base::Log::Error(fileName + "不存在");
+        base::Log::Error(fileName + "不存在 (there is no such file)");
         return std::nullopt;
     }
     const std::optional<std::string> text = ReadAllText(fileName);

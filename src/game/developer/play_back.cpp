@@ -83,7 +83,7 @@ void PlayBack::AddPoint() {
         if (row.Event1 == "Mine") return AddMine(row.Source1);
         if (row.Event1 == "UseTimeSkip") m_timeSkipArray.push_back(row);
     }
-    base::Log::Error("m_Index 越界或者已到末尾！");
+    base::Log::Error("m_Index 越界或者已到末尾！ (the log has no more rows)");
 }
 
 void PlayBack::AddSlot(std::string_view visit) {
@@ -106,7 +106,7 @@ void PlayBack::AddMine(const std::string& mine) {
         ++m_Index;
         return;
     }
-    base::Log::Error("没找到 {}", mine);
+    base::Log::Error("没找到 {} (not found)", mine);
 }
 
 void PlayBack::CreatePoint() {

@@ -78,7 +78,7 @@ engine::Routine LuaGameManager::Unpack() {
     EmptyFolder(folder);
 
     ListGuard guard{folder / kFileList};
-    base::Log::Info("{}{}", kUnpacking, kFileList);
+    base::Log::Info("{}{} (unpacking a file)", kUnpacking, kFileList);
     engine::Routine step = UnpackFile(kFileList);
     co_await step;
 
@@ -89,7 +89,7 @@ engine::Routine LuaGameManager::Unpack() {
             base::Log::Error("{}: \"{}\" is refused, because it leaves the data path", kFileList, name);
             continue;
         }
-        base::Log::Info("{}{}{}", kUnpacking, Util::AppContentPath(), name);
+        base::Log::Info("{}{}{} (unpacking a file)", kUnpacking, Util::AppContentPath(), name);
         step = UnpackFile(name);
         co_await step;
     }

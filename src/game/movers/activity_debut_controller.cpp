@@ -13,7 +13,7 @@ using engine::Vector3;
 void ActivityDebutController::OnCreate() {
     m_Moving = false;
     m_Root = GetTransform().Parent();
-    if (!m_Root) throw base::Error("[ActivityDebutController] 必须有一个父节点");
+    if (!m_Root) throw base::Error("[ActivityDebutController] 必须有一个父节点 (it needs a parent)");
     m_Animator = Owner().GetComponent<engine::Animator>();
 }
 

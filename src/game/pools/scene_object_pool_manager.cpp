@@ -38,7 +38,8 @@ void SceneObjectPoolManager::InstantiatePool(const std::string& templatePath, in
                                              const Handle<engine::Transform>& root) {
     if (Refuses("")) return;
     if (base::ValueOrEmpty(m_TemplatePathToPoolInstanceDict, templatePath))
-        return Log::Error("[对象池异常] 无法创建 --> < {}:Pool > 已存在", templatePath);
+        return Log::Error("[对象池异常] 无法创建 --> < {}:Pool > 已存在 (the pool cannot be made: it exists already)",
+                          templatePath);
     if (count > kMaxFill) throw base::Error("a pool starts with at most {} copies, not {}", kMaxFill, count);
 
     const auto pool = m_TemplatePathToPoolInstanceDict[templatePath] =
@@ -65,20 +66,24 @@ Handle<SceneObject> SceneObjectPoolManager::Request(const std::string& templateP
 
     std::shared_ptr<Pool> pool = base::ValueOrEmpty(m_TemplatePathToPoolInstanceDict, templatePath);
     if (!pool) {
-        Log::Error("[对象池异常] 无法获取 --> < {}:Pool > 对象池不存在, 尝试同步创建", templatePath);
+        Log::Error(
+            "[对象池异常] 无法获取 --> < {}:Pool > 对象池不存在, 尝试同步创建 (there is no such pool; it is made now)",
+            templatePath);
         pool = std::make_shared<Pool>(0, DefaultRoot);
         pool->SetTemplate(m_Terminal.RequestAssetSync(templatePath));
         m_TemplatePathToPoolInstanceDict[templatePath] = pool;
         pool->Push(1);
     }
     if (!pool->Ready()) {
-        Log::Error("[对象池异常] 无法获取 --> < {}:Pool > 对象池不可用", templatePath);
+        Log::Error("[对象池异常] 无法获取 --> < {}:Pool > 对象池不可用 (nothing can be taken: the pool is not ready)",
+                   templatePath);
         return nullptr;
     }
 
     Handle<SceneObject> copy = pool->Pop();
     if (copy && !m_SceneObjectToTemplatePathDict.emplace(copy->InstanceId(), templatePath).second) {
-        Log::Error("[对象池异常] 无法获取 --> < {} | {} > 错误的引用状态", templatePath, copy->InstanceId());
+        Log::Error("[对象池异常] 无法获取 --> < {} | {} > 错误的引用状态 (the object is out of the pool already)",
+                   templatePath, copy->InstanceId());
         return nullptr;
     }
     return copy;
@@ -89,18 +94,25 @@ void SceneObjectPoolManager::Return(const Handle<SceneObject>& object, bool rele
 
     const int32_t id = object->InstanceId();
     if (!m_SceneObjectToTemplatePathDict.contains(id)) {
-        Log::Error("[对象池异常] 无法归还 < {} > 非对象池管理的对象, 将被[{}]", id, release ? "释放" : "忽略");
+        Log::Error("[对象池异常] 无法归还 < {} > 非对象池管理的对象, 将被[{}] (it is no pool's object, and is {})", id,
+                   release ? "释放" : "忽略", release ? "destroyed" : "left alone");
         if (release) engine::Destroy(object);
         return;
     }
 
     const std::string templatePath = m_SceneObjectToTemplatePathDict.at(id);
     const std::shared_ptr<Pool> pool = base::ValueOrEmpty(m_TemplatePathToPoolInstanceDict, templatePath);
-    if (pool && !pool->Ready()) return Log::Error("[对象池异常] 无法归还 --> < {}:Pool > 对象池不可用", templatePath);
+    if (pool && !pool->Ready())
+        return Log::Error(
+            "[对象池异常] 无法归还 --> < {}:Pool > 对象池不可用 (it cannot be given back: the pool is not ready)",
+            templatePath);
 
     m_SceneObjectToTemplatePathDict.erase(id);
     if (pool) return pool->Push(object);
-    Log::Error("[对象池异常] 无法归还 --> < {}:Pool > 对象池已不存在, < {} >将被直接释放", templatePath, id);
+    Log::Error(
+        "[对象池异常] 无法归还 --> < {}:Pool > 对象池已不存在, < {} >将被直接释放 (the pool is gone, and the object is "
+        "destroyed)",
+        templatePath, id);
     engine::Destroy(object);
 }
 
@@ -118,7 +130,7 @@ bool SceneObjectPoolManager::Loading() const {
 }
 
 bool SceneObjectPoolManager::Refuses(std::string_view what) const {
-    if (!m_Valid) Log::Error("[对象池异常] {}对象池已释放", what);
+    if (!m_Valid) Log::Error("[对象池异常] {}对象池已释放 (the pools have been released)", what);
     return !m_Valid;
 }
 

@@ -44,7 +44,7 @@ void LocalizationText::OnModifiedProperties() {
     if (!Text) Text = Owner().GetComponent<engine::Text>();
 
     if (!m_Data || !m_Data->configMap.contains(m_LanguageID)) {
-        base::Log::Error("表里没有这个KEY:{}", m_LanguageID);
+        base::Log::Error("表里没有这个KEY:{} (the table has no such key)", m_LanguageID);
         return Text->SetText("#" + m_LanguageID);
     }
 

@@ -79,11 +79,13 @@ void CheckInit() {
 }
 
 void Track(const QMEvent* event, const ChannelSwitch& channels, bool logChannels) {
-    if (!event) return SDKLogger::LogError("上报事件对象为null");
+    if (!event) return SDKLogger::LogError("上报事件对象为null (there is no event to report)");
     CheckInit();
     const std::string json = event->ToJson();
-    SDKLogger::Log(
-        {"上报事件 ", event->GetEventClass(), " 参数：", json, logChannels ? " 渠道：" + channels.ToJson() : ""});
+    SDKLogger::Log({"上报事件 ", event->GetEventClass(), " 参数：", json,
+                    logChannels ? " 渠道：" + channels.ToJson() : "",
+                    logChannels ? " (reporting an event, with its parameters and channels)"
+                                : " (reporting an event, with its parameters)"});
     BISdk::PlatformApi().TrackEvent(event->GetEventClass(), json, channels);
 }
 

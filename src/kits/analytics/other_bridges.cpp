@@ -11,7 +11,8 @@
 namespace adit::kits {
 namespace {
 
-constexpr std::string_view kNotOnADevice = "非Android或iOS设备环境，不会执行事件上报";
+constexpr std::string_view kNotOnADevice =
+    "非Android或iOS设备环境，不会执行事件上报 (not on a phone: events are not reported)";
 
 constexpr std::pair<std::string_view, Text DeviceInfo::*> kDeviceInfoKeys[] = {
     {"appname", &DeviceInfo::AppName},
@@ -85,10 +86,10 @@ QMDIosMessage::Callbacks& QMDIosMessage::Shared() {
 
 bool QMDIosMessage::Receive(std::string_view method, const std::string& text) {
     if (method == "deviceInfoCallback") {
-        SDKLogger::Log({"回调设备信息：", text});
+        SDKLogger::Log({"回调设备信息：", text, " (the device information came)"});
         if (Shared().onDeviceInfoCallback) Shared().onDeviceInfoCallback(text);
     } else if (method == "onAttributeCallback") {
-        SDKLogger::Log({"回调归因数据：", text});
+        SDKLogger::Log({"回调归因数据：", text, " (the attribution came)"});
         if (Shared().onAttributeChangedCallback) Shared().onAttributeChangedCallback(text);
     } else if (method == "onLogIOS") {
         SDKLogger::Log(text);

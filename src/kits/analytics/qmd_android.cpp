@@ -16,7 +16,7 @@ AndroidObject QMDGetDeviceInfoCallback(const DeviceInfoCallback& callback) {
     return AndroidObject("com.qmdsdk.www.api.IGetDeviceInfoCallback").Define("onDeviceInfo", [callback](Text json) {
         if (json == "") json.reset();
         LoomUtil::QueueOnMainThread([callback, json] {
-            SDKLogger::Log({"获取设备信息回调：", json.value_or("")});
+            SDKLogger::Log({"获取设备信息回调：", json.value_or(""), " (the device information came)"});
             if (callback) callback(json);
         });
     });
@@ -24,13 +24,15 @@ AndroidObject QMDGetDeviceInfoCallback(const DeviceInfoCallback& callback) {
 
 AndroidObject QMDAttributeCallback(const AttributionListener& listener) {
     return AndroidObject("com.qmdsdk.www.api.QMAttributionListener")
-        .Define("onAttributionChanged",
-                [listener](const std::string& channel, const std::string& attribution) {
-                    SDKLogger::Log({"回调归因数据 channel:", channel, " attr:", attribution});
-                    if (listener) listener(attribution);
-                })
+        .Define(
+            "onAttributionChanged",
+            [listener](const std::string& channel, const std::string& attribution) {
+                SDKLogger::Log({"回调归因数据 channel:", channel, " attr:", attribution, " (the attribution changed)"});
+                if (listener) listener(attribution);
+            })
         .Define("onAppOpenAttribution", [](const std::string& channel, const std::string& attribution) {
-            SDKLogger::Log({"归因打开回调执行 channel:", channel, " attr:", attribution});
+            SDKLogger::Log({"归因打开回调执行 channel:", channel, " attr:", attribution,
+                            " (the app was opened from an attribution)"});
         });
 }
 

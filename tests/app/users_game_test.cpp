@@ -1,3 +1,5 @@
+#include <regex>
+
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
@@ -6,6 +8,7 @@
 #include "base/file.h"
 #include "base/text.h"
 #include "engine/render/bitmap.h"
+#include "engine/ui/text_block.h"
 #include "support/content_server.h"
 #include "support/pictures.h"
 #include "support/process.h"
@@ -49,7 +52,9 @@ function SDKManager.InitCallBack(status) end
 /// A source folder made as the README makes one, with more files, packed; and the servers that it is pointed at.
 class UsersGame {
 public:
-    explicit UsersGame(const std::string& entered, const std::map<std::string, std::string>& more = {}) {
+    /// The content server fails `versionFailures` requests for the version before it answers.
+    explicit UsersGame(const std::string& entered, const std::map<std::string, std::string>& more = {},
+                       int versionFailures = 0) {
         const fs::path source = m_Folder / "game";
         create_directories(source);
         for (const char* part : {"settings.json", "scenes", "resources"})
@@ -62,6 +67,7 @@ public:
 
         test::Process pack({test::ProgramPath("adit-pack"), "package", source, m_Folder / "package"});
         EXPECT_EQ(pack.Wait(), 0) << pack.Output();
+        if (versionFailures > 0) m_Server.Inject("/version", test::Fault::ServerError, versionFailures);
         m_Server.Answer("/version", "1.0.0");
     }
 
@@ -75,6 +81,7 @@ public:
     }
 
     const test::TempFolder& Folder() const { return m_Folder; }
+    test::ContentServer& Server() { return m_Server; }
 
 private:
     test::TempFolder m_Folder;
@@ -165,6 +172,37 @@ TEST(ScriptMistakes, TheEditorShowsAScriptErrorThatTheGameGoesOnAfterOverTheGame
     };
     EXPECT_EQ(bandRows(run(headless)), 0);
     EXPECT_GT(bandRows(run(editor)), 3 * ScriptErrorBar::kFontSize);
+}
+
+TEST(UsersLog, EveryLineOfTheSystemsOwnInChineseSaysItInEnglishTooAndAnAddressStaysOnItsOwnLine) {
+    // The server selection fails once, and so does the content server, so the launch says much.
+    UsersGame game("  host:Quit()\n", {}, 1);
+    game.Server().Inject("/gameArea", test::Fault::ServerError, 1);
+    test::Process adit(game.Command());
+    ASSERT_EQ(adit.Wait(60), 0) << adit.Output();
+    const std::vector<std::string> lines = base::Split(adit.Output(), '\n');
+
+    // Whatever follows the last Chinese character of a line is where its gloss must be.
+    const std::regex gloss(R"( \([A-Za-z][^()]*\))");
+    int chinese = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::u32string wide = engine::DecodeUtf8(lines[i]);
+        const auto last =
+            std::find_if(wide.rbegin(), wide.rend(), [](char32_t c) { return c >= 0x4e00 && c <= 0x9fff; });
+        if (last == wide.rend()) continue;
+        ++chinese;
+        EXPECT_TRUE(std::regex_search(engine::EncodeUtf8(std::u32string(last.base(), wide.end())), gloss)) << lines[i];
+        if (lines[i].find("连接选择服 (") != std::string::npos) {
+            EXPECT_THAT(lines.at(i + 1), testing::StartsWith("http://")) << "the address stays on its own line";
+        }
+    }
+    EXPECT_GE(chinese, 8) << adit.Output();
+    const auto logged = [&](std::string_view text) {
+        return std::ranges::any_of(lines, [&](const std::string& line) { return line.find(text) != line.npos; });
+    };
+    for (const char* said :
+         {"连接选择服 (", "连接选择服结束[", "开始请求版本号 (", "弹出请求失败提示 (", "确认请求失败 ("})
+        EXPECT_TRUE(logged(said)) << said;
 }
 
 }  // namespace
