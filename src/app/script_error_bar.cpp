@@ -39,19 +39,27 @@ ScriptErrorBar::ScriptErrorBar()
     : m_Log(base::LogHub::Instance().Received.Subscribe([this](const base::LogLine& line) { Hear(line); })),
       m_Input(engine::Application::Instance().On(engine::Phase::Services).Subscribe([this] { FollowInput(); })) {}
 
-bool ScriptErrorBar::IsScriptError(const base::LogLine& line) {
-    return (line.level == base::LogLevel::Error || line.level == base::LogLevel::Exception) &&
-           line.trace.starts_with(kTraceStart);
+std::optional<std::pair<std::string, std::string>> ScriptErrorBar::ScriptErrorOf(const base::LogLine& line) {
+    if (line.level != base::LogLevel::Error && line.level != base::LogLevel::Exception) return std::nullopt;
+    if (line.trace.starts_with(kTraceStart)) return std::pair(line.message, line.trace);
+
+    // The application's frame writes a failure's traceback into the line itself.
+    const std::string inMessage = fmt::format("\n\t{}", kTraceStart);
+    const size_t trace = line.trace.empty() ? line.message.find(inMessage) : std::string::npos;
+    if (trace == std::string::npos) return std::nullopt;
+    return std::pair(line.message.substr(0, trace), line.message.substr(trace + 2));
 }
 
 void ScriptErrorBar::Hear(const base::LogLine& line) {
-    if (!IsScriptError(line)) return;
-    if (m_Error && m_Error->message == line.message && m_Error->trace == line.trace) {
+    auto error = ScriptErrorOf(line);
+    if (!error) return;
+    auto& [message, trace] = *error;
+    if (m_Error && m_Error->message == message && m_Error->trace == trace) {
         ++m_Error->count;
         if (m_View != View::Hidden) Show(m_View);
         return;
     }
-    m_Error = Shown{line.message, line.trace, 1};
+    m_Error = Shown{std::move(message), std::move(trace), 1};
     Show(View::Line);
 }
 

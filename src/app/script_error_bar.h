@@ -34,8 +34,8 @@ public:
     /// The rows that the last picture showed, from the top. None while it is hidden.
     std::vector<std::string> Rows() const { return m_Rows; }
 
-    /// Whether a log line is a script's error: one that carries the script's traceback.
-    static bool IsScriptError(const base::LogLine& line);
+    /// The message and the traceback of a log line that is a script's error, one that carries a script's traceback.
+    static std::optional<std::pair<std::string, std::string>> ScriptErrorOf(const base::LogLine& line);
 
 private:
     enum class View { Line, Traceback, Hidden };

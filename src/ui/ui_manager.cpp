@@ -28,7 +28,10 @@ std::variant<Handle<SceneObject>, std::string> RequestPanelTemplate(const std::s
     if (!handle) return fmt::format("there is no template {}: the assets are being unloaded", asset);
     const Handle<engine::Object> loaded = handle->Asset();
     if (const Handle<SceneObject> found = loaded.As<SceneObject>()) return found;
-    if (loaded) return fmt::format("{} is no template but a {}", asset, base::TypeName(typeid(*loaded)));
+    if (loaded) {
+        const engine::Object& other = *loaded;
+        return fmt::format("{} is no template but a {}", asset, base::TypeName(typeid(other)));
+    }
     std::string failure = handle->Failure();
     return failure.empty() ? fmt::format("there is no template {}", asset) : failure;
 }

@@ -94,6 +94,11 @@ TEST_F(ScriptErrorBars, AScriptErrorShowsWithWhereAndHowOftenAndF1ShowsItsTraceb
     EXPECT_LE(traced.size(), static_cast<size_t>(engine::Screen::Instance().Height() / rowHeight));
     EXPECT_THAT(traced, Contains(HasSubstr("more lines; the log holds the whole traceback")));
     EXPECT_EQ(traced.back(), "F1: hide");
+
+    // The frame's own guard, which catches the timers' callbacks, writes the traceback into its line.
+    base::Log::Error("[AppMain Update]: Gem.lua:2: late\n\tstack traceback:\n\tGem.lua:2: in function <Gem.lua:1>");
+    EXPECT_THAT(Shown(), ElementsAre("Script error: [AppMain Update]: Gem.lua:2: late",
+                                     "at Gem.lua:2: in function <Gem.lua:1>", "F1: the traceback"));
     engine.TakeErrors();
 }
 
