@@ -190,14 +190,20 @@ TEST(Painter, TheRunsOfASpanFallOnTheTextureWhereEachWouldOnItsOwn) {
     for (size_t i = 0; i < noise.Pixels().size(); ++i)
         noise.Pixels()[i] = {uint8_t(i * 97), uint8_t(i * 31), uint8_t(i), uint8_t(i * 7)};
     const Handle<Texture> texture = Create<Texture>(std::move(noise));
-    // The left edge is upright, so that strips a run wide, from it, make the same runs as the whole rows do.
+    // The left edge is upright, so that strips a run wide, from it, make the same runs as the whole rows do; and the
+    // bitmap is a corner of the triangle, so that its rows are alike. The coordinates are those of the bitmap's
+    // corners.
     const auto triangle = [](Vector2 first, Vector2 second, Vector2 third) {
-        return std::array{Vertex{{0, 0, 0}, first}, Vertex{{0, 60, 0}, second}, Vertex{{200, 0, 0}, third}};
+        return std::array{Vertex{{0, 0, 0}, first}, Vertex{{0, 180, 0}, first + (second - first) * 3.f},
+                          Vertex{{600, 0, 0}, first + (third - first) * 3.f}};
     };
     const std::array<Vertex, 3> kTriangles[] = {
         triangle({0.1f, 0.2f}, {0.1f, 1.7f}, {2.4f, 0.2f}),
         triangle({-1.3f, 0.9f}, {0.3f, -2.7f}, {3.1f, 1.5f}),
         triangle({0.9f, 0.1f}, {0.8f, 0.6f}, {0.2f, 0.15f}),
+        // Enlarged both ways, so that rows of pixels fall between the same rows of texels.
+        triangle({0.1f, 0.2f}, {0.1f, 0.4f}, {0.5f, 0.2f}),
+        triangle({-0.7f, 0.95f}, {-0.7f, 1.1f}, {-0.2f, 0.95f}),
     };
     for (const bool smooth : {true, false})
         for (const bool repeat : {true, false})

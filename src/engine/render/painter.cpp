@@ -377,6 +377,55 @@ struct TexelPairs {
     MixAlongWide({upper, lower, fineX, xStep, mix.down, width}, out + i, count - i);
 }
 
+/// Four pixels of each row of texels mixed along, in lanes of 16 bits, packed to bytes and stored.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void StoreFour(Pixel* out, __m256i lanes) {
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(lanes, lanes), 0xd8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
+}
+
+/// MixAlongEnlarged() without the mix between the two rows: each row mixed along, into a row of its own. Answers how
+/// many pixels it made, four at a time, while four pixels fall within the five texels from the first one's.
+__attribute__((target("avx2"))) int MixRowsEnlarged(const RowMix& mix, Pixel* upperOut, Pixel* lowerOut, int count) {
+    const Pixel* const upper = mix.upper;
+    const Pixel* const lower = mix.lower;
+    const int64_t xStep = mix.xStep;
+    const int width = mix.width;
+    int64_t fineX = mix.fineX;
+    const __m256i shares = _mm256_setr_epi8(0, -128, 0, -128, 0, -128, 0, -128, 4, -128, 4, -128, 4, -128, 4, -128,  //
+                                            8, -128, 8, -128, 8, -128, 8, -128, 12, -128, 12, -128, 12, -128, 12, -128);
+    const auto step = static_cast<int>(xStep);
+    const __m128i steps = _mm_setr_epi32(0, step, 2 * step, 3 * step);
+    int i = 0;
+    for (; i + 4 <= count; i += 4, fineX += 4 * xStep) {
+        const auto first = static_cast<int>(fineX >> 16);
+        if (first + 4 >= width) break;
+        const __m128i rest = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(fineX & 255)), steps);
+        const __m128i places = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(fineX >> 8)), _mm_srai_epi32(rest, 8));
+        const __m128i offsets = _mm_slli_epi32(_mm_sub_epi32(_mm_srai_epi32(places, 8), _mm_set1_epi32(first)), 2);
+        const __m128i picks =
+            _mm_add_epi32(_mm_mullo_epi32(offsets, _mm_set1_epi32(0x01010101)), _mm_set1_epi32(0x03020100));
+        const __m256i wide = _mm256_or_si256(_mm256_cvtepu8_epi16(picks), _mm256_set1_epi16(-0x8000));
+        const __m256i across = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(places), shares);
+        const TexelPairs above = TexelsPicked(upper + first, wide), below = TexelsPicked(lower + first, wide);
+        StoreFour(upperOut + i, MixLanes(above.left, above.right, across));
+        StoreFour(lowerOut + i, MixLanes(below.left, below.right, across));
+    }
+    _mm256_zeroupper();
+    return i;
+}
+
+/// Each pixel mixed from the two rows, `down` 256ths of the way from the upper to the lower, eight at a time.
+__attribute__((target("avx2"))) void MixDownWide(const Pixel* upper, const Pixel* lower, unsigned down, Pixel* out,
+                                                 int count) {
+    const __m256i share = _mm256_set1_epi16(static_cast<int16_t>(down));
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        StoreEight(out + i, MixLanes(LoadFour(upper + i), LoadFour(lower + i), share),
+                   MixLanes(LoadFour(upper + i + 4), LoadFour(lower + i + 4), share));
+    _mm256_zeroupper();
+    for (; i < count; ++i) out[i] = Gather(Mix(Spread(upper[i]), Spread(lower[i]), down));
+}
+
 /// MixAlongEnlarged() or MixAlongWide(), as the step suits.
 [[gnu::always_inline]] inline __attribute__((target("avx2"))) void MixAlongAnyWide(const RowMix& mix, Pixel* out,
                                                                                    int count) {
@@ -590,6 +639,23 @@ constexpr int kBlended = 16 * kRun;
 /// Whether the processor has the wide instructions, as the routines that use them are chosen.
 const bool kWide = __builtin_cpu_supports("avx2");
 
+/// Where a texture is enlarged along rows that go across the bitmap, the pixels of several rows fall between the same
+/// two rows of texels at the same places along them. What they read along the rows is kept from one row of pixels to
+/// the next, and only how they mix between the two is worked out again.
+struct KeptRows {
+    /// Where each run's first and last pixels fall on the texture, for the span at hand.
+    std::vector<int> ends, across, down;
+
+    /// What the kept rows were read for, and what the span at hand is.
+    std::vector<int> keptFor, key;
+
+    /// The rows read: mixed along the two rows of texels, or with a texture that is not smooth, the texels themselves.
+    std::vector<Pixel> upper, lower;
+
+    /// The span's pixels, mixed between the two.
+    std::vector<Pixel> mixed;
+};
+
 class Sampler {
 public:
     explicit Sampler(const Brush& brush)
@@ -643,6 +709,43 @@ public:
             else
                 EachAlone(run, walk);
         }
+    }
+
+    /// What a span of `count` pixels from `left` reads, where every run of it falls on one row of the texture, and
+    /// each as far down it: `across` has where the first and last pixels of each run fall across the texture, and
+    /// `down` where they all fall down it. What it reads along the texture's rows is kept for the next span that
+    /// falls at the same places. Null where a run of it is a piece of a row, which is read as such.
+    __attribute__((target("avx2"))) const Pixel* ReadAlongRow(KeptRows& kept, int down, int left, int count) const {
+        const int runs = (count + kRun - 1) / kRun;
+        const auto lengthOf = [&](int run) { return std::min(count - run * kRun, kRun); };
+        const auto reachOf = [&](int run) {
+            return Reach{kept.across[2 * run], down, kept.across[2 * run + 1] - kept.across[2 * run], 0};
+        };
+        for (int run = 0; run < runs; ++run)
+            if (RowOf(lengthOf(run), reachOf(run))) return nullptr;
+        const Walk first = WalkOf(reachOf(0), lengthOf(0), true);
+        const int64_t row = m_Smooth ? first.fineY >> 16 : NearestTexel(first.fineY);
+        kept.key.assign({left, count, static_cast<int>(row)});
+        kept.key.insert(kept.key.end(), kept.across.begin(), kept.across.begin() + 2 * runs);
+        if (kept.key != kept.keptFor) {
+            std::swap(kept.key, kept.keptFor);
+            kept.upper.resize(count);
+            kept.lower.resize(count);
+            if (m_Smooth) {
+                for (int run = 0; run < runs; ++run)
+                    MixRows(WalkOf(reachOf(run), lengthOf(run), true), kept.upper.data() + run * kRun,
+                            kept.lower.data() + run * kRun);
+            } else {
+                std::vector<Reach> reaches(runs);
+                for (int run = 0; run < runs; ++run) reaches[run] = reachOf(run);
+                ReadRunsWide(reaches.data(), kept.upper.data(), count);
+            }
+        }
+        if (!m_Smooth) return kept.upper.data();
+        kept.mixed.resize(count);
+        MixDownWide(kept.upper.data(), kept.lower.data(), static_cast<unsigned>((first.fineY >> 8) & 255),
+                    kept.mixed.data(), count);
+        return kept.mixed.data();
     }
 
     /// Texels of one row, from a column on, that pixels read one after another. Beyond its last texel, a texture that
@@ -745,6 +848,25 @@ private:
         return run.data();
     }
 
+    /// For each pixel of a run, the two rows of texels around its place, each mixed along as At() mixes it, but not
+    /// yet mixed between them.
+    __attribute__((target("avx2"))) void MixRows(Walk walk, Pixel* upper, Pixel* lower) const {
+        int done = 0;
+        if (Mixable(walk) && walk.xStep >= 0 && walk.xStep <= 65536) {
+            done = MixRowsEnlarged(MixOf(walk), upper, lower, walk.count);
+            walk.fineX += done * walk.xStep;
+        }
+        const std::pair<int, int> rows = Neighbours(static_cast<int>(walk.fineY >> 16), m_Height);
+        const Pixel* above = Row(rows.first);
+        const Pixel* below = Row(rows.second);
+        for (; done < walk.count; ++done, walk.fineX += walk.xStep) {
+            const auto x = static_cast<int>(walk.fineX >> 8);
+            const std::pair<int, int> columns = Neighbours(x >> 8, m_Width);
+            upper[done] = Gather(Mix(Spread(above[columns.first]), Spread(above[columns.second]), x & 255));
+            lower[done] = Gather(Mix(Spread(below[columns.first]), Spread(below[columns.second]), x & 255));
+        }
+    }
+
     /// Whether PickAlong() finds the texels that At() would, where the texture is not smooth: where it repeats, only
     /// if the run stays within one period.
     [[gnu::always_inline]] bool Pickable(const Walk& walk) const {
@@ -794,7 +916,7 @@ private:
     }
 
     /// The column or row of that number, and the one after it.
-    std::pair<int, int> Neighbours(int index, int size) const {
+    [[gnu::always_inline]] std::pair<int, int> Neighbours(int index, int size) const {
         if (index >= 0 && index < size - 1) [[likely]]
             return {index, index + 1};
         if (!m_Repeat) return index < 0 ? std::pair(0, 0) : std::pair(size - 1, size - 1);
@@ -906,6 +1028,17 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
     };
     // Made once, and not again for each span.
     std::array<Pixel, kBlended> texels;
+    static thread_local KeptRows kept;
+    kept.keptFor.clear();
+    const auto blend = [&](Pixel* pixels, const Pixel* read, int count, int left, int y) {
+        if (even) return TintOver(pixels, read, count, tint, replace);
+        for (int start = 0; start < count; start += kBlended) {
+            const int piece = std::min(count - start, kBlended);
+            for (int i = 0; i < piece; ++i)
+                texels[i] = Multiply(read[start + i], Pixel::From(colors.At(left + start + i, y)));
+            TintOver(pixels + start, texels.data(), piece, kWhite, replace);
+        }
+    };
     return ForEachSpan(t, target, clip, rows, [&](Pixel* pixels, int count, int left, int y) {
         // A span that is a piece of a texture's row is read whole, or a period at a time, not a run at a time.
         const std::optional<Sampler::TexelRow> row =
@@ -916,28 +1049,37 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
                 TintOver(pixels + done, texels, length, tint, replace);
             });
         }
+        const bool together = sampler && !row && flat && count > kRun && kWide;
+        if (together) {
+            // Where each run's ends fall, worked out together for all the runs of the span.
+            const int runs = (count + kRun - 1) / kRun, ends = (2 * runs + 7) / 8 * 8;
+            kept.ends.resize(ends);
+            kept.across.resize(ends);
+            kept.down.resize(ends);
+            for (int i = 0; i < runs; ++i) {
+                kept.ends[2 * i] = left + i * kRun;
+                kept.ends[2 * i + 1] = left + std::min((i + 1) * kRun, count) - 1;
+            }
+            std::fill(kept.ends.begin() + 2 * runs, kept.ends.end(), kept.ends[2 * runs - 1]);
+            const Vector3 alongY = uvws.AlongY(y);
+            PlacesWide(
+                {uvws.OriginX(), uvws.AtOrigin().x, uvws.AtOrigin().y, uvws.PerX().x, uvws.PerX().y, alongY.x, alongY.y,
+                 static_cast<float>(sampler->Width() * 256), static_cast<float>(sampler->Height() * 256)},
+                kept.ends.data(), ends, kept.across.data(), kept.down.data());
+            const bool alongOneRow = std::all_of(kept.down.begin(), kept.down.begin() + 2 * runs,
+                                                 [&](int down) { return down == kept.down[0]; });
+            if (alongOneRow)
+                if (const Pixel* read = sampler->ReadAlongRow(kept, kept.down[0], left, count))
+                    return blend(pixels, read, count, left, y);
+        }
         // Runs are read into a piece of the span, which is then blended in one go.
         for (int start = 0; start < count; start += kBlended) {
             const int piece = std::min(count - start, kBlended);
-            if (sampler && !row && flat && count > kRun && kWide) {
-                // Where each run's ends fall, worked out together for all the runs of the piece, which are then read
-                // in one go.
-                std::array<int, 2 * kBlended / kRun> ends, across, down;
-                const int runs = (piece + kRun - 1) / kRun;
-                for (int i = 0; i < runs; ++i) {
-                    ends[2 * i] = left + start + i * kRun;
-                    ends[2 * i + 1] = left + std::min(start + (i + 1) * kRun, count) - 1;
-                }
-                std::fill(ends.begin() + 2 * runs, ends.end(), ends[2 * runs - 1]);
-                const Vector3 alongY = uvws.AlongY(y);
-                PlacesWide(
-                    {uvws.OriginX(), uvws.AtOrigin().x, uvws.AtOrigin().y, uvws.PerX().x, uvws.PerX().y, alongY.x,
-                     alongY.y, static_cast<float>(sampler->Width() * 256), static_cast<float>(sampler->Height() * 256)},
-                    ends.data(), (2 * runs + 7) / 8 * 8, across.data(), down.data());
+            if (together) {
                 std::array<Sampler::Reach, kBlended / kRun> reaches;
-                for (int i = 0; i < runs; ++i)
-                    reaches[i] = {across[2 * i], down[2 * i], across[2 * i + 1] - across[2 * i],
-                                  down[2 * i + 1] - down[2 * i]};
+                for (int i = 0, end = 2 * start / kRun; i < (piece + kRun - 1) / kRun; ++i, end += 2)
+                    reaches[i] = {kept.across[end], kept.down[end], kept.across[end + 1] - kept.across[end],
+                                  kept.down[end + 1] - kept.down[end]};
                 sampler->ReadRunsWide(reaches.data(), texels.data(), piece);
                 if (!even)
                     for (int i = 0; i < piece; ++i)
