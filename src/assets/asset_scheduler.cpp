@@ -34,6 +34,8 @@ void AssetScheduler::OnCreate() {
 }
 
 void AssetScheduler::OnDestroy() {
+    // What the last frame found damaged is removed all the same, so that the next launch fetches it.
+    ReportDamagedReads();
     // A handle may outlive the service, and must not go on loading without it.
     Active = false;
     for (size_t id = 0; id < m_ReceptionistArray.size(); ++id) m_ReceptionistArray[id]->Sleep();
@@ -41,8 +43,7 @@ void AssetScheduler::OnDestroy() {
 }
 
 void AssetScheduler::OnFrame() {
-    for (const std::filesystem::path& path : engine::BundleFile::TakeDamaged())
-        ReportDamaged(path, "an entry of it cannot be read");
+    ReportDamagedReads();
     for (AssetLoaderPtr& slot : m_LoadingPipelines) StepPipeline(slot);
 
     // A callback may open a terminal, and so add to the array.
@@ -97,6 +98,11 @@ void AssetScheduler::ReportUnreadable(const std::string& /*name*/, const std::st
         ReportDamaged(path, failure.what());
     } catch (const std::exception&) {
     }
+}
+
+void AssetScheduler::ReportDamagedReads() {
+    for (const std::filesystem::path& path : engine::BundleFile::TakeDamaged())
+        ReportDamaged(path, "an entry of it cannot be read");
 }
 
 void AssetScheduler::ReportDamaged(const std::filesystem::path& path, std::string_view damage) {

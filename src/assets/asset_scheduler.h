@@ -109,6 +109,7 @@ private:
     static constexpr size_t kPipelineCount = 6;
 
     void OnFrame() override;
+    void ReportDamagedReads();
     void StepPipeline(AssetLoaderPtr& slot);
     void DisposeLoaders(size_t limit);
     AssetReceptionist& AddReceptionist();

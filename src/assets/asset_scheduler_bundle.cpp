@@ -56,9 +56,14 @@ engine::Task<std::vector<BundleManifest>> RemoveDamaged(std::vector<BundleManife
             const bool script = base::ToLower(bundle.Name).starts_with("bundles/lua/");
             const std::optional<std::string> damage = cache.Damage(bundle, torn || script);
             if (!damage) continue;
-            base::Log::Error("the installed bundle {} is damaged ({}: {}): it is removed, and asked for again",
-                             bundle.Name, cache.PathOf(bundle.Path), *damage);
-            cache.Remove(bundle);
+            if (damage == BundleCache::kMissing) {
+                base::Log::Error("the installed bundle {} is missing ({}): it is asked for again", bundle.Name,
+                                 cache.PathOf(bundle.Path));
+            } else {
+                base::Log::Error("the installed bundle {} is damaged ({}: {}): it is removed, and asked for again",
+                                 bundle.Name, cache.PathOf(bundle.Path), *damage);
+                cache.Remove(bundle);
+            }
             damaged.push_back(bundle);
         }
         if (torn) cache.DropInstall();

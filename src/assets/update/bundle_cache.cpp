@@ -208,7 +208,7 @@ std::optional<std::string> BundleCache::Damage(const BundleManifest& bundle, boo
     const std::string file = PathOf(bundle.Path);
     std::error_code failure;
     const uintmax_t size = fs::file_size(file, failure);
-    if (failure) return failure == std::errc::no_such_file_or_directory ? "it is missing" : failure.message();
+    if (failure) return failure == std::errc::no_such_file_or_directory ? std::string(kMissing) : failure.message();
     if (bundle.Length > 0 && size != static_cast<uintmax_t>(bundle.Length))
         return fmt::format("it has {} bytes, not {}", size, bundle.Length);
     if (!thorough) return std::nullopt;

@@ -46,6 +46,9 @@ public:
     /// removed. Nothing when it serves.
     std::optional<std::string> Unusable(const BundleManifest& bundle) const;
 
+    /// What Damage() says of a file that is not there.
+    static constexpr std::string_view kMissing = "it is missing";
+
     /// Why the bundle's file in the cache cannot be whole, from what the folder says of it; with `thorough` also from
     /// its hash and from opening it. Nothing when it may be.
     std::optional<std::string> Damage(const BundleManifest& bundle, bool thorough) const;
