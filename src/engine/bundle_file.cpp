@@ -69,47 +69,66 @@ BundleFile::BundleFile(std::filesystem::path path) : m_Path(std::move(path)), m_
     }
 }
 
-base::Bytes BundleFile::Read(const std::string& name) const {
-    const auto failed = [&](std::string_view why) { return base::Error("{}: {}: {}", m_Path.string(), name, why); };
-    const auto damaged = [&](std::string_view why) {
-        DamagedFiles& files = base::Static<DamagedFiles>();
-        const std::lock_guard lock(files.lock);
-        if (std::find(files.paths.begin(), files.paths.end(), m_Path) == files.paths.end())
-            files.paths.push_back(m_Path);
-        files.any = true;
-        return DamagedBundle("{}: {}: {}", m_Path.string(), name, why);
-    };
-    const auto failure = [&](const zip_error_t* error, const char* why) {
-        if (IsDamage(error)) throw damaged(why);
-        throw failed(why);
-    };
+void BundleFile::Fail(const std::string& name, std::string_view why, bool damage) const {
+    if (!damage) throw base::Error("{}: {}: {}", m_Path.string(), name, why);
+    DamagedFiles& files = base::Static<DamagedFiles>();
+    const std::lock_guard lock(files.lock);
+    if (std::find(files.paths.begin(), files.paths.end(), m_Path) == files.paths.end()) files.paths.push_back(m_Path);
+    files.any = true;
+    throw DamagedBundle("{}: {}: {}", m_Path.string(), name, why);
+}
+
+BundleFile::Entry BundleFile::OpenEntry(const std::string& name) const {
     const auto found = std::lower_bound(m_Names.begin(), m_Names.end(), name);
-    if (found == m_Names.end() || *found != name) throw failed("no such entry");
+    if (found == m_Names.end() || *found != name) Fail(name, "no such entry", false);
     const uint64_t entry = m_Entries[static_cast<size_t>(found - m_Names.begin())];
 
-    const std::lock_guard lock(m_Lock);
     zip_stat_t stated;
     if (zip_stat_index(m_Archive.get(), entry, 0, &stated) != 0)
-        failure(zip_get_error(m_Archive.get()), zip_strerror(m_Archive.get()));
+        Fail(name, zip_strerror(m_Archive.get()), IsDamage(zip_get_error(m_Archive.get())));
     if (stated.comp_method != ZIP_CM_STORE && stated.comp_method != ZIP_CM_DEFLATE)
-        throw damaged("neither stored nor deflated");
-    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(m_Archive.get(), entry, 0),
-                                                                 zip_fclose);
-    if (!file) failure(zip_get_error(m_Archive.get()), zip_strerror(m_Archive.get()));
+        Fail(name, "neither stored nor deflated", true);
+    Entry opened{{zip_fopen_index(m_Archive.get(), entry, 0), zip_fclose}, stated.size};
+    if (!opened.file) Fail(name, zip_strerror(m_Archive.get()), IsDamage(zip_get_error(m_Archive.get())));
+    return opened;
+}
+
+size_t BundleFile::ReadPiece(const std::string& name, const Entry& entry, char* buffer, size_t size) const {
+    const zip_int64_t count = zip_fread(entry.file.get(), buffer, size);
+    if (count < 0) {
+        Fail(name, zip_file_strerror(entry.file.get()), IsDamage(zip_file_get_error(entry.file.get())));
+    }
+    return static_cast<size_t>(count);
+}
+
+base::Bytes BundleFile::Read(const std::string& name) const {
+    const std::lock_guard lock(m_Lock);
+    const Entry entry = OpenEntry(name);
 
     // There is always room for a byte too many, because libzip checks the sum only when it is read past the end.
     base::Bytes bytes;
     size_t filled = 0;
-    while (filled <= stated.size) {
-        if (filled == bytes.size()) bytes.resize(std::min<uint64_t>(stated.size, 2 * filled + kFirstPieceSize) + 1);
-        const zip_int64_t count = zip_fread(file.get(), bytes.data() + filled, bytes.size() - filled);
-        if (count < 0) failure(zip_file_get_error(file.get()), zip_file_strerror(file.get()));
+    while (filled <= entry.size) {
+        if (filled == bytes.size()) bytes.resize(std::min<uint64_t>(entry.size, 2 * filled + kFirstPieceSize) + 1);
+        const size_t count = ReadPiece(name, entry, bytes.data() + filled, bytes.size() - filled);
         if (count == 0) break;
-        filled += static_cast<size_t>(count);
+        filled += count;
     }
-    if (filled != stated.size) throw damaged("its size is not the stated one");
+    if (filled != entry.size) Fail(name, "its size is not the stated one", true);
     bytes.resize(filled);
     return bytes;
+}
+
+void BundleFile::Check(const std::string& name) const {
+    const std::lock_guard lock(m_Lock);
+    const Entry entry = OpenEntry(name);
+    const std::unique_ptr<char[]> buffer(new char[kFirstPieceSize]);
+    uint64_t read = 0;
+    while (const size_t count = ReadPiece(name, entry, buffer.get(), kFirstPieceSize)) {
+        read += count;
+        if (read > entry.size) break;
+    }
+    if (read != entry.size) Fail(name, "its size is not the stated one", true);
 }
 
 std::vector<std::filesystem::path> BundleFile::TakeDamaged() {

@@ -9,6 +9,7 @@
 #include "base/error.h"
 
 struct zip;
+struct zip_file;
 
 namespace adit::engine {
 
@@ -33,11 +34,26 @@ public:
     /// file is noted for TakeDamaged(); any other failure is an error.
     base::Bytes Read(const std::string& name) const;
 
+    /// Reads the entry through, keeping nothing, and fails as Read() would.
+    void Check(const std::string& name) const;
+
     /// The files in which a read has found damage since the last call, once each: for the owner of the files, who may
     /// replace them. Any thread.
     static std::vector<std::filesystem::path> TakeDamaged();
 
 private:
+    struct Entry {
+        std::unique_ptr<zip_file, int (*)(zip_file*)> file;
+        uint64_t size;
+    };
+
+    /// Throws, a DamagedBundle that notes the file for TakeDamaged() when it is `damage`.
+    [[noreturn]] void Fail(const std::string& name, std::string_view why, bool damage) const;
+
+    // These two want m_Lock held.
+    Entry OpenEntry(const std::string& name) const;
+    size_t ReadPiece(const std::string& name, const Entry& entry, char* buffer, size_t size) const;
+
     std::filesystem::path m_Path;
     std::vector<std::string> m_Names;
 

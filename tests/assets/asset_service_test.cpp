@@ -350,8 +350,9 @@ TEST_F(PersistedContent, IsPreferredUnlessTheHotUpdateIsOff) {
 
 TEST_F(PersistedContent, ABundleThatCannotBeOpenedIsRemovedAndTheLaunchIsToRunAgain) {
     Persist("1.1.1");
-    base::WriteFileAtomically(m_Bundle, std::string(std::filesystem::file_size(m_Bundle), 'x'));
     TestAssets game(Installed());
+    // After the launch looked at it.
+    base::WriteFileAtomically(m_Bundle, std::string(std::filesystem::file_size(m_Bundle), 'x'));
     EXPECT_FALSE(Service().AssetsDirty);
     const AssetHandlePtr bundle = AssetTerminal().RequestAssetAsync("bundles/shop");
     game.RunUntil([&] { return !bundle->KeepWaiting(); });

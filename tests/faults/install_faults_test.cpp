@@ -82,12 +82,8 @@ const BundleManifest& Named(const AssetCacheManifest& manifest, std::string_view
 }
 
 struct InstallFaults : testing::Test {
-    /// One launch to its end, which must exit 0. Gives the log.
-    std::string Launch(std::vector<std::string> before = {}, const std::vector<std::string>& after = {}) {
-        for (const auto& words : {rig.Command(), after}) before.insert(before.end(), words.begin(), words.end());
-        Process adit(before);
-        EXPECT_EQ(adit.Wait(), 0) << adit.Output();
-        return adit.Output();
+    std::string Launch(const std::vector<std::string>& before = {}, const std::vector<std::string>& after = {}) {
+        return rig.Launch(before, after);
     }
 
     static bool IsUpdated(const BundleManifest& bundle) {

@@ -180,6 +180,13 @@ std::vector<std::string> UpdateRig::Command() const {
     return {ProgramPath("adit"), m_Folder / "package", "--data", Data(), "--headless"};
 }
 
+std::string UpdateRig::Launch(std::vector<std::string> before, const std::vector<std::string>& after) const {
+    for (const auto& words : {Command(), after}) before.insert(before.end(), words.begin(), words.end());
+    Process adit(before);
+    EXPECT_EQ(adit.Wait(), 0) << adit.Output();
+    return adit.Output();
+}
+
 std::filesystem::path UpdateRig::Served(std::string_view path) const {
     return server.Tree() / core::GlobalVariable::ClientVersion() / "Android/cache" / path;
 }

@@ -64,6 +64,10 @@ public:
     /// For the real program, headless and not yet uncapped.
     std::vector<std::string> Command() const;
 
+    /// One launch of the real program to its end, which must exit 0, with words before the command and after it.
+    /// Gives the log.
+    std::string Launch(std::vector<std::string> before = {}, const std::vector<std::string>& after = {}) const;
+
     const std::filesystem::path& Data() const { return m_Package.dataFolder; }
     std::filesystem::path Persisted(std::string_view path) const { return Data() / "files/cache" / path; }
     std::filesystem::path Served(std::string_view path) const;

@@ -185,10 +185,13 @@ std::optional<std::string> BundleCache::Unusable(const BundleManifest& bundle) c
             IsScriptBundle(bundle) ? std::optional(base::EncryptTool(core::Settings().Text("scriptKey")))
                                    : std::nullopt;
         for (const std::string& name : opened.Names()) {
-            const base::Bytes bytes = opened.Read(name);
-            if (!cipher || !name.ends_with(".lua")) continue;
+            if (!cipher || !name.ends_with(".lua")) {
+                opened.Check(name);
+                continue;
+            }
+            const base::Bytes script = opened.Read(name);
             try {
-                cipher->Decrypt(bytes);
+                cipher->Decrypt(script);
             } catch (const std::exception& failure) {
                 throw base::Error(
                     "its script {} cannot be deciphered with this game's scriptKey, so it is another game's content "
@@ -211,9 +214,9 @@ std::optional<std::string> BundleCache::Damage(const BundleManifest& bundle, boo
     if (failure) return failure == std::errc::no_such_file_or_directory ? std::string(kMissing) : failure.message();
     if (bundle.Length > 0 && size != static_cast<uintmax_t>(bundle.Length))
         return fmt::format("it has {} bytes, not {}", size, bundle.Length);
-    if (!thorough) return std::nullopt;
     try {
-        if (Utilities::GetAssetBundleHash(file, bundle.Path) != bundle.Hash) return "its hash is not its record's";
+        if (thorough && Utilities::GetAssetBundleHash(file, bundle.Path) != bundle.Hash)
+            return "its hash is not its record's";
         const engine::BundleFile opened(file);
     } catch (const engine::DamagedBundle& damage) {
         return damage.what();

@@ -49,8 +49,8 @@ public:
     /// What Damage() says of a file that is not there.
     static constexpr std::string_view kMissing = "it is missing";
 
-    /// Why the bundle's file in the cache cannot be whole, from what the folder says of it; with `thorough` also from
-    /// its hash and from opening it. Nothing when it may be.
+    /// Why the bundle's file in the cache cannot be whole, from what the folder says of it and from opening it; with
+    /// `thorough` also from its hash. Nothing when it may be.
     std::optional<std::string> Damage(const BundleManifest& bundle, bool thorough) const;
 
     /// Removes the bundle's file from the cache.
