@@ -145,6 +145,35 @@ __attribute__((target("avx2"))) void BlendOverWide(Pixel* below, const Pixel* ab
     BlendOverRun(below + i, above + i, count - i);
 }
 
+/// BlendLanes() for eight pixels, in lanes of 16 bits of the widest registers.
+[[gnu::always_inline]] __attribute__((target("avx512bw"))) inline __m512i BlendLanes(__m512i from, __m512i to) {
+    const __m512i alphas = _mm512_set4_epi32(0x0f0e0f0e, 0x0f0e0f0e, 0x07060706, 0x07060706);
+    const __m512i alpha = _mm512_shuffle_epi8(to, alphas);
+    const __m512i share = _mm512_add_epi16(alpha, _mm512_srli_epi16(alpha, 7));
+    const __m512i opaque = _mm512_or_si512(to, _mm512_set1_epi64(0x00ff000000000000));
+    const __m512i step = _mm512_mullo_epi16(_mm512_sub_epi16(opaque, from), share);
+    return _mm512_srli_epi16(
+        _mm512_add_epi16(_mm512_slli_epi16(from, 8), _mm512_add_epi16(step, _mm512_set1_epi16(128))), 8);
+}
+
+/// Eight pixels, in lanes of 16 bits of the widest registers.
+[[gnu::always_inline]] __attribute__((target("avx512bw"))) inline __m512i LoadEight(const Pixel* pixels) {
+    return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels)));
+}
+
+/// Sixteen pixels at a time, where the processor has the widest registers.
+__attribute__((target("avx512bw"))) void BlendOverWidest(Pixel* below, const Pixel* above, int count) {
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m512i low = BlendLanes(LoadEight(below + i), LoadEight(above + i));
+        const __m512i high = BlendLanes(LoadEight(below + i + 8), LoadEight(above + i + 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(below + i), _mm512_cvtepi16_epi8(low));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(below + i + 8), _mm512_cvtepi16_epi8(high));
+    }
+    _mm256_zeroupper();
+    if (i < count) BlendOverWide(below + i, above + i, count - i);
+}
+
 void BlendOverNarrow(Pixel* below, const Pixel* above, int count) {
     BlendOverRun(below, above, count);
 }
@@ -152,7 +181,9 @@ void BlendOverNarrow(Pixel* below, const Pixel* above, int count) {
 void BlendOver(Pixel* below, const Pixel* above, int count) {
     // Chosen at the first call, not by the loader: a resolver that the loader runs comes before the sanitizers'
     // runtime is ready.
-    static const auto blend = __builtin_cpu_supports("avx2") ? &BlendOverWide : &BlendOverNarrow;
+    static const auto blend = __builtin_cpu_supports("avx512bw") ? &BlendOverWidest
+                              : __builtin_cpu_supports("avx2")   ? &BlendOverWide
+                                                                 : &BlendOverNarrow;
     blend(below, above, count);
 }
 
