@@ -457,6 +457,66 @@ __attribute__((target("avx2"))) void MixDownWide(const Pixel* upper, const Pixel
     for (; i < count; ++i) out[i] = Gather(Mix(Spread(upper[i]), Spread(lower[i]), down));
 }
 
+/// MixLanes() for eight pixels, in lanes of 16 bits of the widest registers.
+[[gnu::always_inline]] __attribute__((target("avx512bw"))) inline __m512i MixLanes(__m512i from, __m512i to,
+                                                                                   __m512i share) {
+    const __m512i step = _mm512_mullo_epi16(_mm512_sub_epi16(to, from), share);
+    return _mm512_srli_epi16(
+        _mm512_add_epi16(_mm512_slli_epi16(from, 8), _mm512_add_epi16(step, _mm512_set1_epi16(128))), 8);
+}
+
+/// Eight pixels of a row of texels, each mixed from the texel `offsets` on from `from` and the one after it by its
+/// share in `across`, in lanes of 16 bits of the pixel, as bytes.
+[[gnu::always_inline]] __attribute__((target("avx512bw"))) inline __m256i MixedAlongEight(const Pixel* from,
+                                                                                          __m256i offsets,
+                                                                                          __m512i across) {
+    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 1));
+    return _mm512_cvtepi16_epi8(MixLanes(_mm512_cvtepu8_epi16(_mm256_permutevar8x32_epi32(here, offsets)),
+                                         _mm512_cvtepu8_epi16(_mm256_permutevar8x32_epi32(next, offsets)), across));
+}
+
+/// MixRowsEnlarged() eight pixels at a time, where the processor has the widest registers: eight pixels fall within
+/// the nine texels from the first one's, and each picks its texel and the one after from two reads of eight.
+__attribute__((target("avx512bw"))) int MixRowsWidest(const RowMix& mix, Pixel* upperOut, Pixel* lowerOut, int count) {
+    const Pixel* const upper = mix.upper;
+    const Pixel* const lower = mix.lower;
+    const int64_t xStep = mix.xStep;
+    const int width = mix.width;
+    int64_t fineX = mix.fineX;
+    const __m256i steps =
+        _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(static_cast<int>(xStep)));
+    // The lowest byte of each pixel's share, in each lane of 16 bits of the pixel.
+    const __m512i spread = _mm512_set4_epi32(static_cast<int>(0x80088008), static_cast<int>(0x80088008),
+                                             static_cast<int>(0x80008000), static_cast<int>(0x80008000));
+    int i = 0;
+    for (; i + 8 <= count; i += 8, fineX += 8 * xStep) {
+        const auto first = static_cast<int>(fineX >> 16);
+        if (first + 9 > width) break;
+        // (fineX + k * step) past the whole texel of the first, in 65536ths of a texel.
+        const __m256i rest = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(fineX & 65535)), steps);
+        const __m256i offsets = _mm256_srai_epi32(rest, 16);
+        const __m512i across = _mm512_shuffle_epi8(
+            _mm512_cvtepu32_epi64(_mm256_and_si256(_mm256_srai_epi32(rest, 8), _mm256_set1_epi32(255))), spread);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(upperOut + i), MixedAlongEight(upper + first, offsets, across));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(lowerOut + i), MixedAlongEight(lower + first, offsets, across));
+    }
+    _mm256_zeroupper();
+    return i;
+}
+
+/// MixDownWide() sixteen pixels at a time, where the processor has the widest registers.
+__attribute__((target("avx512bw"))) void MixDownWidest(const Pixel* upper, const Pixel* lower, unsigned down,
+                                                       Pixel* out, int count) {
+    const __m512i share = _mm512_set1_epi16(static_cast<int16_t>(down));
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm512_cvtepi16_epi8(MixLanes(LoadEight(upper + i), LoadEight(lower + i), share)));
+    _mm256_zeroupper();
+    if (i < count) MixDownWide(upper + i, lower + i, down, out + i, count - i);
+}
+
 /// MixAlongEnlarged() or MixAlongWide(), as the step suits.
 [[gnu::always_inline]] inline __attribute__((target("avx2"))) void MixAlongAnyWide(const RowMix& mix, Pixel* out,
                                                                                    int count) {
@@ -667,8 +727,16 @@ constexpr int kRun = 16;
 /// How many pixels of a row are blended in one go, a whole number of runs.
 constexpr int kBlended = 16 * kRun;
 
-/// Whether the processor has the wide instructions, as the routines that use them are chosen.
-const bool kWide = __builtin_cpu_supports("avx2");
+/// Whether the processor has the wide instructions, and the widest: found at the first call, as BlendOver() chooses.
+bool Wide() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+
+bool Widest() {
+    static const bool widest = __builtin_cpu_supports("avx512bw");
+    return widest;
+}
 
 /// Where a texture is enlarged along rows that go across the bitmap, the pixels of several rows fall between the same
 /// two rows of texels at the same places along them. What they read along the rows is kept from one row of pixels to
@@ -774,8 +842,9 @@ public:
         }
         if (!m_Smooth) return kept.upper.data();
         kept.mixed.resize(count);
-        MixDownWide(kept.upper.data(), kept.lower.data(), static_cast<unsigned>((first.fineY >> 8) & 255),
-                    kept.mixed.data(), count);
+        (Widest() ? MixDownWidest : MixDownWide)(kept.upper.data(), kept.lower.data(),
+                                                 static_cast<unsigned>((first.fineY >> 8) & 255), kept.mixed.data(),
+                                                 count);
         return kept.mixed.data();
     }
 
@@ -884,7 +953,11 @@ private:
     __attribute__((target("avx2"))) void MixRows(Walk walk, Pixel* upper, Pixel* lower) const {
         int done = 0;
         if (Mixable(walk) && walk.xStep >= 0 && walk.xStep <= 65536) {
-            done = MixRowsEnlarged(MixOf(walk), upper, lower, walk.count);
+            const RowMix mix = MixOf(walk);
+            // The widest first, and what it leaves four at a time.
+            if (Widest()) done = MixRowsWidest(mix, upper, lower, walk.count);
+            const RowMix rest{mix.upper, mix.lower, mix.fineX + done * mix.xStep, mix.xStep, mix.down, mix.width};
+            done += MixRowsEnlarged(rest, upper + done, lower + done, walk.count - done);
             walk.fineX += done * walk.xStep;
         }
         const std::pair<int, int> rows = Neighbours(static_cast<int>(walk.fineY >> 16), m_Height);
@@ -1080,7 +1153,7 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
                 TintOver(pixels + done, texels, length, tint, replace);
             });
         }
-        const bool together = sampler && !row && flat && count > kRun && kWide;
+        const bool together = sampler && !row && flat && count > kRun && Wide();
         if (together) {
             // Where each run's ends fall, worked out together for all the runs of the span.
             const int runs = (count + kRun - 1) / kRun, ends = (2 * runs + 7) / 8 * 8;
