@@ -2,6 +2,7 @@
 
 #include "assets/asset_scheduler.h"
 #include "assets/config/config_scheduler.h"
+#include "assets/update/bundle_cache.h"
 #include "assets/utilities.h"
 #include "base/log.h"
 #include "core/build_switches.h"
@@ -163,6 +164,8 @@ bool HotfixScheduler::AcceptManifest(std::string_view json) {
 
         // Once saved, a manifest that the database refuses would disable every later launch.
         assets::AssetManifestDatabase().Refresh(*manifest);
+        // And one whose files cannot all be in the cache would never be installed.
+        assets::CheckPathsFit(*manifest);
 
         // One that is behind would be installed again and again, and never end the check.
         if (manifest->Version.VersionNumber < m_LatestVersion.VersionNumber)

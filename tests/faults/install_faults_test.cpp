@@ -362,19 +362,22 @@ TEST_F(InstallFaults, TheTemporaryFolderIsTheHostsOwnAndWhatIsInTheWayThereIsRem
     }
 }
 
-TEST_F(InstallFaults, AManifestCannotNameTheFilesThatTheCacheKeepsForItself) {
+TEST_F(InstallFaults, AManifestCannotNameTheFilesThatTheCacheKeepsForItselfNorAFileInsideAnother) {
     const std::string manifest = Utilities::LocalManifestFileName();
     std::string upper = manifest;
     std::transform(upper.begin(), upper.end(), upper.begin(), [](char letter) { return std::toupper(letter); });
-    for (const std::string& path : {manifest, manifest + ".install", manifest + ".staged/manifest", upper,
-                                    std::string("bundles/filler/0.writing")}) {
+    const std::string own = "names a file that the cache keeps for itself";
+    const std::pair<std::string, std::string> cases[] = {
+        {manifest, own}, {manifest + ".install", own},      {manifest + ".staged/manifest", own},
+        {upper, own},    {"bundles/filler/0.writing", own}, {"bundles/lua/code.zip/inner", "as the folder of"}};
+    for (const auto& [path, refusal] : cases) {
         SCOPED_TRACE(path);
         fs::remove_all(rig.Data());
         AssetCacheManifest latest = rig.Publish({.version = "1.0.1", .fillers = 1});
         latest.BundleManifests.back().Path = path;
         rig.PublishManifest("1.0.1", latest.ToJson());
         const std::string log = Launch();
-        EXPECT_THAT(log, HasSubstr("names a file that the cache keeps for itself"));
+        EXPECT_THAT(log, HasSubstr(refusal));
         EXPECT_THAT(log, ContainsRegex("asked RequestHotfixManifest(.|\n)*gave up"));
         EXPECT_EQ(rig.PersistedVersion(), "");
         EXPECT_FALSE(fs::exists(rig.Persisted(path)));

@@ -98,7 +98,9 @@ std::string WordAfter(const std::string& output, const std::string& label) {
 }
 
 std::vector<std::string> OnAFullDisk(const std::vector<std::string>& command) {
-    std::vector<std::string> full{"bash", "-c", R"(set -o pipefail; prlimit --fsize=0 "$@" 2>&1 | cat)", "bash"};
+    // A file that would grow is refused, and does not kill the process, also before its own code has begun.
+    std::vector<std::string> full{"bash", "-c", R"(trap '' XFSZ; set -o pipefail; prlimit --fsize=0 "$@" 2>&1 | cat)",
+                                  "bash"};
     full.insert(full.end(), command.begin(), command.end());
     return full;
 }

@@ -406,6 +406,17 @@ std::string BundleCache::StagingPath() const {
     return PathOf(Utilities::LocalManifestFileName() + ".staged");
 }
 
+void CheckPathsFit(const AssetCacheManifest& manifest) {
+    std::set<fs::path> files;
+    for (const BundleManifest& bundle : manifest.BundleManifests)
+        files.insert(fs::path(base::ReplaceAll(bundle.Path, "\\", "/")).lexically_normal());
+    for (const fs::path& file : files)
+        for (fs::path up = file.parent_path(); up.has_relative_path(); up = up.parent_path())
+            if (files.contains(up))
+                throw base::Error("the manifest has {} as a bundle's file and as the folder of {}", up.string(),
+                                  file.string());
+}
+
 BundleOrigins::BundleOrigins(const AssetCacheManifest& manifest, const AssetCacheManifest& builtIn) {
     std::set<std::tuple<std::string_view, std::string_view, std::string_view>> inPackage;
     for (const BundleManifest& bundle : builtIn.BundleManifests)

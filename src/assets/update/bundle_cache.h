@@ -109,6 +109,9 @@ private:
     std::string m_TemporaryDirectory;
 };
 
+/// Throws when a bundle's file would lie in a folder that is another bundle's file: no cache can hold both.
+void CheckPathsFit(const AssetCacheManifest& manifest);
+
 /// The bundles of a manifest, in its order, by whether the package has them with the same name, variant and hash.
 struct BundleOrigins {
     /// Throws when the manifest has a name and variant twice.
