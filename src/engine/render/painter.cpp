@@ -834,10 +834,15 @@ public:
                 for (int run = 0; run < runs; ++run)
                     MixRows(WalkOf(reachOf(run), lengthOf(run), true), kept.upper.data() + run * kRun,
                             kept.lower.data() + run * kRun);
+            } else if (Widest()) {
+                PickRunsWidest(kept.across.data(), down, kept.upper.data(), count);
             } else {
-                std::vector<Reach> reaches(runs);
-                for (int run = 0; run < runs; ++run) reaches[run] = reachOf(run);
-                ReadRunsWide(reaches.data(), kept.upper.data(), count);
+                for (int start = 0; start < count; start += kBlended) {
+                    std::array<Reach, kBlended / kRun> reaches;
+                    for (int run = 0; run < kBlended / kRun && start + run * kRun < count; ++run)
+                        reaches[run] = reachOf(start / kRun + run);
+                    ReadRunsWide(reaches.data(), kept.upper.data() + start, std::min(count - start, kBlended));
+                }
             }
         }
         if (!m_Smooth) return kept.upper.data();
@@ -846,6 +851,32 @@ public:
                                                  static_cast<unsigned>((first.fineY >> 8) & 255), kept.mixed.data(),
                                                  count);
         return kept.mixed.data();
+    }
+
+    /// Where the texture is not smooth, the texels of each run of a span that falls along one row of it, sixteen
+    /// pixels at once where the texture is enlarged along the row and the run falls inside it, and as ReadRunsWide()
+    /// reads them otherwise. `across` has where each run's first and last pixels fall across the texture, and `down`
+    /// where they all fall down it.
+    __attribute__((target("avx512bw"))) void PickRunsWidest(const int* across, int down, Pixel* out, int count) const {
+        const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        for (int done = 0; done < count; done += kRun, across += 2) {
+            const int length = std::min(count - done, kRun);
+            const Reach reach{across[0], down, across[1] - across[0], 0};
+            const Walk walk = WalkOf(reach, length, true);
+            const int64_t column = NearestTexel(walk.fineX), row = NearestTexel(walk.fineY);
+            if (length == kRun && walk.xStep >= 0 && walk.xStep <= 65536 && column >= 0 && column + 16 <= m_Width &&
+                row >= 0 && row < m_Height) {
+                // Each pixel's place past the first texel's, as NearestOffsets() finds it.
+                const __m512i rest =
+                    _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>((walk.fineX + 32768) & 65535)),
+                                     _mm512_mullo_epi32(lanes, _mm512_set1_epi32(static_cast<int>(walk.xStep))));
+                const __m512i texels = _mm512_loadu_si512(Row(static_cast<int>(row)) + column);
+                _mm512_storeu_si512(out + done, _mm512_permutexvar_epi32(_mm512_srai_epi32(rest, 16), texels));
+                continue;
+            }
+            ReadRunsWide(&reach, out + done, length);
+        }
+        _mm256_zeroupper();
     }
 
     /// Texels of one row, from a column on, that pixels read one after another. Beyond its last texel, a texture that
