@@ -618,6 +618,9 @@ void PickAlong(const NearestPicks& picks, Pixel* out, int count) {
     pick(picks, out, count);
 }
 
+/// How many pixels of a row are made in one go. Perspective is exact at both ends of such a run, and even in between.
+constexpr int kRun = 16;
+
 /// Texture coordinates along a row of a flat triangle, as Ramp::At() works them out, and where they fall on the
 /// texture as Sampler::Subpixel() finds it: in the same steps, which come to the same numbers in any lane.
 struct PlacesAlong {
@@ -641,19 +644,26 @@ struct PlacesAlong {
 }
 
 /// `x + 0.5 - origin` for four pixels, as floats.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m128 OffsetsOfFour(const int* xs, double origin) {
-    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(xs));
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m128 OffsetsOfFour(__m128i xs, double origin) {
     return _mm256_cvtpd_ps(
-        _mm256_sub_pd(_mm256_add_pd(_mm256_cvtepi32_pd(four), _mm256_set1_pd(0.5)), _mm256_set1_pd(origin)));
+        _mm256_sub_pd(_mm256_add_pd(_mm256_cvtepi32_pd(xs), _mm256_set1_pd(0.5)), _mm256_set1_pd(origin)));
 }
 
-/// For each pixel of the row, where the coordinates fall across the texture and down it, eight at a time. `count` is
-/// a whole number of eights.
-__attribute__((target("avx2"))) void PlacesWide(const PlacesAlong& along, const int* xs, int count, int* across,
-                                                int* down) {
-    for (int i = 0; i < count; i += 8) {
-        const __m256 offsets =
-            _mm256_set_m128(OffsetsOfFour(xs + i + 4, along.originX), OffsetsOfFour(xs + i, along.originX));
+/// For the first and the last pixel of each run of a span of `count` pixels from `left`, in turn, where the coordinates
+/// fall across the texture and down it, eight at a time: the arrays have room for a whole number of eights.
+__attribute__((target("avx2"))) void PlacesWide(const PlacesAlong& along, int left, int count, int* across, int* down) {
+    const int ends = 2 * ((count + kRun - 1) / kRun);
+    const __m256i lastOne = _mm256_set1_epi32(count - 1);
+    for (int i = 0; i < ends; i += 8) {
+        // The pixels of those ends, past the first of the span; beyond the last run, the span's last pixel.
+        const __m256i end = _mm256_add_epi32(_mm256_set1_epi32(i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256i first = _mm256_slli_epi32(_mm256_srli_epi32(end, 1), 4);
+        const __m256i last = _mm256_and_si256(end, _mm256_set1_epi32(1));
+        const __m256i pixels = _mm256_add_epi32(
+            _mm256_min_epi32(_mm256_add_epi32(first, _mm256_mullo_epi32(last, _mm256_set1_epi32(kRun - 1))), lastOne),
+            _mm256_set1_epi32(left));
+        const __m256 offsets = _mm256_set_m128(OffsetsOfFour(_mm256_extracti128_si256(pixels, 1), along.originX),
+                                               OffsetsOfFour(_mm256_castsi256_si128(pixels), along.originX));
         const __m256 u =
             _mm256_add_ps(_mm256_add_ps(_mm256_set1_ps(along.u), _mm256_mul_ps(_mm256_set1_ps(along.uPerX), offsets)),
                           _mm256_set1_ps(along.uAlongY));
@@ -721,9 +731,6 @@ int FirstPixel(double edge, int low, int high) {
     return static_cast<int>(std::ceil(Within<double>(edge - 0.5, low, high)));
 }
 
-/// How many pixels of a row are made in one go. Perspective is exact at both ends of such a run, and even in between.
-constexpr int kRun = 16;
-
 /// How many pixels of a row are blended in one go, a whole number of runs.
 constexpr int kBlended = 16 * kRun;
 
@@ -743,7 +750,7 @@ bool Widest() {
 /// the next, and only how they mix between the two is worked out again.
 struct KeptRows {
     /// Where each run's first and last pixels fall on the texture, for the span at hand.
-    std::vector<int> ends, across, down;
+    std::vector<int> across, down;
 
     /// What the kept rows were read for, and what the span at hand is.
     std::vector<int> keptFor, key;
@@ -1188,19 +1195,13 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
         if (together) {
             // Where each run's ends fall, worked out together for all the runs of the span.
             const int runs = (count + kRun - 1) / kRun, ends = (2 * runs + 7) / 8 * 8;
-            kept.ends.resize(ends);
             kept.across.resize(ends);
             kept.down.resize(ends);
-            for (int i = 0; i < runs; ++i) {
-                kept.ends[2 * i] = left + i * kRun;
-                kept.ends[2 * i + 1] = left + std::min((i + 1) * kRun, count) - 1;
-            }
-            std::fill(kept.ends.begin() + 2 * runs, kept.ends.end(), kept.ends[2 * runs - 1]);
             const Vector3 alongY = uvws.AlongY(y);
             PlacesWide(
                 {uvws.OriginX(), uvws.AtOrigin().x, uvws.AtOrigin().y, uvws.PerX().x, uvws.PerX().y, alongY.x, alongY.y,
                  static_cast<float>(sampler->Width() * 256), static_cast<float>(sampler->Height() * 256)},
-                kept.ends.data(), ends, kept.across.data(), kept.down.data());
+                left, count, kept.across.data(), kept.down.data());
             const bool alongOneRow = std::all_of(kept.down.begin(), kept.down.begin() + 2 * runs,
                                                  [&](int down) { return down == kept.down[0]; });
             if (alongOneRow)
