@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "lua/box.h"
+#include "lua/frame_reading.h"
 #include "lua/vm_state.h"
 
 namespace adit::lua::detail {
@@ -124,6 +125,108 @@ int IndexOwnProperties(lua_State* stack) {
         // As if the getter had been called with the object alone.
         lua_pushvalue(stack, lua_upvalueindex(2));
         lua_replace(stack, 1);
+        PushFailure(stack, 1, failure, *entry->member);
+    }
+    return lua_error(stack);
+}
+
+/// What a property read through a class's table of methods starts from: the class's index, and the tables that tell
+/// the class's objects from other values.
+struct FrameIndex {
+    const PropertyIndex::Entry* entries;
+    uint32_t mask;
+    const void* metatable;
+
+    /// The table of methods, as its 8 bytes on the stack: one value always has the same.
+    uint64_t members;
+};
+
+/// Pushes what the read that called the running `__index` was made on, through the public interface: a register of
+/// the script's frame, or for a global its function's environment. False when the frame names nothing.
+bool PushReadValue(lua_State* stack, const frame::Read& read) {
+    lua_Debug frame;
+    if (read.kind == frame::Read::None || !lua_getstack(stack, 1, &frame)) return false;
+    if (read.kind == frame::Read::Register) return lua_getlocal(stack, &frame, read.number + 1) != nullptr;
+    if (!lua_getinfo(stack, "f", &frame)) return false;
+    lua_getfenv(stack, -1);
+    lua_remove(stack, -2);
+    return true;
+}
+
+/// Replaces the value on top by the one whose metatable's `__index` is the table at 1: itself, or where its chain of
+/// `__index` tables and userdata leads, as the VM went. Pops it and gives false if there is none.
+bool FindObject(lua_State* stack) {
+    const int value = lua_gettop(stack);
+    // The VM's own limit of a chain.
+    for (int step = 0; step < 100 && lua_getmetatable(stack, value); ++step) {
+        lua_pushliteral(stack, "__index");
+        lua_rawget(stack, -2);
+        if (lua_rawequal(stack, -1, 1)) {
+            lua_settop(stack, value);
+            return true;
+        }
+        if (!lua_istable(stack, -1) && lua_type(stack, -1) != LUA_TUSERDATA) break;
+        lua_replace(stack, value);
+        lua_settop(stack, value);
+    }
+    lua_settop(stack, value - 1);
+    return false;
+}
+
+/// Whether the object of the read can be found and is now at 1, in the place of the table of methods.
+bool ObjectToFront(lua_State* stack) {
+    const frame::Read read = gFrame.on ? frame::ReadOf(stack) : frame::Read{};
+    if (!PushReadValue(stack, read) || !FindObject(stack)) return false;
+    lua_replace(stack, 1);
+    return true;
+}
+
+int IndexThroughFrame(lua_State* stack);
+
+/// Any read of a class's table of methods that the fast way does not serve. Upvalue 2 is find(object, key), which
+/// gives the property and, with no object, nil and the class's name if there is one to give.
+int IndexSlowly(lua_State* stack) {
+    lua_settop(stack, 2);
+    const bool found = ObjectToFront(stack);
+    lua_pushvalue(stack, lua_upvalueindex(2));
+    if (found)
+        lua_pushvalue(stack, 1);
+    else
+        lua_pushnil(stack);
+    lua_pushvalue(stack, 2);
+    lua_call(stack, 2, 2);
+    if (found || lua_isnil(stack, -1)) {
+        lua_pop(stack, 1);
+        return 1;
+    }
+    const std::string key = lua_type(stack, 2) == LUA_TSTRING || lua_type(stack, 2) == LUA_TNUMBER
+                                ? std::string(TextAt(stack, 2))
+                                : fmt::format("[{}]", luaL_typename(stack, 2));
+    return luaL_error(stack,
+                      "%s.%s: cannot be read without its object, which a read from C or of the class's methods does "
+                      "not give",
+                      lua_tostring(stack, -1), key.c_str());
+}
+
+// The `__index` of a class's table of methods, while the interpreter runs: it finds the object in the script's
+// frame. Upvalues: the FrameIndex, find, and the class's PropertyIndex, which it keeps.
+int IndexThroughFrame(lua_State* stack) {
+    const auto& index = *static_cast<const FrameIndex*>(lua_touserdata(stack, lua_upvalueindex(1)));
+    const PropertyIndex::Entry* entry = PropertyIndex::Find(index.entries, index.mask, stack, 2);
+    if (!entry || !gFrame.on) return IndexSlowly(stack);
+    const frame::Read read = frame::ReadOf(stack);
+    uint32_t length;
+    const char* payload = read.slot ? frame::UserdataWith(read.slot, index.metatable, length) : nullptr;
+    const auto* box = reinterpret_cast<const Box*>(payload);
+    const uint64_t* table = stack::Slot(stack, 1);
+    if (!payload || length < sizeof(Box) || box->tag != Box::kTag || !table || *table != index.members)
+        return IndexSlowly(stack);
+    try {
+        return entry->read(stack, box);
+    } catch (const std::exception& failure) {
+        // As if the getter had been called with the object alone.
+        lua_settop(stack, 2);
+        ObjectToFront(stack);
         PushFailure(stack, 1, failure, *entry->member);
     }
     return lua_error(stack);
@@ -294,6 +397,23 @@ int PropertyIndexOf(lua_State* stack) {
     return 1;
 }
 
+int IndexThroughFrameOf(lua_State* stack) {
+    const auto* index = static_cast<const PropertyIndex*>(lua_touserdata(stack, 1));
+    if (!index || lua_objlen(stack, 1) < sizeof(PropertyIndex) || index->tag != PropertyIndex::kTag)
+        return luaL_argerror(stack, 1, "an index of properties");
+    luaL_checktype(stack, 2, LUA_TTABLE);
+    luaL_checktype(stack, 3, LUA_TTABLE);
+    luaL_checktype(stack, 4, LUA_TFUNCTION);
+    // Without the stack's layout no read is served the fast way.
+    const uint64_t* members = gStack.on ? stack::Slot(stack, 2) : nullptr;
+    new (lua_newuserdata(stack, sizeof(FrameIndex)))
+        FrameIndex{index->Entries(), index->mask, lua_topointer(stack, 3), members ? *members : 0};
+    lua_pushvalue(stack, 4);
+    lua_pushvalue(stack, 1);
+    lua_pushcclosure(stack, IndexThroughFrame, 3);
+    return 1;
+}
+
 int OwnPropertiesOf(lua_State* stack) {
     const Box* box = ToBox(stack, 1);
     const auto* index = static_cast<const PropertyIndex*>(lua_touserdata(stack, 2));
@@ -310,6 +430,25 @@ int OwnPropertiesOf(lua_State* stack) {
     return 1;
 }
 
+namespace {
+
+/// The level of the stack at which the script's code runs that reached the running function: past the binding's own
+/// Lua, through which a property is read and assigned, and the `__index` that finds an object in the script's frame.
+int ScriptLevel(lua_State* stack) {
+    lua_Debug frame;
+    int level = 1;
+    for (; lua_getstack(stack, level, &frame); ++level) {
+        if (!lua_getinfo(stack, "Sf", &frame)) break;
+        const bool binding =
+            std::string_view(frame.source) == "=binding" || lua_tocfunction(stack, -1) == IndexThroughFrame;
+        lua_pop(stack, 1);
+        if (!binding) break;
+    }
+    return level;
+}
+
+}  // namespace
+
 void PushFailure(lua_State* stack, int count, const std::exception& failure) {
     PushFailure(stack, count, failure, RunningMember(stack));
 }
@@ -321,7 +460,7 @@ void PushFailure(lua_State* stack, int count, const std::exception& failure, con
     const std::string text =
         fmt::format("{}{}{}: {}", member.owner->fullName, member.name.empty() ? "" : ".", member.name, problem);
     lua_settop(stack, 0);
-    luaL_where(stack, 1);
+    luaL_where(stack, ScriptLevel(stack));
     lua_pushlstring(stack, text.data(), text.size());
     lua_concat(stack, 2);
 }

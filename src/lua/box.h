@@ -116,6 +116,11 @@ void PushFailure(lua_State* stack, int count, const std::exception& failure, con
 int PropertyIndexOf(lua_State* stack);
 int OwnPropertiesOf(lua_State* stack);
 
+// indexThroughFrame(index, members, metatable, find) gives the `__index` of a class's table of methods, `members`, for
+// the interpreter: it reads a property of the object of `metatable` that the script's read was made on, and leaves
+// any other case to find(object, key), with no object when none can be found.
+int IndexThroughFrameOf(lua_State* stack);
+
 /// Leaves a Lua function on the stack.
 void PushMember(lua_State* stack, const Member& member);
 

@@ -7,15 +7,16 @@ namespace adit::lua::prelude {
 
 /// Gives the function that reads a field, and the one that makes a class's metatable.
 constexpr std::string_view kAccessors = R"lua(
-local propertyIndex, ownProperties = ...
+local propertyIndex, ownProperties, indexThroughFrame, framesReadable = ...
 local error, loadstring, next, rawget, setmetatable, tostring = error, loadstring, next, rawget, setmetatable, tostring
+local jit = jit
 
--- The `__index` of a class's instances, compiled anew for each class: as the only function made from its code, it is
--- one that the compiler can take for a constant, with what it calls.
+-- The `__index` of a class's instances for compiled code, compiled anew for each class: as the only function made from
+-- its code, it is one that the compiler can take for a constant, with what it calls.
 local instanceIndex = [[
-local members, getters, getItem = ...
+local members, getters, getItem, rawget = ...
 return function(self, key)
-    local member = members[key]
+    local member = rawget(members, key)
     if member ~= nil then return member end
     local get = getters[key]
     if get then return get(self) end
@@ -26,16 +27,51 @@ end
 
 local function index(container, key) return container[key] end
 
+-- While the interpreter runs, the `__index` of the instances of a class with properties is its table of methods, so
+-- that a method is found inside the VM without a call; a property is missed there, and read by the table's own
+-- `__index`, which finds the object in the script's frame. Compiled code keeps the Lua function, which the compiler
+-- sees through. The metatables switch with the whole VM, by jit.on() and jit.off(); one whose `__index` a script has
+-- set keeps it. By metatable: its function and its table.
+local interpreted = framesReadable and not jit.status()
+local switching = {}
+
+local function switch()
+    for metatable, indexes in next, switching do
+        local current = rawget(metatable, "__index")
+        if current == indexes[1] or current == indexes[2] then
+            metatable.__index = interpreted and indexes[2] or indexes[1]
+        end
+    end
+end
+
+if framesReadable then
+    local on, off = jit.on, jit.off
+    -- With a function, or with true for the caller, they switch that function alone.
+    function jit.on(...)
+        if (...) ~= nil then return on(...) end
+        on(...)
+        interpreted = false
+        switch()
+    end
+    function jit.off(...)
+        if (...) ~= nil then return off(...) end
+        off(...)
+        interpreted = true
+        switch()
+    end
+end
+
 -- The metatable of a class's instances, or of its table when `isStatic`, and for a class whose one object is the host's
 -- own, such as a singleton's instance, a function that gives that object a metatable of its own.
 --
 -- Where it can, `__index` is the table of members, so that a method is found inside the VM, without a call: for the
--- class's table, whose properties need no object, these come from a metatable on that table. For the instances of a
--- class with properties it cannot be, since a further `__index` would be handed the table and not the object: they
--- share a function of their class's own, which the compiler sees through. An object that is one of a kind can have a
--- metatable of its own, in which the methods are a plain table again and a property is read by one call, which has the
--- object at hand. Every such metatable of a class is built alike, so that the compiler finds a method in each at the
--- same place.
+-- class's table, whose properties need no object, these come from a metatable on that table. The instances of a class
+-- with properties share a function of their class's own while the compiler is on, and the table while the VM is
+-- interpreted, whose own `__index` finds the object in the script's frame: a further `__index` is handed the table and
+-- not the object. Where that frame cannot be read, the function serves in both. An object that is one of a kind can
+-- have a metatable of its own, in which the methods are a plain table again and a property is read by one call, which
+-- has the object at hand. Every such metatable of a class is built alike, so that the compiler finds a method in each
+-- at the same place.
 local function makeAccessors(className, isStatic, members, getters, setters, oneOfAKind)
     local getItem, setItem = getters["[]"], setters["[]"]
     local metatable = { __metatable = className, __index = members }
@@ -48,9 +84,26 @@ local function makeAccessors(className, isStatic, members, getters, setters, one
             return nil
         end })
     elseif next(getters) then
-        metatable.__index = loadstring(instanceIndex, "=binding")(members, getters, getItem)
+        local luaIndex = loadstring(instanceIndex, "=binding")(members, getters, getItem, rawget)
+        metatable.__index = luaIndex
 
         local properties
+        if framesReadable then
+            local function find(object, key)
+                local get = getters[key]
+                if object == nil then
+                    if get or getItem then return nil, className end
+                    return nil
+                end
+                if get then return (get(object)) end
+                if getItem then return (getItem(object, key)) end
+                return nil
+            end
+            properties = propertyIndex(getters)
+            setmetatable(members, { __index = indexThroughFrame(properties, members, metatable, find) })
+            switching[metatable] = { luaIndex, members }
+            if interpreted then metatable.__index = members end
+        end
         if oneOfAKind then
             function personalise(object)
                 properties = properties or propertyIndex(getters)

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lua/frame_reading.h"
+
 namespace adit::lua::detail {
 namespace {
 
@@ -216,6 +218,7 @@ bool Decode(const Probe& probe, size_t way, StackLayout& layout) {
 }
 
 constinit StackLayout gProved;
+constinit FrameLayout gProvedFrame;
 
 bool Prove(lua_State* stack, int lie, StackLayout& layout) {
     if constexpr (sizeof(void*) != 8) return false;
@@ -241,13 +244,15 @@ void LearnStackLayout() {
         const std::unique_ptr<lua_State, decltype(&lua_close)> state(luaL_newstate(), lua_close);
         if (!state) return;
         luaL_openlibs(state.get());
-        AdoptStackLayout(state.get(), 0);
+        if (AdoptStackLayout(state.get(), 0)) AdoptFrameLayout(state.get(), 0);
+        gProvedFrame = gFrame;
     });
 }
 
 void UseStackLayout(bool use) {
     LearnStackLayout();
     gStack = use ? gProved : StackLayout{};
+    gFrame = use ? gProvedFrame : FrameLayout{};
 }
 
 }  // namespace adit::lua::detail

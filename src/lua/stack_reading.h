@@ -55,7 +55,8 @@ void LearnStackLayout();
 /// public interface's answers: 0 for none. Returns whether the layout is used.
 bool AdoptStackLayout(lua_State* stack, int lie);
 
-/// For the tests: reading through the public interface alone, or the proved layout again.
+/// For the tests: reading through the public interface alone, or the proved layouts of the stack and of the frames
+/// again.
 void UseStackLayout(bool use);
 
 namespace stack {

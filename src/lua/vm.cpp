@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "engine/time.h"
 #include "lua/export.h"
+#include "lua/frame_reading.h"
 #include "lua/prelude.h"
 
 namespace adit::lua {
@@ -80,7 +81,9 @@ Vm::Vm(ScriptSource source) : m_State(std::make_shared<VmState>()) {
     Load(entry, prelude::kAccessors, "binding");
     lua_pushcfunction(stack, detail::PropertyIndexOf);
     lua_pushcfunction(stack, detail::OwnPropertiesOf);
-    entry.Call(2, 2);
+    lua_pushcfunction(stack, detail::IndexThroughFrameOf);
+    lua_pushboolean(stack, detail::gFrame.on);
+    entry.Call(4, 2);
     m_State->makeAccessors = luaL_ref(stack, LUA_REGISTRYINDEX);
     m_State->index = luaL_ref(stack, LUA_REGISTRYINDEX);
 

@@ -2,6 +2,7 @@
 
 #include "engine/time.h"
 #include "lua/export.h"
+#include "lua/frame_reading.h"
 #include "script/lua_manager.h"
 #include "support/test_game.h"
 
@@ -251,6 +252,127 @@ void ExpectTheSameChecks(CartGame& game) {
         {"tipper.load = 'x'", "Mine.Cart.load: expected (integer), got (string)"},
     };
     for (const auto& [lua, message] : cases) EXPECT_THAT(game.ErrorOf(lua), HasSubstr(message)) << lua;
+}
+
+// The interpreter finds a method in the class's table of methods and a property through the script's frame; compiled
+// code reads both through a Lua function. Every read gives the same in both, and when the mode changes between and
+// during reads.
+TEST(Binding, EveryFormOfAReadGivesTheSameCompiledAndInterpreted) {
+    CartGame game;
+    game.Run(R"(
+        cart.load = 7 cart.stops = { 4, 5 }
+        tipper = Engine.SceneObject():AddComponent(Mine.Tipper) tipper.load = 3
+        dead = Engine.SceneObject():AddComponent(Mine.Tipper) Engine.Object.DestroyImmediate(dead)
+        chain = setmetatable({}, { __index = cart }) chain2 = setmetatable({}, { __index = chain })
+        -- A Mine.Tipper whose metatable is not its class's, and leads to another.
+        odd = Engine.SceneObject():AddComponent(Mine.Tipper) odd.load = 5
+        local own = {} for k, v in pairs(debug.getmetatable(odd)) do own[k] = v end own.__index = tipper
+        debug.setmetatable(odd, own)
+        function modes() return type(debug.getmetatable(cart).__index), type(debug.getmetatable(tipper).__index) end)");
+    const bool framesRead = detail::gFrame.on;
+    const std::pair<const char*, const char*> cases[] = {
+        {"local k = 'load' return cart.load, cart['load'], cart[('lo'):rep(1) .. 'ad'], cart[k], cart.nothing",
+         "7, 7, 7, 7, nil"},
+        {"return cart.Split ~= nil, cart:Split(2), tipper.load, tipper:Split(2), tipper.name",
+         "true, 3, 3, 1, New Scene Object"},
+        {"return chain.load, chain2.load, chain2.Split == cart.Split, chain2.nothing, odd.load", "7, 7, true, nil, 3"},
+        {"return coroutine.wrap(function() local c = cart coroutine.yield(c.load) end)()", "7"},
+        {"return pcall(function() return cart.load end)", "true, 7"},
+        {"return tostring(cart.load), math.max(tipper.load, 1), select('#', cart.load)", "7, 3, 1"},
+        {"return setmetatable({}, { __add = function() return cart.load end }) + 1, "
+         "setmetatable({}, { __index = function(_, k) return tipper[k] end }).load",
+         "7, 3"},
+        {"return setfenv(function() return load, Split ~= nil end, setmetatable({}, { __index = cart }))()", "7, true"},
+        {"return cart.stops[0], cart.stops[1], cart.stops.Count", "4, 5, 2"},
+        {"return loadstring(('local x = 0 '):rep(190) .. 'return cart.load')()", "7"},
+        {"return (function(...) local c = select(2, ...) return c.load end)(1, cart, 3)", "7"},
+        {"debug.sethook(function() end, 'l', 1) local v = cart.load debug.sethook() return v, cart.load", "7, 7"},
+        {"return getmetatable(cart), getmetatable(tipper), rawequal(debug.getmetatable(cart), "
+         "debug.getmetatable(object:GetComponent(Mine.Cart)))",
+         "Mine.Cart, Mine.Tipper, true"},
+        {"local keys = {} for k in pairs(debug.getmetatable(cart)) do keys[#keys + 1] = k end table.sort(keys) "
+         "return table.concat(keys, ' ')",
+         "__gc __index __metatable __newindex __tostring"},
+    };
+    const char* errors[] = {"return dead.load", "return dead.name", "return cart.stops[5]",   "return cart.stops.x",
+                            "cart.load = 'x'",  "tipper.laod = 1",  "return chain2.stops[-1]"};
+
+    std::vector<std::string> compiled;
+    for (const char* mode : {"jit.on()", "jit.off()", "jit.on()"}) {
+        game.Run(mode);
+        EXPECT_EQ(game.Run("return modes()"),
+                  framesRead && mode == std::string("jit.off()") ? "table, table" : "function, function");
+        std::vector<std::string> seen;
+        for (const auto& [lua, results] : cases) {
+            seen.push_back(game.Run(lua));
+            EXPECT_EQ(seen.back(), results) << mode << ": " << lua;
+        }
+        for (const char* lua : errors) seen.push_back(game.ErrorOf(lua));
+        // The host reads through a table too.
+        seen.push_back(core::Base::LuaManager().DoString("return chain2").at(0).AsTable().Get("load").ToText());
+        if (compiled.empty())
+            compiled = seen;
+        else
+            EXPECT_EQ(seen, compiled) << mode;
+    }
+    EXPECT_THAT(compiled[std::size(cases)], testing::StartsWith("script:1: Mine.Cart.load: the Mine.Tipper has been"));
+    EXPECT_THAT(compiled[std::size(cases) + 2],
+                testing::StartsWith("script:1: List<integer>.[]: the index 5 is outside"));
+    EXPECT_EQ(compiled.back(), "7");
+
+    // A read is under way while the mode changes, and the mode changes during a read.
+    game.Run(
+        "jit.on() routine = coroutine.wrap(function() local a = cart.load coroutine.yield() "
+        "return a, cart.load, chain.load, tipper.load end) routine()");
+    game.Run("jit.off()");
+    EXPECT_EQ(game.Run("return routine()"), "7, 7, 7, 3");
+    EXPECT_EQ(game.Run("return setmetatable({}, { __index = function(_, k) jit.on() local v = cart[k] jit.off() "
+                       "local w = tipper[k] jit.on() return v + w + chain[k] end }).load, modes()"),
+              "17, function, function");
+
+    // A function alone switches nothing; nor does a flush.
+    game.Run("jit.off() jit.on(function() end) jit.flush()");
+    EXPECT_EQ(game.Run("return modes()"), framesRead ? "table, table" : "function, function");
+
+    // What a script puts in its class's metatable stays there in both modes.
+    game.Run("debug.getmetatable(tipper).__index = function(_, k) return k .. '!' end");
+    for (const char* mode : {"jit.on()", "jit.off()", "jit.on()"})
+        EXPECT_EQ(game.Run(std::string(mode) + " return tipper.load, cart.load, modes()"),
+                  std::string("load!, 7, ") + (framesRead && mode == std::string("jit.off()") ? "table" : "function") +
+                      ", function")
+            << mode;
+}
+
+// The object of a read is in the script's frame; a read from C, or of the class's table of methods itself, gives
+// none, and a property then fails with an error that says so.
+TEST(Binding, APropertyThatIsReadWithoutItsObjectFailsWithAnErrorThatSaysSo) {
+    CartGame game;
+    lua_State* stack = core::Base::LuaManager().DoString("return {}").at(0).AsTable().State().main;
+    lua_pushcfunction(stack, [](lua_State* state) {
+        lua_settop(state, 2);
+        lua_gettable(state, 1);
+        return 1;
+    });
+    lua_setglobal(stack, "readFromC");
+    game.Run("cart.load = 7 chain = setmetatable({}, { __index = cart })");
+    for (const bool interpreted : {false, true}) {
+        game.Run(interpreted ? "jit.off()" : "jit.on()");
+        EXPECT_EQ(game.Run("return readFromC(cart, 'Split') ~= nil, readFromC(cart, 'nothing'), "
+                           "readFromC(chain, 'IsNil') ~= nil, debug.getmetatable(cart).__index ~= nil"),
+                  "true, nil, true, true");
+        if (!interpreted || !detail::gFrame.on) {
+            EXPECT_EQ(game.Run("return readFromC(cart, 'load'), readFromC(chain, 'load')"), "7, 7");
+            continue;
+        }
+        for (const char* lua : {"return readFromC(cart, 'load')", "return readFromC(chain, 'load')",
+                                "return debug.getmetatable(cart).__index.load"})
+            EXPECT_THAT(game.ErrorOf(lua), HasSubstr("Mine.Cart.load: cannot be read without its object, which a read "
+                                                     "from C or of the class's methods does not give"))
+                << lua;
+        EXPECT_EQ(game.Run("local methods = debug.getmetatable(cart).__index "
+                           "return methods.nothing, methods.Split == cart.Split"),
+                  "nil, true");
+    }
 }
 
 TEST(Binding, AListenerOfAClosedVmIsNotCalled) {

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include "lua/frame_reading.h"
+
 namespace adit::lua {
 namespace {
 
@@ -29,6 +31,25 @@ TEST(StackReading, HoldsOnThisBuildAndFallsBackWhenAnyAnswerOfThePublicInterface
 
     EXPECT_TRUE(detail::AdoptStackLayout(FreshState().get(), 0));
     EXPECT_TRUE(detail::gStack.on);
+    detail::UseStackLayout(!publicOnly);
+}
+
+TEST(FrameReading, HoldsOnThisBuildAndFallsBackWhenAnyAnswerOfThePublicInterfaceDiffers) {
+    const bool publicOnly = std::getenv("ADIT_PUBLIC_STACK") != nullptr;
+    detail::LearnStackLayout();
+    EXPECT_EQ(detail::gFrame.on, !publicOnly);
+
+    detail::UseStackLayout(true);
+    // A register's bits, the register that the public interface names, and a userdata's metatable, each off.
+    for (const int lie : {1, 2, 3}) {
+        EXPECT_FALSE(detail::AdoptFrameLayout(FreshState().get(), lie)) << lie;
+        EXPECT_FALSE(detail::gFrame.on) << lie;
+    }
+    EXPECT_TRUE(detail::AdoptFrameLayout(FreshState().get(), 0));
+
+    // Without the stack's layout there is none.
+    detail::UseStackLayout(false);
+    EXPECT_FALSE(detail::AdoptFrameLayout(FreshState().get(), 0));
     detail::UseStackLayout(!publicOnly);
 }
 
