@@ -236,6 +236,11 @@ TEST(Painter, TheRunsOfASpanFallOnTheTextureWhereEachWouldOnItsOwn) {
         // Enlarged both ways, so that rows of pixels fall between the same rows of texels.
         triangle({0.1f, 0.2f}, {0.1f, 0.4f}, {0.5f, 0.2f}),
         triangle({-0.7f, 0.95f}, {-0.7f, 1.1f}, {-0.2f, 0.95f}),
+        // And with rows that end sooner or later as they go up, one reading a single column.
+        std::array{Vertex{{0, 0, 0}, {0.1f, 0.2f}}, Vertex{{0, 60, 0}, {0.1f, 0.4f}},
+                   Vertex{{200, 0, 0}, {0.5f, 0.2f}}},
+        std::array{Vertex{{0, 0, 0}, {0.3f, 0.2f}}, Vertex{{0, 60, 0}, {0.3f, 0.4f}},
+                   Vertex{{200, 60, 0}, {0.3f, 0.4f}}},
     };
     for (const bool smooth : {true, false})
         for (const bool repeat : {true, false})

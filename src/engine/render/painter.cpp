@@ -752,8 +752,12 @@ struct KeptRows {
     /// Where each run's first and last pixels fall on the texture, for the span at hand.
     std::vector<int> across, down;
 
-    /// What the kept rows were read for, and what the span at hand is.
-    std::vector<int> keptFor, key;
+    /// Where the kept runs fell across the texture, and how long each is: a span from the same pixel, along the same
+    /// row of texels, reads again only the runs that fall elsewhere. Nothing is kept while `kept` is false.
+    std::vector<int> keptAcross, keptLengths;
+    int left = 0;
+    int64_t row = 0;
+    bool kept = false;
 
     /// The rows read: mixed along the two rows of texels, or with a texture that is not smooth, the texels themselves.
     std::vector<Pixel> upper, lower;
@@ -831,26 +835,53 @@ public:
             if (RowOf(lengthOf(run), reachOf(run))) return nullptr;
         const Walk first = WalkOf(reachOf(0), lengthOf(0), true);
         const int64_t row = m_Smooth ? first.fineY >> 16 : NearestTexel(first.fineY);
-        kept.key.assign({left, count, static_cast<int>(row)});
-        kept.key.insert(kept.key.end(), kept.across.begin(), kept.across.begin() + 2 * runs);
-        if (kept.key != kept.keptFor) {
-            std::swap(kept.key, kept.keptFor);
+        // A row of pixels further on may fall a 256th of a texel aside here and there, and make some runs longer or
+        // shorter: only those are read again.
+        if (!kept.kept || kept.left != left || kept.row != row) {
+            kept.keptLengths.clear();
+            kept.left = left;
+            kept.row = row;
+            kept.kept = true;
+        }
+        if (static_cast<int>(kept.upper.size()) < count) {
             kept.upper.resize(count);
             kept.lower.resize(count);
+        }
+        if (static_cast<int>(kept.keptLengths.size()) < runs) {
+            kept.keptLengths.resize(runs, 0);
+            kept.keptAcross.resize(2 * runs);
+        }
+        for (int run = 0; run < runs;) {
+            const auto same = [&](int at) {
+                return kept.keptLengths[at] == lengthOf(at) && kept.keptAcross[2 * at] == kept.across[2 * at] &&
+                       kept.keptAcross[2 * at + 1] == kept.across[2 * at + 1];
+            };
+            if (same(run)) {
+                ++run;
+                continue;
+            }
+            int end = run;
+            for (; end < runs && !same(end); ++end) {
+                kept.keptLengths[end] = lengthOf(end);
+                kept.keptAcross[2 * end] = kept.across[2 * end];
+                kept.keptAcross[2 * end + 1] = kept.across[2 * end + 1];
+            }
+            const int from = run * kRun, length = std::min(end * kRun, count) - from;
             if (m_Smooth) {
-                for (int run = 0; run < runs; ++run)
+                for (; run < end; ++run)
                     MixRows(WalkOf(reachOf(run), lengthOf(run), true), kept.upper.data() + run * kRun,
                             kept.lower.data() + run * kRun);
             } else if (Widest()) {
-                PickRunsWidest(kept.across.data(), down, kept.upper.data(), count);
+                PickRunsWidest(kept.across.data() + 2 * run, down, kept.upper.data() + from, length);
             } else {
-                for (int start = 0; start < count; start += kBlended) {
+                for (int start = 0; start < length; start += kBlended) {
                     std::array<Reach, kBlended / kRun> reaches;
-                    for (int run = 0; run < kBlended / kRun && start + run * kRun < count; ++run)
-                        reaches[run] = reachOf(start / kRun + run);
-                    ReadRunsWide(reaches.data(), kept.upper.data() + start, std::min(count - start, kBlended));
+                    for (int i = 0; i < kBlended / kRun && start + i * kRun < length; ++i)
+                        reaches[i] = reachOf(run + start / kRun + i);
+                    ReadRunsWide(reaches.data(), kept.upper.data() + from + start, std::min(length - start, kBlended));
                 }
             }
+            run = end;
         }
         if (!m_Smooth) return kept.upper.data();
         kept.mixed.resize(count);
@@ -1171,7 +1202,7 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
     // Made once, and not again for each span.
     std::array<Pixel, kBlended> texels;
     static thread_local KeptRows kept;
-    kept.keptFor.clear();
+    kept.kept = false;
     const auto blend = [&](Pixel* pixels, const Pixel* read, int count, int left, int y) {
         if (even) return TintOver(pixels, read, count, tint, replace);
         for (int start = 0; start < count; start += kBlended) {
