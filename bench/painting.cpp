@@ -296,6 +296,9 @@ struct Layers {
 
     /// Where each layer goes, in pixels from the bottom left.
     std::array<engine::Rect, 6> places;
+
+    /// What each layer's colour is multiplied by: for pixman, a mask of that alpha.
+    float alpha = 1;
 };
 
 Row TexturesBesidePixman(const Layers& layers) {
@@ -316,23 +319,33 @@ Row TexturesBesidePixman(const Layers& layers) {
                                     pixman_double_to_fixed(layers.height / double{first.height}));
         pixman_image_set_transform(theirs.Image(), &scale);
     }
-    return BesidePixman(
+    const engine::Color tint{1, 1, 1, layers.alpha};
+    pixman_image_t* const mask = layers.alpha == 1 ? nullptr : PixmanColour(tint);
+    Row row = BesidePixman(
         layers.what, PIXMAN_a8b8g8r8,
         [&](engine::Painter& painter) {
             for (const engine::Rect& place : layers.places)
-                painter.DrawRect(place, engine::Color::White(), {texture.Get(), layers.repeat}, uv);
+                painter.DrawRect(place, tint, {texture.Get(), layers.repeat}, uv);
         },
         [&](pixman_image_t* target) {
             for (const engine::Rect& place : layers.places)
-                pixman_image_composite32(PIXMAN_OP_OVER, theirs.Image(), nullptr, target, 0, 0, 0, 0,
+                pixman_image_composite32(PIXMAN_OP_OVER, theirs.Image(), mask, target, 0, 0, 0, 0,
                                          static_cast<int>(place.x), static_cast<int>(kHeight - place.Max().y),
                                          static_cast<int>(place.width), static_cast<int>(place.height));
         });
+    if (mask) pixman_image_unref(mask);
+    return row;
 }
 
 Rows BesideLayers() {
     constexpr engine::Rect kScreen{0, 0, kWidth, kHeight};
     constexpr std::array kWhole{kScreen, kScreen, kScreen, kScreen, kScreen, kScreen};
+    constexpr std::array<engine::Rect, 6> kApart{{{40, 100, 512, 512},
+                                                  {528, 100, 512, 512},
+                                                  {40, 700, 512, 512},
+                                                  {528, 700, 512, 512},
+                                                  {284, 1300, 512, 512},
+                                                  {284, 400, 512, 512}}};
     return {
         FlatBesidePixman(),
         TexturesBesidePixman({"six 1080x1920 textures at 1:1 / pixman", kWidth, kHeight, true, false, kWhole}),
@@ -341,17 +354,12 @@ Rows BesideLayers() {
         TexturesBesidePixman(
             {"six 512x512 textures scaled to 1080x1920, nearest / pixman", 512, 512, false, false, kWhole}),
         TexturesBesidePixman({"six 512x512 textures repeated over 1080x1920 / pixman", 512, 512, true, true, kWhole}),
-        TexturesBesidePixman({"six 512x512 textures at their own size / pixman",
-                              512,
-                              512,
-                              true,
-                              false,
-                              {{{40, 100, 512, 512},
-                                {528, 100, 512, 512},
-                                {40, 700, 512, 512},
-                                {528, 700, 512, 512},
-                                {284, 1300, 512, 512},
-                                {284, 400, 512, 512}}}}),
+        TexturesBesidePixman({"six 512x512 textures at their own size / pixman", 512, 512, true, false, kApart}),
+        // Sprites that fade, as a panel does when it opens: a tint, which pixman takes as a mask.
+        TexturesBesidePixman(
+            {"six 512x512 textures scaled to 1080x1920, smooth, faded / pixman", 512, 512, true, false, kWhole, 0.7f}),
+        TexturesBesidePixman(
+            {"six 512x512 textures at their own size, faded / pixman", 512, 512, true, false, kApart, 0.7f}),
     };
 }
 

@@ -87,7 +87,7 @@ TEST(Painter, AFlatTranslucentFillBlendsEachPixelAsOnItsOwn) {
     }
 }
 
-TEST(Painter, ATextureAtItsOwnSizeBlendsEachPixelAsOnItsOwn) {
+TEST(Painter, ATextureAtItsOwnSizeIsTintedAndBlendedEachPixelAsOnItsOwn) {
     TestEngine engine;
     // Every alpha above every value below, and spans of every length from 1 to 40 with their ends anywhere.
     Bitmap below(41, 256), above(41, 256);
@@ -95,6 +95,10 @@ TEST(Painter, ATextureAtItsOwnSizeBlendsEachPixelAsOnItsOwn) {
         below.Pixels()[i] = {uint8_t(i), uint8_t(i * 7 + 3), uint8_t(i * 31 >> 3), uint8_t(i * 5)};
         above.Pixels()[i] = {uint8_t(i * 13), uint8_t(i * 3 + 1), uint8_t(i * 17 >> 2), uint8_t(i / 41 + i % 41)};
     }
+    const auto times = [](uint8_t a, uint8_t b) {
+        const unsigned scaled = a * b + 128;
+        return static_cast<uint8_t>((scaled + (scaled >> 8)) >> 8);
+    };
     const auto over = [](Pixel under, Pixel colour) {
         const unsigned share = colour.a + colour.a / 128u;
         const auto lane = [&](uint8_t from, unsigned to) {
@@ -103,20 +107,25 @@ TEST(Painter, ATextureAtItsOwnSizeBlendsEachPixelAsOnItsOwn) {
         return Pixel{lane(under.r, colour.r), lane(under.g, colour.g), lane(under.b, colour.b), lane(under.a, 255)};
     };
     const Handle<Texture> texture = Create<Texture>(above);
-    Bitmap painted = below;
-    Painter painter(painted);
-    for (int y = 0; y < 256; ++y) {
-        const float left = static_cast<float>(y % 7), right = left + static_cast<float>(1 + y % 40);
-        painter.SetClip(Rect{left, static_cast<float>(y), right - left, 1});
-        painter.DrawRect({0, 0, 41, 256}, Color::White(), {texture.Get()});
-    }
-    int wrong = 0;
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 41; ++x) {
-            const bool inside = x >= y % 7 && x < y % 7 + 1 + y % 40;
-            wrong += painted.At(x, y) != (inside ? over(below.At(x, y), above.At(x, y)) : below.At(x, y));
+    for (const Pixel tint : {kWhite, Pixel{255, 128, 64, 191}}) {
+        Bitmap painted = below;
+        Painter painter(painted);
+        for (int y = 0; y < 256; ++y) {
+            const float left = static_cast<float>(y % 7), right = left + static_cast<float>(1 + y % 40);
+            painter.SetClip(Rect{left, static_cast<float>(y), right - left, 1});
+            painter.DrawRect({0, 0, 41, 256}, tint.ToColor(), {texture.Get()});
         }
-    EXPECT_EQ(wrong, 0);
+        int wrong = 0;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 41; ++x) {
+                const Pixel texel = above.At(x, y);
+                const Pixel tinted{times(texel.r, tint.r), times(texel.g, tint.g), times(texel.b, tint.b),
+                                   times(texel.a, tint.a)};
+                const bool inside = x >= y % 7 && x < y % 7 + 1 + y % 40;
+                wrong += painted.At(x, y) != (inside ? over(below.At(x, y), tinted) : below.At(x, y));
+            }
+        EXPECT_EQ(wrong, 0) << "tinted " << int(tint.g);
+    }
 }
 
 TEST(Painter, TexturesAreExactAtTheirOwnSizeAndBlendedWhenStretched) {

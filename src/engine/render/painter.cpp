@@ -709,10 +709,28 @@ __attribute__((target("avx2"))) void TintOverWide(Pixel* below, const Pixel* abo
 }
 
 /// TintOverWide() where the processor can, and a plain blend or copy where the tint is white.
+/// TintOverWide() sixteen pixels at a time, where the processor has the widest registers.
+__attribute__((target("avx512bw"))) void TintOverWidest(Pixel* below, const Pixel* above, int count, Pixel tint,
+                                                        bool replace) {
+    const __m512i by = _mm512_set1_epi64(
+        static_cast<int64_t>(tint.r | tint.g << 16 | uint64_t{tint.b} << 32 | uint64_t{tint.a} << 48));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m512i scaled = _mm512_add_epi16(_mm512_mullo_epi16(LoadEight(above + i), by), _mm512_set1_epi16(128));
+        const __m512i lanes = _mm512_srli_epi16(_mm512_add_epi16(scaled, _mm512_srli_epi16(scaled, 8)), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(below + i),
+                            _mm512_cvtepi16_epi8(replace ? lanes : BlendLanes(LoadEight(below + i), lanes)));
+    }
+    _mm256_zeroupper();
+    if (i < count) TintOverNarrow(below + i, above + i, count - i, tint, replace);
+}
+
 void TintOver(Pixel* below, const Pixel* above, int count, Pixel tint, bool replace) {
     if (tint == kWhite) return replace ? void(std::copy_n(above, count, below)) : BlendOver(below, above, count);
     // Chosen as BlendOver() is.
-    static const auto tintOver = __builtin_cpu_supports("avx2") ? &TintOverWide : &TintOverNarrow;
+    static const auto tintOver = __builtin_cpu_supports("avx512bw") ? &TintOverWidest
+                                 : __builtin_cpu_supports("avx2")   ? &TintOverWide
+                                                                    : &TintOverNarrow;
     tintOver(below, above, count, tint, replace);
 }
 
