@@ -56,7 +56,21 @@ template <auto Function>
 struct Calls {
     template <class... Args>
     [[gnu::always_inline]] decltype(auto) operator()(Args&&... args) const {
-        return std::invoke(Function, std::forward<Args>(args)...);
+        if constexpr (std::is_member_function_pointer_v<decltype(Function)>)
+            return CallMember(std::forward<Args>(args)...);
+        else
+            return std::invoke(Function, std::forward<Args>(args)...);
+    }
+
+private:
+    // Named outright, a member function is a direct call, which the compiler can inline as through std::invoke it
+    // does not.
+    template <class Self, class... Args>
+    [[gnu::always_inline]] static decltype(auto) CallMember(Self&& self, Args&&... args) {
+        if constexpr (std::is_pointer_v<std::remove_cvref_t<Self>>)
+            return (self->*Function)(std::forward<Args>(args)...);
+        else
+            return (std::forward<Self>(self).*Function)(std::forward<Args>(args)...);
     }
 };
 
