@@ -100,6 +100,14 @@ struct PropertyIndex {
     }
 };
 
+/// The index at that place, or an error for anything else.
+const PropertyIndex* PropertyIndexAt(lua_State* stack, int place) {
+    const auto* index = static_cast<const PropertyIndex*>(lua_touserdata(stack, place));
+    if (!index || lua_objlen(stack, place) < sizeof(PropertyIndex) || index->tag != PropertyIndex::kTag)
+        luaL_argerror(stack, place, "an index of properties");
+    return index;
+}
+
 /// What a property read on an object with a metatable of its own starts from: its box, and its class's index, whose
 /// table is here too, so that a read waits for one load less.
 struct OwnProperties {
@@ -141,18 +149,6 @@ struct FrameIndex {
     uint64_t members;
 };
 
-/// Pushes what the read that called the running `__index` was made on, through the public interface: a register of
-/// the script's frame, or for a global its function's environment. False when the frame names nothing.
-bool PushReadValue(lua_State* stack, const frame::Read& read) {
-    lua_Debug frame;
-    if (read.kind == frame::Read::None || !lua_getstack(stack, 1, &frame)) return false;
-    if (read.kind == frame::Read::Register) return lua_getlocal(stack, &frame, read.number + 1) != nullptr;
-    if (!lua_getinfo(stack, "f", &frame)) return false;
-    lua_getfenv(stack, -1);
-    lua_remove(stack, -2);
-    return true;
-}
-
 /// Replaces the value on top by the one whose metatable's `__index` is the table at 1: itself, or where its chain of
 /// `__index` tables and userdata leads, as the VM went. Pops it and gives false if there is none.
 bool FindObject(lua_State* stack) {
@@ -176,7 +172,7 @@ bool FindObject(lua_State* stack) {
 /// Whether the object of the read can be found and is now at 1, in the place of the table of methods.
 bool ObjectToFront(lua_State* stack) {
     const frame::Read read = gFrame.on ? frame::ReadOf(stack) : frame::Read{};
-    if (!PushReadValue(stack, read) || !FindObject(stack)) return false;
+    if (!frame::PushRead(stack, read) || !FindObject(stack)) return false;
     lua_replace(stack, 1);
     return true;
 }
@@ -398,9 +394,7 @@ int PropertyIndexOf(lua_State* stack) {
 }
 
 int IndexThroughFrameOf(lua_State* stack) {
-    const auto* index = static_cast<const PropertyIndex*>(lua_touserdata(stack, 1));
-    if (!index || lua_objlen(stack, 1) < sizeof(PropertyIndex) || index->tag != PropertyIndex::kTag)
-        return luaL_argerror(stack, 1, "an index of properties");
+    const PropertyIndex* index = PropertyIndexAt(stack, 1);
     luaL_checktype(stack, 2, LUA_TTABLE);
     luaL_checktype(stack, 3, LUA_TTABLE);
     luaL_checktype(stack, 4, LUA_TFUNCTION);
@@ -416,10 +410,8 @@ int IndexThroughFrameOf(lua_State* stack) {
 
 int OwnPropertiesOf(lua_State* stack) {
     const Box* box = ToBox(stack, 1);
-    const auto* index = static_cast<const PropertyIndex*>(lua_touserdata(stack, 2));
     if (!box) return luaL_argerror(stack, 1, "a host object");
-    if (!index || lua_objlen(stack, 2) < sizeof(PropertyIndex) || index->tag != PropertyIndex::kTag)
-        return luaL_argerror(stack, 2, "an index of properties");
+    const PropertyIndex* index = PropertyIndexAt(stack, 2);
     luaL_checktype(stack, 3, LUA_TFUNCTION);
 
     new (lua_newuserdata(stack, sizeof(OwnProperties))) OwnProperties{box, index->Entries(), index->mask};

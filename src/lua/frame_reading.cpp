@@ -134,16 +134,9 @@ int Expect(lua_State* stack) {
 /// Whether the value that the public interface finds at that register of the calling frame, or as its function's
 /// environment for a global, is the expected one.
 bool PubliclyThere(lua_State* stack, const Probe& probe, int number) {
-    lua_Debug frame;
-    if (!lua_getstack(stack, 1, &frame)) return false;
     const int top = lua_gettop(stack);
-    bool there = false;
-    if (probe.form == kGlobal) {
-        there = lua_getinfo(stack, "f", &frame) != 0;
-        if (there) lua_getfenv(stack, -1);
-    } else {
-        there = lua_getlocal(stack, &frame, number + 1) != nullptr;
-    }
+    const frame::Read read{probe.form == kGlobal ? frame::Read::Global : frame::Read::Register, number};
+    bool there = frame::PushRead(stack, read);
     if (there) {
         lua_pushlightuserdata(stack, const_cast<Probe*>(&probe));
         lua_rawget(stack, LUA_REGISTRYINDEX);
@@ -314,6 +307,16 @@ bool ProveFrameLayout(lua_State* stack, int lie, FrameLayout& layout) {
 }
 
 }  // namespace
+
+bool frame::PushRead(lua_State* state, const Read& read) {
+    lua_Debug frame;
+    if (read.kind == Read::None || !lua_getstack(state, 1, &frame)) return false;
+    if (read.kind == Read::Register) return lua_getlocal(state, &frame, read.number + 1) != nullptr;
+    if (!lua_getinfo(state, "f", &frame)) return false;
+    lua_getfenv(state, -1);
+    lua_remove(state, -2);
+    return true;
+}
 
 bool AdoptFrameLayout(lua_State* stack, int lie) {
     FrameLayout layout;

@@ -59,6 +59,10 @@ struct Read {
     const uint64_t* slot = nullptr;
 };
 
+/// Pushes what the read was made on, through the public interface: the register of the script's frame, or for a global
+/// its function's environment. False when there is none.
+bool PushRead(lua_State* state, const Read& read);
+
 [[gnu::always_inline]] inline bool PlausiblePlace(uint64_t bits) {
     return bits >= 0x10000 && bits % 4 == 0 && bits >> 47 == 0;
 }

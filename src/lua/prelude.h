@@ -33,10 +33,10 @@ local function index(container, key) return container[key] end
 -- sees through. The metatables switch with the whole VM, by jit.on() and jit.off(); one whose `__index` a script has
 -- set keeps it. By metatable: its function and its table.
 local interpreted = framesReadable and not jit.status()
-local switching = {}
+local switched = {}
 
 local function switch()
-    for metatable, indexes in next, switching do
+    for metatable, indexes in next, switched do
         local current = rawget(metatable, "__index")
         if current == indexes[1] or current == indexes[2] then
             metatable.__index = interpreted and indexes[2] or indexes[1]
@@ -44,22 +44,17 @@ local function switch()
     end
 end
 
-if framesReadable then
-    local on, off = jit.on, jit.off
-    -- With a function, or with true for the caller, they switch that function alone.
-    function jit.on(...)
-        if (...) ~= nil then return on(...) end
-        on(...)
-        interpreted = false
-        switch()
-    end
-    function jit.off(...)
-        if (...) ~= nil then return off(...) end
-        off(...)
-        interpreted = true
+-- With a function, or with true for the caller, they switch that function alone.
+local function switching(original, toInterpreted)
+    return function(...)
+        if (...) ~= nil then return original(...) end
+        original(...)
+        interpreted = toInterpreted
         switch()
     end
 end
+
+if framesReadable then jit.on, jit.off = switching(jit.on, false), switching(jit.off, true) end
 
 -- The metatable of a class's instances, or of its table when `isStatic`, and for a class whose one object is the host's
 -- own, such as a singleton's instance, a function that gives that object a metatable of its own.
@@ -101,7 +96,7 @@ local function makeAccessors(className, isStatic, members, getters, setters, one
             end
             properties = propertyIndex(getters)
             setmetatable(members, { __index = indexThroughFrame(properties, members, metatable, find) })
-            switching[metatable] = { luaIndex, members }
+            switched[metatable] = { luaIndex, members }
             if interpreted then metatable.__index = members end
         end
         if oneOfAKind then
