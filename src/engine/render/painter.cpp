@@ -677,6 +677,58 @@ __attribute__((target("avx2"))) void PlacesWide(const PlacesAlong& along, int le
     _mm256_zeroupper();
 }
 
+/// SubpixelsOfEight() for sixteen coordinates.
+[[gnu::always_inline]] __attribute__((target("avx512bw"))) inline __m512i SubpixelsOfSixteen(__m512 coordinates,
+                                                                                             float size) {
+    // Each step rounded on its own, as in the narrower code, and never fused into one.
+    constexpr int kNearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
+    const __m512 scaled = _mm512_add_round_ps(_mm512_mul_round_ps(coordinates, _mm512_set1_ps(size), kNearest),
+                                              _mm512_set1_ps(0.5f), kNearest);
+    const __m512 within = _mm512_min_ps(_mm512_max_ps(scaled, _mm512_set1_ps(-1e9f)), _mm512_set1_ps(1e9f));
+    return _mm512_sub_epi32(_mm512_cvttps_epi32(_mm512_roundscale_ps(within, _MM_FROUND_TO_NEG_INF)),
+                            _mm512_set1_epi32(128));
+}
+
+/// OffsetsOfFour() for eight pixels.
+[[gnu::always_inline]] __attribute__((target("avx512bw"))) inline __m256 OffsetsOfEight(__m256i xs, double origin) {
+    return _mm512_cvtpd_ps(
+        _mm512_sub_pd(_mm512_add_pd(_mm512_cvtepi32_pd(xs), _mm512_set1_pd(0.5)), _mm512_set1_pd(origin)));
+}
+
+/// PlacesWide() sixteen at a time, where the processor has the widest registers: the arrays have room for a whole
+/// number of sixteens.
+__attribute__((target("avx512bw"))) void PlacesWidest(const PlacesAlong& places, int left, int count, int* across,
+                                                      int* down) {
+    const int ends = 2 * ((count + kRun - 1) / kRun);
+    const __m512i lastOne = _mm512_set1_epi32(count - 1);
+    for (int i = 0; i < ends; i += 16) {
+        const __m512i end = _mm512_add_epi32(_mm512_set1_epi32(i),
+                                             _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+        const __m512i first = _mm512_slli_epi32(_mm512_srli_epi32(end, 1), 4);
+        const __m512i last = _mm512_and_si512(end, _mm512_set1_epi32(1));
+        const __m512i pixels = _mm512_add_epi32(
+            _mm512_min_epi32(_mm512_add_epi32(first, _mm512_mullo_epi32(last, _mm512_set1_epi32(kRun - 1))), lastOne),
+            _mm512_set1_epi32(left));
+        const __m512 offset = _mm512_castpd_ps(_mm512_insertf64x4(
+            _mm512_castps_pd(_mm512_castps256_ps512(OffsetsOfEight(_mm512_castsi512_si256(pixels), places.originX))),
+            _mm256_castps_pd(OffsetsOfEight(_mm512_extracti64x4_epi64(pixels, 1), places.originX)), 1));
+        // Each step rounded on its own, as in the narrower code, and never fused into one.
+        constexpr int kNearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
+        const __m512 u = _mm512_add_round_ps(
+            _mm512_add_round_ps(_mm512_set1_ps(places.u),
+                                _mm512_mul_round_ps(_mm512_set1_ps(places.uPerX), offset, kNearest), kNearest),
+            _mm512_set1_ps(places.uAlongY), kNearest);
+        const __m512 v = _mm512_add_round_ps(
+            _mm512_add_round_ps(_mm512_set1_ps(places.v),
+                                _mm512_mul_round_ps(_mm512_set1_ps(places.vPerX), offset, kNearest), kNearest),
+            _mm512_set1_ps(places.vAlongY), kNearest);
+        _mm512_storeu_si512(across + i, SubpixelsOfSixteen(u, places.across));
+        _mm512_storeu_si512(down + i,
+                            SubpixelsOfSixteen(_mm512_sub_round_ps(_mm512_set1_ps(1), v, kNearest), places.down));
+    }
+    _mm256_zeroupper();
+}
+
 /// What Multiply() by the tint and then Over() make of a run, or with `replace`, Multiply() alone.
 void TintOverNarrow(Pixel* below, const Pixel* above, int count, Pixel tint, bool replace) {
     constexpr int kPiece = 16;
@@ -1238,10 +1290,10 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
         const bool together = sampler && flat && count > kRun && Wide();
         const int runs = (count + kRun - 1) / kRun, last = 2 * runs - 1;
         if (together) {
-            kept.across.resize((last + 8) / 8 * 8);
+            kept.across.resize((last + 16) / 16 * 16);
             kept.down.resize(kept.across.size());
             const Vector3 alongY = uvws.AlongY(y);
-            PlacesWide(
+            (Widest() ? PlacesWidest : PlacesWide)(
                 {uvws.OriginX(), uvws.AtOrigin().x, uvws.AtOrigin().y, uvws.PerX().x, uvws.PerX().y, alongY.x, alongY.y,
                  static_cast<float>(sampler->Width() * 256), static_cast<float>(sampler->Height() * 256)},
                 left, count, kept.across.data(), kept.down.data());
