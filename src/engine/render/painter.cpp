@@ -982,6 +982,24 @@ public:
                 _mm512_storeu_si512(out + done, _mm512_permutexvar_epi32(_mm512_srai_epi32(rest, 16), texels));
                 continue;
             }
+            // At an edge of a texture that does not repeat, or at the end of the span: a place beyond the edge takes
+            // the texel at the edge, and the run picks from the sixteen texels at or after its first one.
+            if (!m_Repeat && walk.xStep >= 0 && walk.xStep <= 65536 && m_Width >= kRun) {
+                const int64_t from = std::clamp<int64_t>(column, 0, m_Width - kRun);
+                const __m512i rest =
+                    _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>((walk.fineX + 32768) & 65535)),
+                                     _mm512_mullo_epi32(lanes, _mm512_set1_epi32(static_cast<int>(walk.xStep))));
+                const __m512i offsets =
+                    _mm512_add_epi32(_mm512_srai_epi32(rest, 16), _mm512_set1_epi32(static_cast<int>(column - from)));
+                const __m512i within =
+                    _mm512_min_epi32(_mm512_max_epi32(offsets, _mm512_set1_epi32(static_cast<int>(-from))),
+                                     _mm512_set1_epi32(static_cast<int>(m_Width - 1 - from)));
+                const __m512i texels =
+                    _mm512_loadu_si512(Row(static_cast<int>(std::clamp<int64_t>(row, 0, m_Height - 1))) + from);
+                _mm512_mask_storeu_epi32(out + done, static_cast<__mmask16>((1u << length) - 1),
+                                         _mm512_permutexvar_epi32(within, texels));
+                continue;
+            }
             ReadRunsWide(&reach, out + done, length);
         }
         _mm256_zeroupper();
