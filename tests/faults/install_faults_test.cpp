@@ -167,15 +167,7 @@ TEST_F(InstallFaults, ABundleDamagedWithinItsLengthIsFetchedAgainAloneOnlineAndO
 }
 
 TEST_F(InstallFaults, ABundleThatHasItsHashAndDoesNotServeIsAFailedDownloadPacedAndAsked) {
-    // It always consents, and quits when it is asked the third time.
-    UpdateRig consenting(kScript + std::string(R"lua(
-local asked = 0
-function Game.Decide(step)
-  if step == "Hotfixing" then asked = asked + 1 end
-  if asked > 2 then return Engine.Application.Quit() end
-  Answer("sure")
-end
-)lua"));
+    UpdateRig consenting(kScript + ConsentingUpTo(2));
     struct Case {
         const char* fault;
         Release release;

@@ -221,15 +221,7 @@ TEST_F(UpdateFaults, AnUnwritableDataFolderIsAQuestionWhoseNoEntersTheInstalledG
 }
 
 TEST_F(UpdateFaults, ABundleWithTheWrongHashIsTriedAgainAfterPausesThatGrow) {
-    // It always consents, as a first game does, and quits when it is asked the fourth time.
-    UpdateRig consenting(kScript + std::string(R"lua(
-local asked = 0
-function Game.Decide(step)
-  if step == "Hotfixing" then asked = asked + 1 end
-  if asked > 3 then return Engine.Application.Quit() end
-  Answer("sure")
-end
-)lua"));
+    UpdateRig consenting(kScript + ConsentingUpTo(3));
     consenting.Publish({.version = "1.0.1", .fillers = 2});
     consenting.server.Inject("/filler/1", Fault::Corrupt);
 

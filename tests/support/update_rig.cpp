@@ -133,6 +133,18 @@ function Game.Decide(step)
 end
 )lua";
 
+std::string ConsentingUpTo(int times) {
+    return fmt::format(R"lua(
+local asked = 0
+function Game.Decide(step)
+  if step == "Hotfixing" then asked = asked + 1 end
+  if asked > {} then return Engine.Application.Quit() end
+  Answer("sure")
+end
+)lua",
+                       times);
+}
+
 UpdateRig::UpdateRig(std::string script, Sources extra) : m_Script(std::move(script)), m_Extra(std::move(extra)) {
     m_Package = WithLaunchDefaults(
         Packed(SourcesOf({"1.0.0"}),

@@ -93,4 +93,8 @@ private:
 /// the same thing again it prints "gave up" and quits.
 extern const std::string kUnattended;
 
+/// A `script` that always consents, as a first game does, and quits when it is asked to download the time after
+/// `times`.
+std::string ConsentingUpTo(int times);
+
 }  // namespace adit::test
