@@ -894,15 +894,13 @@ public:
     /// What a span of `count` pixels from `left` reads, where every run of it falls on one row of the texture, and
     /// each as far down it: `across` has where the first and last pixels of each run fall across the texture, and
     /// `down` where they all fall down it. What it reads along the texture's rows is kept for the next span that
-    /// falls at the same places. Null where a run of it is a piece of a row, which is read as such.
+    /// falls at the same places. A run that is a piece of a row comes to the same here as read as such.
     __attribute__((target("avx2"))) const Pixel* ReadAlongRow(KeptRows& kept, int down, int left, int count) const {
         const int runs = (count + kRun - 1) / kRun;
         const auto lengthOf = [&](int run) { return std::min(count - run * kRun, kRun); };
         const auto reachOf = [&](int run) {
             return Reach{kept.across[2 * run], down, kept.across[2 * run + 1] - kept.across[2 * run], 0};
         };
-        for (int run = 0; run < runs; ++run)
-            if (RowOf(lengthOf(run), reachOf(run))) return nullptr;
         const Walk first = WalkOf(reachOf(0), lengthOf(0), true);
         const int64_t row = m_Smooth ? first.fineY >> 16 : NearestTexel(first.fineY);
         // A row of pixels further on may fall a 256th of a texel aside here and there, and make some runs longer or
@@ -1330,8 +1328,7 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
         if (together && !row && std::all_of(kept.down.begin(), kept.down.begin() + last + 1, [&](int down) {
                 return down == kept.down[0];
             }))
-            if (const Pixel* read = sampler->ReadAlongRow(kept, kept.down[0], left, count))
-                return blend(pixels, read, count, left, y);
+            return blend(pixels, sampler->ReadAlongRow(kept, kept.down[0], left, count), count, left, y);
         // Runs are read into a piece of the span, which is then blended in one go.
         for (int start = 0; start < count; start += kBlended) {
             const int piece = std::min(count - start, kBlended);
