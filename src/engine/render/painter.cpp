@@ -1029,9 +1029,6 @@ public:
         return RowOf(length, ReachOf(first, last));
     }
 
-    /// As above, for where the first pixel falls and how much further on the last does.
-    std::optional<TexelRow> SpanRow(int length, const Reach& reach) const { return RowOf(length, reach); }
-
     int Width() const { return m_Width; }
     int Height() const { return m_Height; }
 
@@ -1302,10 +1299,20 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
         }
     };
     return ForEachSpan(t, target, clip, rows, [&](Pixel* pixels, int count, int left, int y) {
-        // Where each run's ends fall, worked out together for all the runs of the span where the processor can.
-        const bool together = sampler && flat && count > kRun && Wide();
-        const int runs = (count + kRun - 1) / kRun, last = 2 * runs - 1;
+        // A span that is a piece of a texture's row is read whole, or a period at a time, not a run at a time.
+        const std::optional<Sampler::TexelRow> row =
+            sampler && flat && count > kRun ? sampler->SpanRow(count, uvAt(left, y), uvAt(left + count - 1, y))
+                                            : std::nullopt;
+        if (row && even) {
+            return row->Pieces(0, count, [&](const Pixel* texels, int done, int length) {
+                TintOver(pixels + done, texels, length, tint, replace);
+            });
+        }
+        // Otherwise where each run's ends fall is worked out together for all the runs of the span, where the
+        // processor can.
+        const bool together = sampler && !row && flat && count > kRun && Wide();
         if (together) {
+            const int last = 2 * ((count + kRun - 1) / kRun) - 1;
             kept.across.resize((last + 16) / 16 * 16);
             kept.down.resize(kept.across.size());
             const Vector3 alongY = uvws.AlongY(y);
@@ -1313,26 +1320,14 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
                 {uvws.OriginX(), uvws.AtOrigin().x, uvws.AtOrigin().y, uvws.PerX().x, uvws.PerX().y, alongY.x, alongY.y,
                  static_cast<float>(sampler->Width() * 256), static_cast<float>(sampler->Height() * 256)},
                 left, count, kept.across.data(), kept.down.data());
+            if (std::all_of(kept.down.begin(), kept.down.begin() + last + 1,
+                            [&](int down) { return down == kept.down[0]; }))
+                return blend(pixels, sampler->ReadAlongRow(kept, kept.down[0], left, count), count, left, y);
         }
-        // A span that is a piece of a texture's row is read whole, or a period at a time, not a run at a time.
-        const std::optional<Sampler::TexelRow> row =
-            together ? sampler->SpanRow(count, {kept.across[0], kept.down[0], kept.across[last] - kept.across[0],
-                                                kept.down[last] - kept.down[0]})
-            : sampler && flat && count > kRun ? sampler->SpanRow(count, uvAt(left, y), uvAt(left + count - 1, y))
-                                              : std::nullopt;
-        if (row && even) {
-            return row->Pieces(0, count, [&](const Pixel* texels, int done, int length) {
-                TintOver(pixels + done, texels, length, tint, replace);
-            });
-        }
-        if (together && !row && std::all_of(kept.down.begin(), kept.down.begin() + last + 1, [&](int down) {
-                return down == kept.down[0];
-            }))
-            return blend(pixels, sampler->ReadAlongRow(kept, kept.down[0], left, count), count, left, y);
         // Runs are read into a piece of the span, which is then blended in one go.
         for (int start = 0; start < count; start += kBlended) {
             const int piece = std::min(count - start, kBlended);
-            if (together && !row) {
+            if (together) {
                 std::array<Sampler::Reach, kBlended / kRun> reaches;
                 for (int i = 0, end = 2 * start / kRun; i < (piece + kRun - 1) / kRun; ++i, end += 2)
                     reaches[i] = {kept.across[end], kept.down[end], kept.across[end + 1] - kept.across[end],
