@@ -74,7 +74,16 @@ engine::Handle<engine::SceneObject> ShowSampleScreen(test::TestEngine& engine) {
     return panel;
 }
 
-/// Six full-screen layers, each over the last, on a phone-sized screen, painted as the screen is when it has changed.
+/// A frame that starts black and has `paint` drawn over it, painted as the screen is when it has changed.
+void PaintFrame(engine::Recording& recording, Bitmap& picture, const std::function<void(engine::Painter&)>& paint) {
+    recording.Restart(kWidth, kHeight);
+    engine::Painter painter(recording);
+    painter.Clear(engine::Color::Black());
+    paint(painter);
+    recording.PaintOnto(picture, true);
+}
+
+/// Six full-screen layers, each over the last, on a phone-sized screen.
 Row SixLayers(const std::string& what, const std::array<engine::Color, 6>& colours, const engine::Texture* texture) {
     Bitmap picture(kWidth, kHeight);
     Bitmap copy(kWidth, kHeight);
@@ -83,14 +92,11 @@ Row SixLayers(const std::string& what, const std::array<engine::Color, 6>& colou
     const auto [subject, baseline] = Race(
         5,
         [&] {
-            for (int frame = 0; frame < kFrames; ++frame) {
-                recording.Restart(kWidth, kHeight);
-                engine::Painter painter(recording);
-                painter.Clear(engine::Color::Black());
-                for (const engine::Color& colour : colours)
-                    painter.DrawRect({0, 0, kWidth, kHeight}, colour, {texture});
-                recording.PaintOnto(picture, true);
-            }
+            for (int frame = 0; frame < kFrames; ++frame)
+                PaintFrame(recording, picture, [&](engine::Painter& painter) {
+                    for (const engine::Color& colour : colours)
+                        painter.DrawRect({0, 0, kWidth, kHeight}, colour, {texture});
+                });
         },
         [&] {
             for (int frame = 0; frame < kFrames; ++frame)
@@ -113,14 +119,15 @@ Row SixTexturedLayers() {
 }
 
 /// Plain colours such as a dimming layer has, each with an alpha of its own.
+constexpr std::array<engine::Color, 6> kTranslucent{{{0, 0, 0, 0.5f},
+                                                     {1, 1, 1, 0.1f},
+                                                     {0.2f, 0.4f, 0.9f, 0.3f},
+                                                     {0, 0, 0, 0.75f},
+                                                     {0.9f, 0.6f, 0.1f, 0.05f},
+                                                     {0.5f, 0.5f, 0.5f, 0.6f}}};
+
 Row SixFlatLayers() {
-    return SixLayers("six flat translucent full-screen layers at 1080x1920 / memcpy of the frame",
-                     {{{0, 0, 0, 0.5f},
-                       {1, 1, 1, 0.1f},
-                       {0.2f, 0.4f, 0.9f, 0.3f},
-                       {0, 0, 0, 0.75f},
-                       {0.9f, 0.6f, 0.1f, 0.05f},
-                       {0.5f, 0.5f, 0.5f, 0.6f}}},
+    return SixLayers("six flat translucent full-screen layers at 1080x1920 / memcpy of the frame", kTranslucent,
                      nullptr);
 }
 
@@ -232,8 +239,8 @@ pixman_image_t* PixmanColour(const engine::Color& colour) {
     return pixman_image_create_solid_fill(&premultiplied);
 }
 
-/// A frame that starts black and has six layers drawn over it, by the painter as the display paints a picture that has
-/// changed, and by pixman into a picture of the format given, taking turns.
+/// A frame that starts black and has six layers drawn over it, by the painter as PaintFrame() paints it, and by pixman
+/// into a picture of the format given, taking turns.
 Row BesidePixman(std::string what, pixman_format_code_t format, const std::function<void(engine::Painter&)>& paint,
                  const std::function<void(pixman_image_t*)>& composite) {
     Bitmap picture(kWidth, kHeight);
@@ -244,13 +251,7 @@ Row BesidePixman(std::string what, pixman_format_code_t format, const std::funct
     const auto [subject, baseline] = Race(
         7,
         [&] {
-            for (int frame = 0; frame < kFrames; ++frame) {
-                recording.Restart(kWidth, kHeight);
-                engine::Painter painter(recording);
-                painter.Clear(engine::Color::Black());
-                paint(painter);
-                recording.PaintOnto(picture, true);
-            }
+            for (int frame = 0; frame < kFrames; ++frame) PaintFrame(recording, picture, paint);
         },
         [&] {
             for (int frame = 0; frame < kFrames; ++frame) {
@@ -262,13 +263,6 @@ Row BesidePixman(std::string what, pixman_format_code_t format, const std::funct
     pixman_image_unref(black);
     return {std::move(what), "ms", subject * 1e3 / kFrames, baseline * 1e3 / kFrames, 1};
 }
-
-constexpr std::array<engine::Color, 6> kTranslucent{{{0, 0, 0, 0.5f},
-                                                     {1, 1, 1, 0.1f},
-                                                     {0.2f, 0.4f, 0.9f, 0.3f},
-                                                     {0, 0, 0, 0.75f},
-                                                     {0.9f, 0.6f, 0.1f, 0.05f},
-                                                     {0.5f, 0.5f, 0.5f, 0.6f}}};
 
 Row FlatBesidePixman() {
     std::vector<pixman_image_t*> colours;

@@ -374,6 +374,36 @@ struct TexelPairs {
     MixAlongNarrow({upper, lower, fineX, xStep, mix.down, mix.width}, out + i, count - i);
 }
 
+/// Where four pixels of an enlarged texture fall, a step apart from `fineX` in 65536ths of a texel: the first of the
+/// five texels that they mix, which of those each picks with the one after it, as TexelsPicked() takes it, and each
+/// one's share of the one after, in each lane of 16 bits of the pixel.
+struct FourPlaces {
+    int first;
+    __m256i picks, across;
+};
+
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline FourPlaces PlacesOfFour(int64_t fineX, __m128i steps) {
+    // The lowest byte of each pixel's place, in each lane of 16 bits of the pixel.
+    const __m256i shares = _mm256_setr_epi8(0, -128, 0, -128, 0, -128, 0, -128, 4, -128, 4, -128, 4, -128, 4, -128,  //
+                                            8, -128, 8, -128, 8, -128, 8, -128, 12, -128, 12, -128, 12, -128, 12, -128);
+    const auto first = static_cast<int>(fineX >> 16);
+    // (fineX + k * step) >> 8, from the whole and the rest of fineX >> 8.
+    const __m128i rest = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(fineX & 255)), steps);
+    const __m128i places = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(fineX >> 8)), _mm_srai_epi32(rest, 8));
+    const __m128i offsets = _mm_slli_epi32(_mm_sub_epi32(_mm_srai_epi32(places, 8), _mm_set1_epi32(first)), 2);
+    const __m128i picks =
+        _mm_add_epi32(_mm_mullo_epi32(offsets, _mm_set1_epi32(0x01010101)), _mm_set1_epi32(0x03020100));
+    // Each byte that a pixel picks, with a byte of zeros above it.
+    return {first, _mm256_or_si256(_mm256_cvtepu8_epi16(picks), _mm256_set1_epi16(-0x8000)),
+            _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(places), shares)};
+}
+
+/// The steps of four pixels from the first, in 65536ths of a texel.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m128i StepsOfFour(int64_t xStep) {
+    const auto step = static_cast<int>(xStep);
+    return _mm_setr_epi32(0, step, 2 * step, 3 * step);
+}
+
 /// Four pixels at a time for a texture that is enlarged, where four pixels fall within the five texels from the first
 /// one's: two fours, one a texel on.
 [[gnu::always_inline]] inline __attribute__((target("avx2"))) void MixAlongEnlarged(const RowMix& mix, Pixel* out,
@@ -381,31 +411,17 @@ struct TexelPairs {
     const Pixel* const upper = mix.upper;
     const Pixel* const lower = mix.lower;
     const int64_t xStep = mix.xStep;
-    const int width = mix.width;
     int64_t fineX = mix.fineX;
-    // The lowest byte of each pixel's place, in each lane of 16 bits of the pixel.
-    const __m256i shares = _mm256_setr_epi8(0, -128, 0, -128, 0, -128, 0, -128, 4, -128, 4, -128, 4, -128, 4, -128,  //
-                                            8, -128, 8, -128, 8, -128, 8, -128, 12, -128, 12, -128, 12, -128, 12, -128);
     const __m256i down = _mm256_set1_epi16(static_cast<int16_t>(mix.down));
-    const auto step = static_cast<int>(xStep);
-    const __m128i steps = _mm_setr_epi32(0, step, 2 * step, 3 * step);
+    const __m128i steps = StepsOfFour(xStep);
     int i = 0;
-    for (; i + 4 <= count; i += 4, fineX += 4 * xStep) {
-        const auto first = static_cast<int>(fineX >> 16);
-        if (first + 4 >= width) break;
-        // (fineX + k * step) >> 8, from the whole and the rest of fineX >> 8.
-        const __m128i rest = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(fineX & 255)), steps);
-        const __m128i places = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(fineX >> 8)), _mm_srai_epi32(rest, 8));
-        const __m128i offsets = _mm_slli_epi32(_mm_sub_epi32(_mm_srai_epi32(places, 8), _mm_set1_epi32(first)), 2);
-        const __m128i picks =
-            _mm_add_epi32(_mm_mullo_epi32(offsets, _mm_set1_epi32(0x01010101)), _mm_set1_epi32(0x03020100));
-        // Each byte that a pixel picks, with a byte of zeros above it.
-        const __m256i wide = _mm256_or_si256(_mm256_cvtepu8_epi16(picks), _mm256_set1_epi16(-0x8000));
-        const __m256i across = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(places), shares);
-        MixFour(out + i, TexelsPicked(upper + first, wide), TexelsPicked(lower + first, wide), across, down);
+    for (; i + 4 <= count && (fineX >> 16) + 4 < mix.width; i += 4, fineX += 4 * xStep) {
+        const FourPlaces places = PlacesOfFour(fineX, steps);
+        MixFour(out + i, TexelsPicked(upper + places.first, places.picks),
+                TexelsPicked(lower + places.first, places.picks), places.across, down);
     }
     if (i == count) return;
-    MixAlongWide({upper, lower, fineX, xStep, mix.down, width}, out + i, count - i);
+    MixAlongWide({upper, lower, fineX, xStep, mix.down, mix.width}, out + i, count - i);
 }
 
 /// Four pixels of each row of texels mixed along, in lanes of 16 bits, packed to bytes and stored.
@@ -417,29 +433,15 @@ struct TexelPairs {
 /// MixAlongEnlarged() without the mix between the two rows: each row mixed along, into a row of its own. Answers how
 /// many pixels it made, four at a time, while four pixels fall within the five texels from the first one's.
 __attribute__((target("avx2"))) int MixRowsEnlarged(const RowMix& mix, Pixel* upperOut, Pixel* lowerOut, int count) {
-    const Pixel* const upper = mix.upper;
-    const Pixel* const lower = mix.lower;
-    const int64_t xStep = mix.xStep;
-    const int width = mix.width;
     int64_t fineX = mix.fineX;
-    const __m256i shares = _mm256_setr_epi8(0, -128, 0, -128, 0, -128, 0, -128, 4, -128, 4, -128, 4, -128, 4, -128,  //
-                                            8, -128, 8, -128, 8, -128, 8, -128, 12, -128, 12, -128, 12, -128, 12, -128);
-    const auto step = static_cast<int>(xStep);
-    const __m128i steps = _mm_setr_epi32(0, step, 2 * step, 3 * step);
+    const __m128i steps = StepsOfFour(mix.xStep);
     int i = 0;
-    for (; i + 4 <= count; i += 4, fineX += 4 * xStep) {
-        const auto first = static_cast<int>(fineX >> 16);
-        if (first + 4 >= width) break;
-        const __m128i rest = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(fineX & 255)), steps);
-        const __m128i places = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(fineX >> 8)), _mm_srai_epi32(rest, 8));
-        const __m128i offsets = _mm_slli_epi32(_mm_sub_epi32(_mm_srai_epi32(places, 8), _mm_set1_epi32(first)), 2);
-        const __m128i picks =
-            _mm_add_epi32(_mm_mullo_epi32(offsets, _mm_set1_epi32(0x01010101)), _mm_set1_epi32(0x03020100));
-        const __m256i wide = _mm256_or_si256(_mm256_cvtepu8_epi16(picks), _mm256_set1_epi16(-0x8000));
-        const __m256i across = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(places), shares);
-        const TexelPairs above = TexelsPicked(upper + first, wide), below = TexelsPicked(lower + first, wide);
-        StoreFour(upperOut + i, MixLanes(above.left, above.right, across));
-        StoreFour(lowerOut + i, MixLanes(below.left, below.right, across));
+    for (; i + 4 <= count && (fineX >> 16) + 4 < mix.width; i += 4, fineX += 4 * mix.xStep) {
+        const FourPlaces places = PlacesOfFour(fineX, steps);
+        const TexelPairs above = TexelsPicked(mix.upper + places.first, places.picks);
+        const TexelPairs below = TexelsPicked(mix.lower + places.first, places.picks);
+        StoreFour(upperOut + i, MixLanes(above.left, above.right, places.across));
+        StoreFour(lowerOut + i, MixLanes(below.left, below.right, places.across));
     }
     _mm256_zeroupper();
     return i;
