@@ -25,6 +25,11 @@ constexpr Baseline kLocalDifftime{"a local os.difftime", "local d = os.difftime 
 // The loop of the objects' rows, less the object.
 constexpr Baseline kObjectsAndDifftime{"a local os.difftime",
                                        "local objs, d = objects, os.difftime for i = 1, N do d(i, 3) end"};
+// The same loop with the object fetched, as a comparison with another engine times it: what is left is the read of the
+// member alone. Interpreted, the fetch costs about half a call of os.difftime.
+constexpr Baseline kFetchAndDifftime{
+    "the same fetch and a local os.difftime",
+    "local objs, d = objects, os.difftime for i = 1, N do local o = objs[i % 64 + 1] local v = d(i, 3) end"};
 
 /// The calls that scripts make most, each against a call of os.difftime: the host's object and one component, and
 /// objects of a class with a base taken in turn, as a loop over the pieces of a scene takes them.
@@ -52,6 +57,12 @@ constexpr Script kScripts[] = {
     {"64 objects in turn, inherited property",
      "local objs, d = objects, os.difftime for i = 1, N do local o = objs[i % 64 + 1] local v = o.instanceId end", 1.1,
      1.8, kObjectsAndDifftime},
+    {"64 objects in turn, inherited method",
+     "local objs, d = objects, os.difftime for i = 1, N do local o = objs[i % 64 + 1] local v = o:IsNil() end", 1.1,
+     1.25, kFetchAndDifftime},
+    {"64 objects in turn, inherited property",
+     "local objs, d = objects, os.difftime for i = 1, N do local o = objs[i % 64 + 1] local v = o.instanceId end", 1.1,
+     1.8, kFetchAndDifftime},
 };
 
 /// Every row, measured in one VM.
