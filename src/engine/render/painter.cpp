@@ -161,7 +161,7 @@ __attribute__((target("avx2"))) void BlendOverWide(Pixel* below, const Pixel* ab
     return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels)));
 }
 
-/// Sixteen pixels at a time, where the processor has the widest registers.
+/// Sixteen pixels at a time, in the widest registers, where the processor has them.
 __attribute__((target("avx512bw"))) void BlendOverWidest(Pixel* below, const Pixel* above, int count) {
     int i = 0;
     for (; i + 16 <= count; i += 16) {
@@ -507,7 +507,7 @@ __attribute__((target("avx512bw"))) int MixRowsWidest(const RowMix& mix, Pixel* 
     return i;
 }
 
-/// MixDownWide() sixteen pixels at a time, where the processor has the widest registers.
+/// MixDownWide() eight pixels at a time in the widest registers, where the processor has them.
 __attribute__((target("avx512bw"))) void MixDownWidest(const Pixel* upper, const Pixel* lower, unsigned down,
                                                        Pixel* out, int count) {
     const __m512i share = _mm512_set1_epi16(static_cast<int16_t>(down));
@@ -762,8 +762,7 @@ __attribute__((target("avx2"))) void TintOverWide(Pixel* below, const Pixel* abo
     if (i < count) TintOverNarrow(below + i, above + i, count - i, tint, replace);
 }
 
-/// TintOverWide() where the processor can, and a plain blend or copy where the tint is white.
-/// TintOverWide() sixteen pixels at a time, where the processor has the widest registers.
+/// TintOverWide() eight pixels at a time in the widest registers, where the processor has them.
 __attribute__((target("avx512bw"))) void TintOverWidest(Pixel* below, const Pixel* above, int count, Pixel tint,
                                                         bool replace) {
     const __m512i by = _mm512_set1_epi64(
@@ -779,6 +778,7 @@ __attribute__((target("avx512bw"))) void TintOverWidest(Pixel* below, const Pixe
     if (i < count) TintOverNarrow(below + i, above + i, count - i, tint, replace);
 }
 
+/// TintOverWide() or TintOverWidest() where the processor can, and a plain blend or copy where the tint is white.
 void TintOver(Pixel* below, const Pixel* above, int count, Pixel tint, bool replace) {
     if (tint == kWhite) return replace ? void(std::copy_n(above, count, below)) : BlendOver(below, above, count);
     // Chosen as BlendOver() is.
@@ -961,10 +961,9 @@ public:
         return kept.mixed.data();
     }
 
-    /// Where the texture is not smooth, the texels of each run of a span that falls along one row of it, sixteen
-    /// pixels at once where the texture is enlarged along the row and the run falls inside it, and as ReadRunsWide()
-    /// reads them otherwise. `across` has where each run's first and last pixels fall across the texture, and `down`
-    /// where they all fall down it.
+    /// Where the texture is not smooth, the texels of each run of a span that falls along one row of it: sixteen
+    /// pixels at once where the texture is enlarged along the row, and as ReadRunsWide() reads them otherwise. `across`
+    /// has where each run's first and last pixels fall across the texture, and `down` where they all fall down it.
     __attribute__((target("avx512bw"))) void PickRunsWidest(const int* across, int down, Pixel* out, int count) const {
         const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
         for (int done = 0; done < count; done += kRun, across += 2) {
