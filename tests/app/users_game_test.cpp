@@ -123,9 +123,8 @@ TEST(ScriptMistakes, AMissingSoundPictureOrTemplateIsToldOnceForEachCallAndWhy) 
     const std::string& log = adit.Output();
 
     // A sound that no bundle has takes a player, whose id comes back; the log says why nothing plays, once.
-    EXPECT_THAT(LinesWith(log, "sound "), ElementsAre(HasSubstr("sound 8")));
-    EXPECT_THAT(LinesWith(log, "[dong]"), ElementsAre(HasSubstr("[dong]<>:  >>>> AssetSchedulerBundle: 未知的资源 "
-                                                                "(no asset has this name)")));
+    EXPECT_THAT(LinesWith(log, "[info] sound "), ElementsAre(HasSubstr("sound 8")));
+    EXPECT_THAT(LinesWith(log, "[dong]"), ElementsAre(HasSubstr("[dong] 未知的资源 (no sound has this name)")));
     EXPECT_THAT(LinesWith(log, "more time"), IsEmpty()) << log;
     EXPECT_THAT(LinesWith(log, "once more"), IsEmpty()) << log;
 

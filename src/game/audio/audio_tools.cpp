@@ -66,8 +66,13 @@ void LoadAndPlay(AudioPlayerInfo& player, std::string_view name, float volume, b
     player.vol = volume;
     player.usedTime = TimeControl::Instance().GetTime();
     player.loop = loop;
-    if (const auto assets = assets::AssetScheduler::Find())
-        player.audioClip = assets->ObsoleteRequestAssetSync<engine::AudioClip>(name);
+    if (const auto assets = assets::AssetScheduler::Find()) {
+        // The asset service would say only that no asset has the name: a script that misspells a sound hears it here.
+        if (assets->Active && !assets->ManifestDatabase.GetAddressableManifest(name))
+            base::Log::Error("[{}] 未知的资源 (no sound has this name)", name);
+        else
+            player.audioClip = assets->ObsoleteRequestAssetSync<engine::AudioClip>(name);
+    }
     player.Play();
 }
 
