@@ -944,12 +944,7 @@ public:
             } else if (Widest()) {
                 PickRunsWidest(kept.across.data() + 2 * run, down, kept.upper.data() + from, length);
             } else {
-                for (int start = 0; start < length; start += kBlended) {
-                    std::array<Reach, kBlended / kRun> reaches;
-                    for (int i = 0; i < kBlended / kRun && start + i * kRun < length; ++i)
-                        reaches[i] = reachOf(run + start / kRun + i);
-                    ReadRunsWide(reaches.data(), kept.upper.data() + from + start, std::min(length - start, kBlended));
-                }
+                PickRunsWide(kept.across.data() + 2 * run, down, kept.upper.data() + from, length);
             }
             run = end;
         }
@@ -959,6 +954,33 @@ public:
                                                  static_cast<unsigned>((first.fineY >> 8) & 255), kept.mixed.data(),
                                                  count);
         return kept.mixed.data();
+    }
+
+    /// PickRunsWidest() eight pixels at a time, where the texture is enlarged along the row and the run falls
+    /// inside it.
+    __attribute__((target("avx2"))) void PickRunsWide(const int* across, int down, Pixel* out, int count) const {
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        for (int done = 0; done < count; done += kRun, across += 2) {
+            const int length = std::min(count - done, kRun);
+            const Reach reach{across[0], down, across[1] - across[0], 0};
+            const Walk walk = WalkOf(reach, length, true);
+            const int64_t column = NearestTexel(walk.fineX), row = NearestTexel(walk.fineY);
+            if (length == kRun && walk.xStep >= 0 && walk.xStep <= 65536 && column >= 0 && column + 16 <= m_Width &&
+                row >= 0 && row < m_Height) {
+                const __m256i steps = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(walk.xStep)));
+                for (int half = 0; half < kRun; half += 8) {
+                    // The eight texels from the first pixel's hold those of all eight.
+                    const int64_t fine = walk.fineX + half * walk.xStep;
+                    const __m256i texels = _mm256_loadu_si256(
+                        reinterpret_cast<const __m256i*>(Row(static_cast<int>(row)) + NearestTexel(fine)));
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + done + half),
+                                        _mm256_permutevar8x32_epi32(texels, NearestOffsets(fine, steps)));
+                }
+                continue;
+            }
+            ReadRunsWide(&reach, out + done, length);
+        }
+        _mm256_zeroupper();
     }
 
     /// Where the texture is not smooth, the texels of each run of a span that falls along one row of it: sixteen
