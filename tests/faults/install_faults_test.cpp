@@ -226,9 +226,9 @@ TEST_F(InstallFaults, AnInstallLeavesOnlyWhatItsManifestNamesWhereverItsPathsWen
             bytes += bundle.Length;
         }
         const std::string log = Launch();
-        EXPECT_THAT(log, HasSubstr(fmt::format("[info] the update to version {} is installed: {} bundles came, of {} "
+        EXPECT_THAT(log, HasSubstr(fmt::format("[info] the update to version {} is installed: {} bundle{} came, of {} "
                                                "bytes",
-                                               version, count, bytes)));
+                                               version, count, count == 1 ? "" : "s", bytes)));
         EXPECT_EQ(WordAfter(log, "entered "), version);
         ExpectWhole(log, {&latest});
         installed = latest;

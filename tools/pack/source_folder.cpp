@@ -72,7 +72,7 @@ private:
     void ReadScripts() {
         const fs::path folder = m_Folder / "scripts";
         const std::set<fs::path> files = FilesBelow(folder);
-        m_Progress(fmt::format("enciphering {} scripts", files.size()));
+        m_Progress(fmt::format("enciphering {} script{}", files.size(), files.size() == 1 ? "" : "s"));
         BundleEntries entries;
         for (const fs::path& file : files)
             AddEntry(entries, ToLower("assets/lua/" + file.string()), Convert(folder / file));

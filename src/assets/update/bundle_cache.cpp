@@ -102,8 +102,8 @@ std::optional<nlohmann::json> ParseList(std::string_view text) {
 void LogCommitted(const AssetCacheManifest& manifest, const std::vector<BundleManifest>& collected) {
     int64_t bytes = 0;
     for (const BundleManifest& bundle : collected) bytes += std::max<int64_t>(bundle.Length, 0);
-    base::Log::Info("the update to version {} is installed: {} bundles came, of {} bytes", manifest.Version.Value,
-                    collected.size(), bytes);
+    base::Log::Info("the update to version {} is installed: {} bundle{} came, of {} bytes", manifest.Version.Value,
+                    collected.size(), collected.size() == 1 ? "" : "s", bytes);
 }
 
 }  // namespace
