@@ -246,10 +246,32 @@ void BlendColourNarrow(Pixel* pixels, int count, Pixel colour) {
     BlendColourRun(pixels, count, colour);
 }
 
+/// BlendColourWide() sixteen pixels at a time, in the widest registers, where the processor has them.
+__attribute__((target("avx512bw"))) void BlendColourWidest(Pixel* pixels, int count, Pixel colour) {
+    const ColourOver over(colour);
+    const __m512i keep = _mm512_set1_epi16(static_cast<int16_t>(over.keep));
+    const __m512i added = _mm512_set1_epi64(static_cast<int64_t>(over.added));
+    const __m512i zero = _mm512_setzero_si512();
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        // Unpacked and packed again within each quarter, so the pixels come back in their order.
+        const __m512i below = _mm512_loadu_si512(pixels + i);
+        const __m512i low =
+            _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(below, zero), keep), added), 8);
+        const __m512i high =
+            _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(below, zero), keep), added), 8);
+        _mm512_storeu_si512(pixels + i, _mm512_packus_epi16(low, high));
+    }
+    _mm256_zeroupper();
+    if (i < count) BlendColourWide(pixels + i, count - i, colour);
+}
+
 /// Over() of one colour on each pixel of a run.
 void BlendColour(Pixel* pixels, int count, Pixel colour) {
     // Chosen as BlendOver() is.
-    static const auto blend = __builtin_cpu_supports("avx2") ? &BlendColourWide : &BlendColourNarrow;
+    static const auto blend = __builtin_cpu_supports("avx512bw") ? &BlendColourWidest
+                              : __builtin_cpu_supports("avx2")   ? &BlendColourWide
+                                                                 : &BlendColourNarrow;
     blend(pixels, count, colour);
 }
 
