@@ -136,6 +136,24 @@ using FourPixelBytes = uint8_t __attribute__((vector_size(16)));
     return _mm256_srli_epi16(_mm256_add_epi16(scaled, _mm256_srli_epi16(scaled, 8)), 8);
 }
 
+// Whether the processor has the wide instructions, and the widest. Found at the first call, not by the loader: a
+// resolver that the loader runs comes before the sanitizers' runtime is ready.
+bool Wide() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+
+bool Widest() {
+    static const bool widest = __builtin_cpu_supports("avx512bw");
+    return widest;
+}
+
+/// Of the forms of one routine, the one for the widest registers that the processor has.
+template <class Routine>
+Routine Chosen(Routine widest, Routine wide, Routine narrow) {
+    return Widest() ? widest : Wide() ? wide : narrow;
+}
+
 /// Eight pixels at a time.
 __attribute__((target("avx2"))) void BlendOverWide(Pixel* below, const Pixel* above, int count) {
     int i = 0;
@@ -179,11 +197,7 @@ void BlendOverNarrow(Pixel* below, const Pixel* above, int count) {
 }
 
 void BlendOver(Pixel* below, const Pixel* above, int count) {
-    // Chosen at the first call, not by the loader: a resolver that the loader runs comes before the sanitizers'
-    // runtime is ready.
-    static const auto blend = __builtin_cpu_supports("avx512bw") ? &BlendOverWidest
-                              : __builtin_cpu_supports("avx2")   ? &BlendOverWide
-                                                                 : &BlendOverNarrow;
+    static const auto blend = Chosen(&BlendOverWidest, &BlendOverWide, &BlendOverNarrow);
     blend(below, above, count);
 }
 
@@ -246,6 +260,12 @@ void BlendColourNarrow(Pixel* pixels, int count, Pixel colour) {
     BlendColourRun(pixels, count, colour);
 }
 
+/// ColourOverLanes() for eight pixels, in the widest registers.
+[[gnu::always_inline]] __attribute__((target("avx512bw"))) inline __m512i ColourOverLanes(__m512i below, __m512i keep,
+                                                                                          __m512i added) {
+    return _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(below, keep), added), 8);
+}
+
 /// BlendColourWide() sixteen pixels at a time, in the widest registers, where the processor has them.
 __attribute__((target("avx512bw"))) void BlendColourWidest(Pixel* pixels, int count, Pixel colour) {
     const ColourOver over(colour);
@@ -256,11 +276,9 @@ __attribute__((target("avx512bw"))) void BlendColourWidest(Pixel* pixels, int co
     for (; i + 16 <= count; i += 16) {
         // Unpacked and packed again within each quarter, so the pixels come back in their order.
         const __m512i below = _mm512_loadu_si512(pixels + i);
-        const __m512i low =
-            _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpacklo_epi8(below, zero), keep), added), 8);
-        const __m512i high =
-            _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_unpackhi_epi8(below, zero), keep), added), 8);
-        _mm512_storeu_si512(pixels + i, _mm512_packus_epi16(low, high));
+        _mm512_storeu_si512(pixels + i,
+                            _mm512_packus_epi16(ColourOverLanes(_mm512_unpacklo_epi8(below, zero), keep, added),
+                                                ColourOverLanes(_mm512_unpackhi_epi8(below, zero), keep, added)));
     }
     _mm256_zeroupper();
     if (i < count) BlendColourWide(pixels + i, count - i, colour);
@@ -268,10 +286,7 @@ __attribute__((target("avx512bw"))) void BlendColourWidest(Pixel* pixels, int co
 
 /// Over() of one colour on each pixel of a run.
 void BlendColour(Pixel* pixels, int count, Pixel colour) {
-    // Chosen as BlendOver() is.
-    static const auto blend = __builtin_cpu_supports("avx512bw") ? &BlendColourWidest
-                              : __builtin_cpu_supports("avx2")   ? &BlendColourWide
-                                                                 : &BlendColourNarrow;
+    static const auto blend = Chosen(&BlendColourWidest, &BlendColourWide, &BlendColourNarrow);
     blend(pixels, count, colour);
 }
 
@@ -553,8 +568,7 @@ __attribute__((target("avx2"))) void MixAlongChosen(const RowMix& mix, Pixel* ou
 }
 
 void MixAlong(const RowMix& mix, Pixel* out, int count) {
-    // Chosen as BlendOver() is.
-    static const auto mixAlong = __builtin_cpu_supports("avx2") ? &MixAlongChosen : &MixAlongNarrow;
+    static const auto mixAlong = Wide() ? &MixAlongChosen : &MixAlongNarrow;
     mixAlong(mix, out, count);
 }
 
@@ -637,8 +651,7 @@ __attribute__((target("avx2"))) void PickAlongWide(const NearestPicks& picks, Pi
 }
 
 void PickAlong(const NearestPicks& picks, Pixel* out, int count) {
-    // Chosen as BlendOver() is.
-    static const auto pick = __builtin_cpu_supports("avx2") ? &PickAlongWide : &PickAlongNarrow;
+    static const auto pick = Wide() ? &PickAlongWide : &PickAlongNarrow;
     pick(picks, out, count);
 }
 
@@ -803,10 +816,7 @@ __attribute__((target("avx512bw"))) void TintOverWidest(Pixel* below, const Pixe
 /// TintOverWide() or TintOverWidest() where the processor can, and a plain blend or copy where the tint is white.
 void TintOver(Pixel* below, const Pixel* above, int count, Pixel tint, bool replace) {
     if (tint == kWhite) return replace ? void(std::copy_n(above, count, below)) : BlendOver(below, above, count);
-    // Chosen as BlendOver() is.
-    static const auto tintOver = __builtin_cpu_supports("avx512bw") ? &TintOverWidest
-                                 : __builtin_cpu_supports("avx2")   ? &TintOverWide
-                                                                    : &TintOverNarrow;
+    static const auto tintOver = Chosen(&TintOverWidest, &TintOverWide, &TintOverNarrow);
     tintOver(below, above, count, tint, replace);
 }
 
@@ -827,17 +837,6 @@ int FirstPixel(double edge, int low, int high) {
 
 /// How many pixels of a row are blended in one go, a whole number of runs.
 constexpr int kBlended = 16 * kRun;
-
-/// Whether the processor has the wide instructions, and the widest: found at the first call, as BlendOver() chooses.
-bool Wide() {
-    static const bool wide = __builtin_cpu_supports("avx2");
-    return wide;
-}
-
-bool Widest() {
-    static const bool widest = __builtin_cpu_supports("avx512bw");
-    return widest;
-}
 
 /// Where a texture is enlarged along rows that go across the bitmap, the pixels of several rows fall between the same
 /// two rows of texels at the same places along them. What they read along the rows is kept from one row of pixels to
