@@ -1,7 +1,5 @@
-#include <csignal>
 #include <fstream>
 #include <random>
-#include <thread>
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -251,22 +249,9 @@ TEST_F(InstallFaults, ACommittedInstallIsFinishedByRenamesAloneOnAFullDiskAndAft
     EXPECT_THAT(full, HasSubstr("entered 1.0.2"));
     ExpectWhole(full, {&latest});
 
-    fs::remove_all(rig.Data());
-    fs::copy(committed.Path(), rig.Data(), fs::copy_options::recursive);
-    Process timed(offline);
-    const auto start = std::chrono::steady_clock::now();
-    timed.WaitForOutput("booted 1.0.2");
-    const std::chrono::duration<double> finishTime = std::chrono::steady_clock::now() - start;
-    timed.Wait();
-    std::mt19937 random(2);
+    RandomKills kills(rig, committed.Path(), offline, "", "booted 1.0.2", 2);
     for (int round = 0; round < (IsLongRun() ? 60 : 6) && !HasFailure(); ++round) {
-        fs::remove_all(rig.Data());
-        fs::copy(committed.Path(), rig.Data(), fs::copy_options::recursive);
-        Process victim(offline);
-        std::this_thread::sleep_for(finishTime * std::uniform_real_distribution()(random));
-        victim.Signal(SIGKILL);
-        victim.Wait();
-        SCOPED_TRACE(victim.Output());
+        SCOPED_TRACE(kills.Next());
 
         ExpectWhole(Launch({}, kOffline), {&older, &latest});
         const std::string next = Launch();

@@ -1,7 +1,4 @@
-#include <chrono>
 #include <csignal>
-#include <random>
-#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -92,23 +89,9 @@ TEST_F(UpdateFaults, AKillAtAnyMomentLeavesWholeFilesAndTheNextLaunchFinishesThe
     const AssetCacheManifest older =
         std::exchange(latest, rig.Publish({.version = "1.0.2", .fillers = 12, .fillerSize = 300'000}));
 
-    Process timed(rig.Command());
-    timed.WaitForOutput("asked Hotfixing");
-    const auto start = std::chrono::steady_clock::now();
-    timed.WaitForOutput("booted 1.0.2");
-    const std::chrono::duration<double> updateTime = std::chrono::steady_clock::now() - start;
-    timed.Wait();
-
-    std::mt19937 random(1);
+    RandomKills kills(rig, installed.Path(), rig.Command(), "asked Hotfixing", "booted 1.0.2", 1);
     for (int round = 0; round < (IsLongRun() ? 100 : 6) && !HasFailure(); ++round) {
-        fs::remove_all(rig.Data());
-        fs::copy(installed.Path(), rig.Data(), fs::copy_options::recursive);
-        Process victim(rig.Command());
-        victim.WaitForOutput("asked Hotfixing");
-        std::this_thread::sleep_for(updateTime * std::uniform_real_distribution()(random));
-        victim.Signal(SIGKILL);
-        victim.Wait();
-        const std::string cutOff = victim.Output();
+        const std::string cutOff = kills.Next();
         SCOPED_TRACE(cutOff);
 
         // Without the content server it enters one version or the other, whole.

@@ -1,6 +1,7 @@
 #include "support/update_rig.h"
 
-#include <random>
+#include <csignal>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,36 @@ std::string UpdateRig::PersistedVersion() const {
 
 bool UpdateRig::HasPersisted(const assets::BundleManifest& bundle) const {
     return SaltedHash(Persisted(bundle.Path), bundle) == bundle.Hash;
+}
+
+RandomKills::RandomKills(const UpdateRig& rig, std::filesystem::path snapshot, std::vector<std::string> command,
+                         std::string from, std::string_view to, unsigned seed)
+    : m_Rig(rig),
+      m_Snapshot(std::move(snapshot)),
+      m_Command(std::move(command)),
+      m_From(std::move(from)),
+      m_Random(seed) {
+    const std::unique_ptr<Process> timed = Start();
+    const auto start = std::chrono::steady_clock::now();
+    timed->WaitForOutput(to);
+    m_Stretch = std::chrono::steady_clock::now() - start;
+    timed->Wait();
+}
+
+std::string RandomKills::Next() {
+    const std::unique_ptr<Process> victim = Start();
+    std::this_thread::sleep_for(m_Stretch * std::uniform_real_distribution()(m_Random));
+    victim->Signal(SIGKILL);
+    victim->Wait();
+    return victim->Output();
+}
+
+std::unique_ptr<Process> RandomKills::Start() const {
+    std::filesystem::remove_all(m_Rig.Data());
+    std::filesystem::copy(m_Snapshot, m_Rig.Data(), std::filesystem::copy_options::recursive);
+    auto started = std::make_unique<Process>(m_Command);
+    if (!m_From.empty()) started->WaitForOutput(m_From);
+    return started;
 }
 
 }  // namespace adit::test

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <chrono>
+#include <memory>
+#include <random>
+
 #include "assets/asset_cache_manifest.h"
 #include "support/content_server.h"
 #include "support/test_engine.h"
@@ -87,6 +91,28 @@ private:
     std::map<std::string, std::string> m_Extra;
     TempFolder m_Folder;
     Content m_Package;
+};
+
+/// Kills the real program at random moments of one stretch of its run, on the same data folder each time: from the line
+/// `from` (from its start when that is empty) for as long as the stretch to the line `to` took in a first, timed run.
+class RandomKills {
+public:
+    RandomKills(const UpdateRig& rig, std::filesystem::path snapshot, std::vector<std::string> command,
+                std::string from, std::string_view to, unsigned seed);
+
+    /// The output of one run, killed.
+    std::string Next();
+
+private:
+    /// The data folder as the snapshot has it, and the program started on it.
+    std::unique_ptr<class Process> Start() const;
+
+    const UpdateRig& m_Rig;
+    std::filesystem::path m_Snapshot;
+    std::vector<std::string> m_Command;
+    std::string m_From;
+    std::chrono::duration<double> m_Stretch{};
+    std::mt19937 m_Random;
 };
 
 /// A `script` with which the game runs by itself: it agrees to downloads and never retries, and where it would be asked
