@@ -118,7 +118,7 @@ struct OwnProperties {
 
 // Upvalues: the object's OwnProperties, the object, the Lua function that finds what the index does not, and the index.
 int IndexOwnProperties(lua_State* stack) {
-    const auto& own = *static_cast<const OwnProperties*>(lua_touserdata(stack, lua_upvalueindex(1)));
+    const auto& own = *static_cast<const OwnProperties*>(FirstUpvalue(stack));
     const PropertyIndex::Entry* entry = PropertyIndex::Find(own.entries, own.mask, stack, 2);
     if (!entry) [[unlikely]] {
         lua_settop(stack, 2);
@@ -207,7 +207,7 @@ int IndexSlowly(lua_State* stack) {
 // The `__index` of a class's table of methods, while the interpreter runs: it finds the object in the script's
 // frame. Upvalues: the FrameIndex, find, and the class's PropertyIndex, which it keeps.
 int IndexThroughFrame(lua_State* stack) {
-    const auto& index = *static_cast<const FrameIndex*>(lua_touserdata(stack, lua_upvalueindex(1)));
+    const auto& index = *static_cast<const FrameIndex*>(FirstUpvalue(stack));
     const PropertyIndex::Entry* entry = PropertyIndex::Find(index.entries, index.mask, stack, 2);
     if (!entry || !gFrame.on) return IndexSlowly(stack);
     const frame::Read read = frame::ReadOf(stack);

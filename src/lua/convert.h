@@ -92,7 +92,7 @@ struct Convert<bool> {
         if (!lua_isboolean(stack, index)) ThrowMismatch();
         return lua_toboolean(stack, index);
     }
-    static void Push(lua_State* stack, bool value) { lua_pushboolean(stack, value); }
+    static void Push(lua_State* stack, bool value) { PushBoolean(stack, value); }
     static std::string Name() { return "boolean"; }
 };
 
@@ -124,7 +124,7 @@ requires(std::is_integral_v<T>) struct Convert<T> {
         if (!Fits(number)) ThrowMismatch();
         return static_cast<T>(number);
     }
-    static void Push(lua_State* stack, T value) { lua_pushnumber(stack, static_cast<double>(value)); }
+    static void Push(lua_State* stack, T value) { PushNumber(stack, static_cast<double>(value)); }
     static std::string Name() { return "integer"; }
 };
 
@@ -132,7 +132,7 @@ template <class T>
 requires(std::is_floating_point_v<T>) struct Convert<T> {
     static bool Accepts(lua_State* stack, int index, bool) { return lua_type(stack, index) == LUA_TNUMBER; }
     static T Get(lua_State* stack, int index) { return static_cast<T>(NumberAt(stack, index)); }
-    static void Push(lua_State* stack, T value) { lua_pushnumber(stack, value); }
+    static void Push(lua_State* stack, T value) { PushNumber(stack, value); }
     static std::string Name() { return "number"; }
 };
 

@@ -320,7 +320,7 @@ bool frame::PushRead(lua_State* state, const Read& read) {
 
 bool AdoptFrameLayout(lua_State* stack, int lie) {
     FrameLayout layout;
-    gFrame = ProveFrameLayout(stack, lie, layout) ? layout : FrameLayout{};
+    gFrame = ProveFrameLayout(stack, lie, layout) && layout == kBuiltFrame ? layout : FrameLayout{};
     return gFrame.on;
 }
 

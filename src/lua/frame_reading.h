@@ -39,8 +39,24 @@ struct FrameLayout {
 
     /// A full userdata's metatable lies this many bytes before its payload.
     uint32_t metatableBefore = 0;
+
+    bool operator==(const FrameLayout&) const = default;
 };
 
+/// The layout that the readings below are compiled for, as the probe finds it in the VM of 64-bit references. A VM
+/// whose frames the probe finds laid out otherwise leaves the reads to the public interface.
+inline constexpr FrameLayout kBuiltFrame{.on = true,
+                                         .linkAt = -1,
+                                         .placeAt = -3,
+                                         .typeMask = 7,
+                                         .metamethodType = 2,
+                                         .readByName = 57,
+                                         .readByByte = 58,
+                                         .readByValue = 56,
+                                         .readGlobal = 54,
+                                         .metatableBefore = 16};
+
+/// As proved: the built layout, or off.
 inline constinit FrameLayout gFrame;
 
 /// Runs the frame's probe on `stack`, a fresh state with the standard libraries open, once the stack's layout has
@@ -68,33 +84,35 @@ bool PushRead(lua_State* state, const Read& read);
 }
 
 [[gnu::always_inline]] inline Read ReadOf(const lua_State* state) {
-    const uint64_t* base = stack::PointerAt(state, gStack.baseAt);
-    const uint64_t link = base[gFrame.linkAt];
-    if ((link & gFrame.typeMask) != gFrame.metamethodType) return {};
-    const uint64_t place = base[gFrame.placeAt];
+    const uint64_t* base = stack::PointerAt(state, kBuiltLayout.baseAt);
+    const uint64_t link = base[kBuiltFrame.linkAt];
+    if ((link & kBuiltFrame.typeMask) != kBuiltFrame.metamethodType) return {};
+    const uint64_t place = base[kBuiltFrame.placeAt];
     if (!PlausiblePlace(place)) return {};
     uint32_t instruction;
     std::memcpy(&instruction, reinterpret_cast<const char*>(place) - 4, sizeof instruction);
     const uint32_t operation = instruction & 0xff;
-    if (operation == gFrame.readGlobal) return {.kind = Read::Global};
-    if (operation != gFrame.readByName && operation != gFrame.readByValue && operation != gFrame.readByByte) return {};
+    if (operation == kBuiltFrame.readGlobal) return {.kind = Read::Global};
+    if (operation != kBuiltFrame.readByName && operation != kBuiltFrame.readByValue &&
+        operation != kBuiltFrame.readByByte)
+        return {};
     const auto* frame =
-        reinterpret_cast<const uint64_t*>(reinterpret_cast<const char*>(base) - (link & ~gFrame.typeMask));
+        reinterpret_cast<const uint64_t*>(reinterpret_cast<const char*>(base) - (link & ~kBuiltFrame.typeMask));
     const int number = static_cast<int>(instruction >> 24);
     // The register lies in the script's frame, below the metamethod's.
-    if (frame + number >= base + gFrame.placeAt) return {};
+    if (frame + number >= base + kBuiltFrame.placeAt) return {};
     return {Read::Register, number, frame + number};
 }
 
 /// A full userdata's payload if the slot holds one whose metatable is `metatable`, or null.
 [[gnu::always_inline]] inline const char* UserdataWith(const uint64_t* slot, const void* metatable, uint32_t& length) {
     const uint64_t bits = *slot;
-    if (stack::KindOf(bits) != gStack.userdataKind) return nullptr;
-    const char* payload = reinterpret_cast<const char*>(bits & gStack.addressMask) + gStack.payloadAt;
+    if (stack::KindOf(bits) != kBuiltLayout.userdataKind) return nullptr;
+    const char* payload = reinterpret_cast<const char*>(bits & kBuiltLayout.addressMask) + kBuiltLayout.payloadAt;
     uint64_t held;
-    std::memcpy(&held, payload - gFrame.metatableBefore, sizeof held);
+    std::memcpy(&held, payload - kBuiltFrame.metatableBefore, sizeof held);
     if (held != reinterpret_cast<uintptr_t>(metatable)) return nullptr;
-    std::memcpy(&length, payload - gStack.lengthBefore, sizeof length);
+    std::memcpy(&length, payload - kBuiltLayout.lengthBefore, sizeof length);
     return payload;
 }
 

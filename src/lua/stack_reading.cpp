@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -63,12 +64,32 @@ struct Sample {
     double number;
     const void* pointer;
     size_t length;
+    bool truth;
 
     /// For each way of reading an address: how far the payload lies after it, and each 4-byte step before the payload
     /// that holds the length, as a bit.
     std::array<uint32_t, kKindShifts.size()> payloadAt{};
     std::array<uint32_t, kKindShifts.size()> lengthSteps{};
 };
+
+/// What the built layout claims of a call beyond its arguments, as one call read it.
+struct Claims {
+    // The running function's 8 bytes where the layout puts them, and its address as the public interface gives it.
+    uint64_t function;
+    const void* running;
+
+    // The closure's first upvalue, a full userdata: its 8 bytes, read only once the function is known to be there, and
+    // its payload as the public interface gives it.
+    uint64_t upvalue;
+    const void* payload;
+
+    // The room above the top, in slots, before and after the stack is made to hold kGrownRoom more values.
+    ptrdiff_t room;
+    ptrdiff_t grownRoom;
+};
+
+/// More than the stack of a fresh state holds.
+constexpr int kGrownRoom = 3000;
 
 struct Probe {
     int lie = 0;
@@ -80,10 +101,41 @@ struct Probe {
     int baseAt = -1;
     int topAt = -1;
     std::vector<Sample> samples;
+    std::vector<Claims> claims;
 };
 
 uint64_t AddressMask(uint32_t shift) {
     return (uint64_t{1} << shift) - 1;
+}
+
+const uint64_t* Top(lua_State* stack, const Probe& probe) {
+    return stack::PointerAt(stack, static_cast<uint32_t>(probe.topAt));
+}
+
+ptrdiff_t Room(lua_State* stack, const Probe& probe) {
+    return stack::PointerAt(stack, kBuiltLayout.roomAt) - Top(stack, probe);
+}
+
+void CollectClaims(lua_State* stack, Probe& probe) {
+    Claims claims{};
+    const uint64_t* base = stack::PointerAt(stack, static_cast<uint32_t>(probe.baseAt));
+    claims.function = base[kBuiltLayout.functionAt];
+    lua_Debug running;
+    if (!lua_getstack(stack, 0, &running) || !lua_getinfo(stack, "f", &running)) {
+        probe.failed = true;
+        return;
+    }
+    claims.running = lua_topointer(stack, -1);
+    lua_pop(stack, 1);
+    claims.payload = static_cast<char*>(lua_touserdata(stack, lua_upvalueindex(1))) + (probe.lie == 6 ? 8 : 0);
+    // Only the function's own memory is read, once its address is known to be where the layout puts it.
+    if ((claims.function & kBuiltLayout.addressMask) == reinterpret_cast<uintptr_t>(claims.running))
+        std::memcpy(&claims.upvalue, static_cast<const char*>(claims.running) + kBuiltLayout.upvalueAt,
+                    sizeof claims.upvalue);
+    claims.room = Room(stack, probe);
+    if (!lua_checkstack(stack, kGrownRoom)) probe.failed = true;
+    claims.grownRoom = Room(stack, probe);
+    probe.claims.push_back(claims);
 }
 
 void Collect(lua_State* stack, Probe& probe) {
@@ -101,8 +153,8 @@ void Collect(lua_State* stack, Probe& probe) {
     if (probe.failed) return;
 
     for (int index = 1; index <= count; ++index) {
-        Sample sample{lua_type(stack, index), base[index - 1], lua_tonumber(stack, index), lua_touserdata(stack, index),
-                      lua_objlen(stack, index)};
+        Sample sample{lua_type(stack, index),       base[index - 1],          lua_tonumber(stack, index),
+                      lua_touserdata(stack, index), lua_objlen(stack, index), lua_toboolean(stack, index) != 0};
         if (probe.lie == 2 && sample.type == LUA_TNUMBER && sample.number == 0.5)
             sample.number = std::nextafter(0.5, 1);
         if (probe.lie == 3 && sample.type == LUA_TUSERDATA) ++sample.length;
@@ -126,10 +178,11 @@ void Collect(lua_State* stack, Probe& probe) {
         }
         probe.samples.push_back(sample);
     }
+    CollectClaims(stack, probe);
 }
 
 int ProbeCall(lua_State* stack) {
-    Collect(stack, *static_cast<Probe*>(lua_touserdata(stack, lua_upvalueindex(1))));
+    Collect(stack, **static_cast<Probe**>(lua_touserdata(stack, lua_upvalueindex(1))));
     return 0;
 }
 
@@ -143,7 +196,7 @@ bool RunDriver(lua_State* stack, Probe& probe) {
     const int top = lua_gettop(stack);
     const bool ran =
         luaL_loadbuffer(stack, kDriver.data(), kDriver.size(), "=probe") == 0 &&
-        (lua_pushlightuserdata(stack, &probe), lua_pushcclosure(stack, ProbeCall, 1),
+        (*static_cast<Probe**>(lua_newuserdata(stack, sizeof(Probe*))) = &probe, lua_pushcclosure(stack, ProbeCall, 1),
          lua_pushcfunction(stack, NewUserdata), lua_pushlightuserdata(stack, &probe), lua_pcall(stack, 3, 0, 0) == 0);
     lua_settop(stack, top);
     return ran && !probe.failed;
@@ -182,6 +235,7 @@ bool Decode(const Probe& probe, size_t way, StackLayout& layout) {
     };
 
     uint32_t numberKindMax = 0;
+    std::array<std::optional<uint64_t>, 2> booleans;
     bool sawUserdata = false;
     uint32_t userdataKind = 0, payloadAt = 0, lengthSteps = ~0u;
     for (const Sample& sample : probe.samples) {
@@ -194,8 +248,13 @@ bool Decode(const Probe& probe, size_t way, StackLayout& layout) {
             userdataKind = kindOf(sample);
             payloadAt = sample.payloadAt[way];
             lengthSteps &= sample.lengthSteps[way];
+        } else if (sample.type == LUA_TBOOLEAN) {
+            std::optional<uint64_t>& bits = booleans[sample.truth];
+            if (bits && *bits != sample.bits) return false;
+            bits = sample.bits;
         }
     }
+    if (!booleans[0] || !booleans[1] || *booleans[0] == *booleans[1]) return false;
     if (!sawUserdata || payloadAt == 0 || !std::has_single_bit(lengthSteps)) return false;
 
     // Every other value must be told from a number and from a full userdata by its kind alone.
@@ -213,19 +272,79 @@ bool Decode(const Probe& probe, size_t way, StackLayout& layout) {
               .userdataKind = userdataKind,
               .addressMask = AddressMask(shift),
               .payloadAt = payloadAt,
-              .lengthBefore = 4 * static_cast<uint32_t>(std::countr_zero(lengthSteps) + 1)};
+              .lengthBefore = 4 * static_cast<uint32_t>(std::countr_zero(lengthSteps) + 1),
+              .falseBits = *booleans[0],
+              .trueBits = *booleans[1]};
     return true;
 }
 
 constinit StackLayout gProved;
 constinit FrameLayout gProvedFrame;
 
+/// Whether every call found the running function, its first upvalue and the end of the stack's room where the built
+/// layout puts them, read in `layout`.
+bool HoldClaims(const Probe& probe, const StackLayout& layout) {
+    for (const Claims& claims : probe.claims) {
+        const bool function = (claims.function & layout.addressMask) == reinterpret_cast<uintptr_t>(claims.running);
+        const bool upvalue =
+            static_cast<uint32_t>(static_cast<int64_t>(claims.upvalue) >> layout.kindShift) == layout.userdataKind &&
+            (claims.upvalue & layout.addressMask) + layout.payloadAt == reinterpret_cast<uintptr_t>(claims.payload);
+        // The VM gives a C function room for LUA_MINSTACK values; a pointer that is not the end of that room would not
+        // move as the room grows.
+        const bool room = claims.room >= LUA_MINSTACK && claims.grownRoom >= kGrownRoom;
+        if (!function || !upvalue || !room) return false;
+    }
+    return !probe.claims.empty();
+}
+
+// Upvalue 1 is the lie.
+int ProbePushes(lua_State* stack) {
+    const int lie = static_cast<int>(lua_tonumber(stack, lua_upvalueindex(1)));
+    constexpr std::array kNumbers{0.0, -0.0, 0.5, -3.0, 0x1p53, -0x1.8p1023, 0x1p-1074, HUGE_VAL, -HUGE_VAL};
+    for (const double number : kNumbers) {
+        const int top = lua_gettop(stack);
+        if (!stack::Push(stack, std::bit_cast<uint64_t>(number)) || lua_gettop(stack) != top + 1) return 0;
+        lua_pushnumber(stack, number);
+        if (lua_type(stack, -2) != LUA_TNUMBER || !lua_rawequal(stack, -1, -2) ||
+            std::bit_cast<uint64_t>(lua_tonumber(stack, -2)) != std::bit_cast<uint64_t>(number))
+            return 0;
+        lua_settop(stack, top);
+    }
+    for (const bool value : {false, true}) {
+        const int top = lua_gettop(stack);
+        if (!stack::Push(stack, value ? kBuiltLayout.trueBits : kBuiltLayout.falseBits) ||
+            lua_gettop(stack) != top + 1 || lua_type(stack, -1) != LUA_TBOOLEAN ||
+            (lua_toboolean(stack, -1) != 0) != (value != (lie == 7)))
+            return 0;
+        lua_settop(stack, top);
+    }
+    lua_pushboolean(stack, true);
+    return 1;
+}
+
+/// Whether a number and a boolean written straight into the stack read back through the public interface as pushed
+/// by it. Run once the layout is the built one.
+bool HoldPushes(lua_State* stack, int lie) {
+    const int top = lua_gettop(stack);
+    lua_pushnumber(stack, lie);
+    lua_pushcclosure(stack, ProbePushes, 1);
+    const bool held = lua_pcall(stack, 0, 1, 0) == 0 && lua_toboolean(stack, -1);
+    lua_settop(stack, top);
+    return held;
+}
+
 bool Prove(lua_State* stack, int lie, StackLayout& layout) {
     if constexpr (sizeof(void*) != 8) return false;
     Probe probe{.lie = lie};
     if (!RunDriver(stack, probe) || !FindStackPointers(probe) || !RunDriver(stack, probe)) return false;
-    for (size_t way = 0; way < kKindShifts.size(); ++way)
-        if (Decode(probe, way, layout)) return true;
+    for (size_t way = 0; way < kKindShifts.size(); ++way) {
+        if (!Decode(probe, way, layout)) continue;
+        if (!HoldClaims(probe, layout)) return false;
+        layout.roomAt = kBuiltLayout.roomAt;
+        layout.functionAt = kBuiltLayout.functionAt;
+        layout.upvalueAt = kBuiltLayout.upvalueAt;
+        return layout == kBuiltLayout && HoldPushes(stack, lie);
+    }
     return false;
 }
 
@@ -233,7 +352,7 @@ bool Prove(lua_State* stack, int lie, StackLayout& layout) {
 
 bool AdoptStackLayout(lua_State* stack, int lie) {
     gProved = {};
-    if (StackLayout layout; Prove(stack, lie, layout)) gProved = layout;
+    if (StackLayout layout; Prove(stack, lie, layout) && layout == kBuiltLayout) gProved = layout;
     gStack = gProved;
     return gStack.on;
 }

@@ -1,7 +1,10 @@
 #include "lua/stack_reading.h"
 
+#include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -23,8 +26,9 @@ TEST(StackReading, HoldsOnThisBuildAndFallsBackWhenAnyAnswerOfThePublicInterface
     detail::LearnStackLayout();
     EXPECT_EQ(detail::gStack.on, !publicOnly);
 
-    // A count, a number's bits, a userdata's length or payload, and a value's type, each off.
-    for (const int lie : {1, 2, 3, 4, 5}) {
+    // A count, a number's bits, a userdata's length or payload, a value's type, the payload of the running closure's
+    // upvalue, and a boolean written straight into the stack, each off.
+    for (const int lie : {1, 2, 3, 4, 5, 6, 7}) {
         EXPECT_FALSE(detail::AdoptStackLayout(FreshState().get(), lie)) << lie;
         EXPECT_FALSE(detail::gStack.on) << lie;
     }
@@ -32,6 +36,33 @@ TEST(StackReading, HoldsOnThisBuildAndFallsBackWhenAnyAnswerOfThePublicInterface
     EXPECT_TRUE(detail::AdoptStackLayout(FreshState().get(), 0));
     EXPECT_TRUE(detail::gStack.on);
     detail::UseStackLayout(!publicOnly);
+}
+
+// Past the room that the stack has, a push goes through the public interface, which makes more.
+TEST(StackReading, NumbersAndBooleansPushedStraightReadBackAsThePublicInterfacePushesThem) {
+    detail::LearnStackLayout();
+    ASSERT_EQ(detail::gStack.on, std::getenv("ADIT_PUBLIC_STACK") == nullptr);
+    const State state = FreshState();
+    lua_State* stack = state.get();
+    const std::vector<double> numbers{0.0, -0.0, 1.5, -1e300, 0x1p-1074, HUGE_VAL, NAN, -NAN};
+    constexpr int kCount = 5000;
+    for (int i = 0; i < kCount; ++i) {
+        detail::PushNumber(stack, numbers[i % numbers.size()]);
+        detail::PushBoolean(stack, i % 3 == 0);
+    }
+    ASSERT_EQ(lua_gettop(stack), 2 * kCount);
+    for (int i = 0; i < kCount; ++i) {
+        const double number = numbers[i % numbers.size()];
+        const int at = 2 * i + 1;
+        ASSERT_EQ(lua_type(stack, at), LUA_TNUMBER) << i;
+        lua_pushnumber(stack, number);
+        EXPECT_TRUE(std::isnan(number) || lua_rawequal(stack, at, -1)) << i;
+        EXPECT_EQ(std::bit_cast<uint64_t>(lua_tonumber(stack, at)), std::bit_cast<uint64_t>(lua_tonumber(stack, -1)))
+            << i;
+        lua_pop(stack, 1);
+        ASSERT_EQ(lua_type(stack, at + 1), LUA_TBOOLEAN) << i;
+        EXPECT_EQ(lua_toboolean(stack, at + 1) != 0, i % 3 == 0) << i;
+    }
 }
 
 TEST(FrameReading, HoldsOnThisBuildAndFallsBackWhenAnyAnswerOfThePublicInterfaceDiffers) {
