@@ -299,6 +299,13 @@ void SetMembers(lua_State* stack, const ClassInfo& info, Kind kind) {
     }
 }
 
+int CountMembers(const ClassInfo& info, Kind kind) {
+    int count = info.Base() ? CountMembers(*info.Base(), kind) : 0;
+    for (const Member& member : info.members) count += member.kind == kind;
+    if (kind == Kind::Static) count += static_cast<int>(info.constants.size());
+    return count;
+}
+
 /// Pushes a metatable whose `__index` and `__newindex` serve those members, and above it the function that gives an
 /// object that is `oneOfAKind` a metatable of its own, or nil. They are written in Lua, where the compiler can see
 /// through them.
@@ -307,7 +314,9 @@ void PushMetatable(lua_State* stack, const ClassInfo& info, Kind plain, Kind get
     lua_pushstring(stack, info.fullName.c_str());
     lua_pushboolean(stack, plain == Kind::Static);
     for (const Kind kind : {plain, getters, setters}) {
-        lua_newtable(stack);
+        // Found by the VM's lookup of a key, a method costs the least where the table has few keys for its room: then
+        // most keys stand where their hash puts them, whatever the VM's seed of the hash.
+        lua_createtable(stack, 0, kind == plain ? 4 * CountMembers(info, kind) : 0);
         SetMembers(stack, info, kind);
     }
     lua_pushboolean(stack, oneOfAKind);

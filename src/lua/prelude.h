@@ -10,6 +10,9 @@ constexpr std::string_view kAccessors = R"lua(
 local propertyIndex, ownProperties, indexThroughFrame, framesReadable = ...
 local error, loadstring, next, rawget, setmetatable, tostring = error, loadstring, next, rawget, setmetatable, tostring
 local jit = jit
+-- A table that the VM searches for a key on every read is made with room for several times its keys, so that most of
+-- them stand where their hash puts them, whatever the seed of the VM's hash.
+local newTable = require("table.new")
 
 -- The `__index` of a class's instances for compiled code, compiled anew for each class: as the only function made from
 -- its code, it is one that the compiler can take for a constant, with what it calls.
@@ -69,7 +72,8 @@ if framesReadable then jit.on, jit.off = switching(jit.on, false), switching(jit
 -- at the same place.
 local function makeAccessors(className, isStatic, members, getters, setters, oneOfAKind)
     local getItem, setItem = getters["[]"], setters["[]"]
-    local metatable = { __metatable = className, __index = members }
+    local metatable = newTable(0, 32)
+    metatable.__metatable, metatable.__index = className, members
     local personalise
 
     if isStatic and next(getters) then
@@ -102,7 +106,9 @@ local function makeAccessors(className, isStatic, members, getters, setters, one
         if oneOfAKind then
             function personalise(object)
                 properties = properties or propertyIndex(getters)
-                local own, methods = {}, {}
+                local count = 0
+                for _ in next, members do count = count + 1 end
+                local own, methods = newTable(0, 32), newTable(0, 4 * count)
                 for key, value in next, metatable do own[key] = value end
                 for key, value in next, members do methods[key] = value end
                 local function find(_, key)
