@@ -57,7 +57,7 @@ lua::ScriptValues Util::CallMethodWith(std::string_view module, std::string_view
     return host ? host->CallFunction(fmt::format("{}.{}", module, function), args) : lua::ScriptValues();
 }
 
-int32_t Util::Int(const lua::ScriptValue& value) {
+int32_t Util::IntOtherwise(const lua::ScriptValue& value) {
     return ToInteger<int32_t>(value);
 }
 

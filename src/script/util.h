@@ -18,7 +18,15 @@ struct Util {
                                             std::span<const lua::ScriptValue> args);
 
     /// A number is rounded, halves to even; a text is parsed; nil is 0. What does not fit is an error.
-    static int32_t Int(const lua::ScriptValue& value);
+    static int32_t Int(const lua::ScriptValue& value) {
+        // A number that fits, as scripts mostly give, is rounded here, in the line of the call.
+        if (value.GetKind() == lua::ScriptValue::Kind::Number) [[likely]] {
+            const double rounded = RoundedHalvesToEven(value.AsNumber());
+            if (rounded >= -0x1p31 && rounded < 0x1p31) [[likely]]
+                return static_cast<int32_t>(rounded);
+        }
+        return IntOtherwise(value);
+    }
     static int64_t Long(const lua::ScriptValue& value);
 
     /// Rounded to two decimals, halves to even.
@@ -88,6 +96,18 @@ struct Util {
     static engine::Handle<T> Get(const engine::Handle<engine::Component>& component, std::string_view path) {
         return component ? Get<T>(engine::Handle(component->Owner()), path) : nullptr;
     }
+
+private:
+    /// std::nearbyint() in the rounding that the host keeps, to nearest with halves to even, without a call on a
+    /// processor whose baseline has no instruction for it: adding 2^52 to a smaller double rounds its fraction away,
+    /// and one of at least 2^52 has none. A zero may lose its sign.
+    static double RoundedHalvesToEven(double number) {
+        constexpr double kWhole = 0x1p52;
+        if (!(number > -kWhole && number < kWhole)) return number;
+        return number < 0 ? (number - kWhole) + kWhole : (number + kWhole) - kWhole;
+    }
+
+    static int32_t IntOtherwise(const lua::ScriptValue& value);
 };
 
 }  // namespace adit::script

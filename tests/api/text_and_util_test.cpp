@@ -1,7 +1,10 @@
+#include <cmath>
+
 #include <gmock/gmock.h>
 
 #include "core/base.h"
 #include "script/lua_manager.h"
+#include "script/util.h"
 #include "support/test_game.h"
 
 namespace adit::api {
@@ -89,6 +92,43 @@ TEST(Util, ConvertsLikeTheScriptsExpect) {
     EXPECT_EQ(game.Run("return Util.CallMethod('math', 'modf', 1.5)"), "1, 0.5");
     EXPECT_THAT(game.ErrorOf("Util.Int(2^31)"), HasSubstr("out of range"));
     EXPECT_THAT(game.ErrorOf("Util.md5file('/no/such')"), HasSubstr("md5file() fail, error:"));
+}
+
+// A number is rounded in the line of the call, and must come out as std::nearbyint() gives it, or fail where that does
+// not fit.
+TEST(Util, RoundsEveryNumberAsTheLibraryDoesOrRefusesIt) {
+    const double kCases[] = {0.0,
+                             -0.0,
+                             0.5,
+                             -0.5,
+                             1.5,
+                             -1.5,
+                             2.5,
+                             -2.5,
+                             0.49999999999999994,
+                             -0.49999999999999994,
+                             1e-300,
+                             -1e-300,
+                             2147483646.5,
+                             2147483647.4,
+                             2147483647.5,
+                             -2147483648.5,
+                             -2147483648.6,
+                             4503599627370495.5,
+                             0x1p52,
+                             -0x1p52 - 1,
+                             1e300,
+                             HUGE_VAL,
+                             -HUGE_VAL,
+                             NAN};
+    for (const double number : kCases) {
+        const double rounded = std::nearbyint(number);
+        if (rounded >= -0x1p31 && rounded < 0x1p31) {
+            EXPECT_EQ(script::Util::Int(number), static_cast<int32_t>(rounded)) << number;
+        } else {
+            EXPECT_THROW(script::Util::Int(number), base::Error) << number;
+        }
+    }
 }
 
 TEST(Util, ClearsHidesAndRelayersTheChildrenOfAnObject) {
