@@ -106,9 +106,7 @@ local function makeAccessors(className, isStatic, members, getters, setters, one
         if oneOfAKind then
             function personalise(object)
                 properties = properties or propertyIndex(getters)
-                local count = 0
-                for _ in next, members do count = count + 1 end
-                local own, methods = newTable(0, 32), newTable(0, 4 * count)
+                local own, methods = newTable(0, 32), {}
                 for key, value in next, metatable do own[key] = value end
                 for key, value in next, members do methods[key] = value end
                 local function find(_, key)

@@ -333,6 +333,7 @@ bool HoldPushes(lua_State* stack, int lie) {
     return held;
 }
 
+/// Whether the probe finds the built layout, with all that it claims.
 bool Prove(lua_State* stack, int lie, StackLayout& layout) {
     if constexpr (sizeof(void*) != 8) return false;
     Probe probe{.lie = lie};
@@ -352,7 +353,7 @@ bool Prove(lua_State* stack, int lie, StackLayout& layout) {
 
 bool AdoptStackLayout(lua_State* stack, int lie) {
     gProved = {};
-    if (StackLayout layout; Prove(stack, lie, layout) && layout == kBuiltLayout) gProved = layout;
+    if (StackLayout layout; Prove(stack, lie, layout)) gProved = layout;
     gStack = gProved;
     return gStack.on;
 }
