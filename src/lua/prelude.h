@@ -106,7 +106,9 @@ local function makeAccessors(className, isStatic, members, getters, setters, one
         if oneOfAKind then
             function personalise(object)
                 properties = properties or propertyIndex(getters)
-                local own, methods = newTable(0, 32), {}
+                local count = 0
+                for _ in next, members do count = count + 1 end
+                local own, methods = newTable(0, 32), newTable(0, 2 * count)
                 for key, value in next, metatable do own[key] = value end
                 for key, value in next, members do methods[key] = value end
                 local function find(_, key)

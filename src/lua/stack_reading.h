@@ -15,8 +15,8 @@ namespace adit::lua::detail {
 /// a C data value), finds where the state keeps the frame's first argument and the slot after its last, how a value
 /// gives its kind, its number or its object, and where a full userdata keeps its length. Each reading is compared with
 /// the VM's public interface, at several depths of the stack and in a coroutine, and the layout is used only if every
-/// one of them matches exactly. Otherwise, and for a VM built in a way that the probe does not know, `gStack.on` stays
-/// false and everything is read through the public interface.
+/// one of them matches exactly and the layout is the built one, below. Otherwise, and for a VM built in a way that the
+/// probe does not know, `gStack.on` stays false and everything is read through the public interface.
 ///
 /// Only what a call reads most is read this way: the count of arguments, a number and a host object's userdata, and
 /// the userdata that a C closure of the binding keeps as its first upvalue. Any other value, an index outside the
