@@ -430,11 +430,15 @@ TEST_F(Panels, OpeningAndClosingLeavesNothingBehind) {
         Heard();
         return std::stod(game.Run("collectgarbage() collectgarbage() return collectgarbage('count')"));
     };
-    // The collector's own tables swing by some 30 KiB from one full collection to the next: the lower of two.
-    const auto settled = [&] { return std::min(reopen(), reopen()); };
+    // A weak table of instances keeps the room that it last grew to until its next rehash, and when that comes hangs on
+    // where the collector stood. So after a full collection the count moves by some 30 KiB from one round of openings
+    // to the next, and its lower values by up to some 12 KiB among themselves once the first rounds are over. Leaking
+    // as little as 16 bytes an opening would grow it by 24 KiB over the 1,500 openings of the lowest of three.
+    const auto settled = [&] { return std::min({reopen(), reopen(), reopen()}); };
+    for (int round = 0; round < 4; ++round) reopen();
     const double kibibytes = settled();
     const size_t objects = engine::World::Instance().ObjectCount();
-    EXPECT_LT(settled(), kibibytes + 16);
+    EXPECT_LT(settled(), kibibytes + 24);
     EXPECT_EQ(engine::World::Instance().ObjectCount(), objects);
 }
 
