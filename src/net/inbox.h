@@ -51,7 +51,8 @@ private:
 
     std::mutex m_Lock;
     Queue m_Filling;
-    Queue m_Draining;
+    // The reading thread's own, on a line of their own, which each push would otherwise take from it.
+    alignas(64) Queue m_Draining;
     size_t m_Next = 0;
 };
 
