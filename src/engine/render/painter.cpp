@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __x86_64__
 #include <immintrin.h>
+#endif
 
 #include "engine/number_guards.h"
 
@@ -100,6 +102,7 @@ using FourPixelBytes = uint8_t __attribute__((vector_size(16)));
     for (; i < count; ++i) below[i] = Over(below[i], above[i]);
 }
 
+#ifdef __x86_64__
 /// `from * (256 - share) + to * share`, rounded, in lanes of 16 bits, as `from * 256 + (to - from) * share`: in
 /// those lanes the two come to the same, since neither ever reaches 65536.
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i MixLanes(__m256i from, __m256i to,
@@ -191,13 +194,18 @@ __attribute__((target("avx512bw"))) void BlendOverWidest(Pixel* below, const Pix
     _mm256_zeroupper();
     if (i < count) BlendOverWide(below + i, above + i, count - i);
 }
+#endif
 
 void BlendOverNarrow(Pixel* below, const Pixel* above, int count) {
     BlendOverRun(below, above, count);
 }
 
 void BlendOver(Pixel* below, const Pixel* above, int count) {
+#ifdef __x86_64__
     static const auto blend = Chosen(&BlendOverWidest, &BlendOverWide, &BlendOverNarrow);
+#else
+    const auto blend = &BlendOverNarrow;
+#endif
     blend(below, above, count);
 }
 
@@ -232,6 +240,7 @@ struct ColourOver {
     for (; i < count; ++i) pixels[i] = Over(pixels[i], colour);
 }
 
+#ifdef __x86_64__
 /// BlendColourRun() for four pixels in lanes of 16 bits.
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i ColourOverLanes(__m256i below, __m256i keep,
                                                                                       __m256i added) {
@@ -255,11 +264,13 @@ __attribute__((target("avx2"))) void BlendColourWide(Pixel* pixels, int count, P
     }
     BlendColourRun(pixels + i, count - i, colour);
 }
+#endif
 
 void BlendColourNarrow(Pixel* pixels, int count, Pixel colour) {
     BlendColourRun(pixels, count, colour);
 }
 
+#ifdef __x86_64__
 /// ColourOverLanes() for eight pixels, in the widest registers.
 [[gnu::always_inline]] __attribute__((target("avx512bw"))) inline __m512i ColourOverLanes(__m512i below, __m512i keep,
                                                                                           __m512i added) {
@@ -283,10 +294,15 @@ __attribute__((target("avx512bw"))) void BlendColourWidest(Pixel* pixels, int co
     _mm256_zeroupper();
     if (i < count) BlendColourWide(pixels + i, count - i, colour);
 }
+#endif
 
 /// Over() of one colour on each pixel of a run.
 void BlendColour(Pixel* pixels, int count, Pixel colour) {
+#ifdef __x86_64__
     static const auto blend = Chosen(&BlendColourWidest, &BlendColourWide, &BlendColourNarrow);
+#else
+    const auto blend = &BlendColourNarrow;
+#endif
     blend(pixels, count, colour);
 }
 
@@ -348,6 +364,7 @@ void MixAlongNarrow(const RowMix& mix, Pixel* out, int count) {
     }
 }
 
+#ifdef __x86_64__
 /// The texel in each of four columns of a row, and the texel after each, in lanes of 16 bits.
 struct TexelPairs {
     __m256i left, right;
@@ -566,9 +583,14 @@ __attribute__((target("avx512bw"))) void MixDownWidest(const Pixel* upper, const
 __attribute__((target("avx2"))) void MixAlongChosen(const RowMix& mix, Pixel* out, int count) {
     MixAlongAnyWide(mix, out, count);
 }
+#endif
 
 void MixAlong(const RowMix& mix, Pixel* out, int count) {
+#ifdef __x86_64__
     static const auto mixAlong = Wide() ? &MixAlongChosen : &MixAlongNarrow;
+#else
+    const auto mixAlong = &MixAlongNarrow;
+#endif
     mixAlong(mix, out, count);
 }
 
@@ -598,6 +620,7 @@ void PickAlongNarrow(const NearestPicks& picks, Pixel* out, int count) {
     }
 }
 
+#ifdef __x86_64__
 /// Of eight places a step apart from `fine`, in 65536ths of a texel along one side of the texture, how many texels on
 /// from that of the first each one's texel is.
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i NearestOffsets(int64_t fine, __m256i steps) {
@@ -649,9 +672,14 @@ void PickAlongNarrow(const NearestPicks& picks, Pixel* out, int count) {
 __attribute__((target("avx2"))) void PickAlongWide(const NearestPicks& picks, Pixel* out, int count) {
     PickAlongAnyWide(picks, out, count);
 }
+#endif
 
 void PickAlong(const NearestPicks& picks, Pixel* out, int count) {
+#ifdef __x86_64__
     static const auto pick = Wide() ? &PickAlongWide : &PickAlongNarrow;
+#else
+    const auto pick = &PickAlongNarrow;
+#endif
     pick(picks, out, count);
 }
 
@@ -672,6 +700,7 @@ struct PlacesAlong {
     float across, down;
 };
 
+#ifdef __x86_64__
 /// Sampler::Subpixel() for eight coordinates along a side of `size` 256ths of a texel.
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i SubpixelsOfEight(__m256 coordinates, float size) {
     const __m256 scaled = _mm256_add_ps(_mm256_mul_ps(coordinates, _mm256_set1_ps(size)), _mm256_set1_ps(0.5f));
@@ -765,6 +794,7 @@ __attribute__((target("avx512bw"))) void PlacesWidest(const PlacesAlong& places,
     }
     _mm256_zeroupper();
 }
+#endif
 
 /// What Multiply() by the tint and then Over() make of a run, or with `replace`, Multiply() alone.
 void TintOverNarrow(Pixel* below, const Pixel* above, int count, Pixel tint, bool replace) {
@@ -781,6 +811,7 @@ void TintOverNarrow(Pixel* below, const Pixel* above, int count, Pixel tint, boo
     }
 }
 
+#ifdef __x86_64__
 /// Eight pixels at a time, in one pass.
 __attribute__((target("avx2"))) void TintOverWide(Pixel* below, const Pixel* above, int count, Pixel tint,
                                                   bool replace) {
@@ -812,11 +843,16 @@ __attribute__((target("avx512bw"))) void TintOverWidest(Pixel* below, const Pixe
     _mm256_zeroupper();
     if (i < count) TintOverNarrow(below + i, above + i, count - i, tint, replace);
 }
+#endif
 
 /// TintOverWide() or TintOverWidest() where the processor can, and a plain blend or copy where the tint is white.
 void TintOver(Pixel* below, const Pixel* above, int count, Pixel tint, bool replace) {
     if (tint == kWhite) return replace ? void(std::copy_n(above, count, below)) : BlendOver(below, above, count);
+#ifdef __x86_64__
     static const auto tintOver = Chosen(&TintOverWidest, &TintOverWide, &TintOverNarrow);
+#else
+    const auto tintOver = &TintOverNarrow;
+#endif
     tintOver(below, above, count, tint, replace);
 }
 
@@ -895,6 +931,7 @@ public:
         return EachAlone(run, walk);
     }
 
+#ifdef __x86_64__
     /// Read() for each run of `count` pixels, a run of kRun after another and the last perhaps shorter, from where
     /// each falls, with the wide routines where the processor has them: in one go, and not a call for each run.
     __attribute__((target("avx2"))) void ReadRunsWide(const Reach* reaches, Pixel* out, int count) const {
@@ -1046,6 +1083,7 @@ public:
         }
         _mm256_zeroupper();
     }
+#endif
 
     /// Texels of one row, from a column on, that pixels read one after another. Beyond its last texel, a texture that
     /// repeats starts the row again.
@@ -1073,8 +1111,12 @@ public:
         return RowOf(length, ReachOf(first, last));
     }
 
-    int Width() const { return m_Width; }
-    int Height() const { return m_Height; }
+    int Width() const {
+        return m_Width;
+    }
+    int Height() const {
+        return m_Height;
+    }
 
 private:
     Reach ReachOf(const Vector2& first, const Vector2& last) const {
@@ -1147,6 +1189,7 @@ private:
         return run.data();
     }
 
+#ifdef __x86_64__
     /// For each pixel of a run, the two rows of texels around its place, each mixed along as At() mixes it, but not
     /// yet mixed between them.
     __attribute__((target("avx2"))) void MixRows(Walk walk, Pixel* upper, Pixel* lower) const {
@@ -1169,6 +1212,7 @@ private:
             lower[done] = Gather(Mix(Spread(below[columns.first]), Spread(below[columns.second]), x & 255));
         }
     }
+#endif
 
     /// Whether PickAlong() finds the texels that At() would, where the texture is not smooth: where it repeats, only
     /// if the run stays within one period.
@@ -1227,7 +1271,9 @@ private:
         return {wrapped, wrapped + 1 < size ? wrapped + 1 : 0};
     }
 
-    const Pixel* Row(int index) const { return m_Pixels + static_cast<size_t>(index) * m_Width; }
+    const Pixel* Row(int index) const {
+        return m_Pixels + static_cast<size_t>(index) * m_Width;
+    }
 
     const Pixel* m_Pixels;
     int m_Width;
@@ -1331,6 +1377,7 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
     };
     // Made once, and not again for each span.
     std::array<Pixel, kBlended> texels;
+#ifdef __x86_64__
     static thread_local KeptRows kept;
     kept.kept = false;
     const auto blend = [&](Pixel* pixels, const Pixel* read, int count, int left, int y) {
@@ -1342,6 +1389,7 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
             TintOver(pixels + start, texels.data(), piece, kWhite, replace);
         }
     };
+#endif
     return ForEachSpan(t, target, clip, rows, [&](Pixel* pixels, int count, int left, int y) {
         // A span that is a piece of a texture's row is read whole, or a period at a time, not a run at a time.
         const std::optional<Sampler::TexelRow> row =
@@ -1354,6 +1402,7 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
         }
         // Otherwise where each run's ends fall is worked out together for all the runs of the span, where the
         // processor can.
+#ifdef __x86_64__
         const bool together = sampler && !row && flat && count > kRun && Wide();
         if (together) {
             const int last = 2 * ((count + kRun - 1) / kRun) - 1;
@@ -1368,9 +1417,11 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
                             [&](int down) { return down == kept.down[0]; }))
                 return blend(pixels, sampler->ReadAlongRow(kept, kept.down[0], left, count), count, left, y);
         }
+#endif
         // Runs are read into a piece of the span, which is then blended in one go.
         for (int start = 0; start < count; start += kBlended) {
             const int piece = std::min(count - start, kBlended);
+#ifdef __x86_64__
             if (together) {
                 std::array<Sampler::Reach, kBlended / kRun> reaches;
                 for (int i = 0, end = 2 * start / kRun; i < (piece + kRun - 1) / kRun; ++i, end += 2)
@@ -1380,7 +1431,9 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
                 if (!even)
                     for (int i = 0; i < piece; ++i)
                         texels[i] = Multiply(texels[i], Pixel::From(colors.At(left + start + i, y)));
-            } else {
+            } else
+#endif
+            {
                 for (int done = start; done < start + piece; done += kRun) {
                     const int x = left + done, length = std::min(count - done, kRun);
                     Pixel* const run = texels.data() + (done - start);
