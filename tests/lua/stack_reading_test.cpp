@@ -15,6 +15,14 @@ namespace {
 
 using State = std::unique_ptr<lua_State, decltype(&lua_close)>;
 
+// The VM for arm64 keeps a whole number apart from a double, which the built layout cannot read: there the probes find
+// another layout and fall back.
+#ifdef __x86_64__
+constexpr bool kHoldsHere = true;
+#else
+constexpr bool kHoldsHere = false;
+#endif
+
 State FreshState() {
     State state(luaL_newstate(), lua_close);
     luaL_openlibs(state.get());
@@ -24,7 +32,7 @@ State FreshState() {
 TEST(StackReading, HoldsOnThisBuildAndFallsBackWhenAnyAnswerOfThePublicInterfaceDiffers) {
     const bool publicOnly = std::getenv("ADIT_PUBLIC_STACK") != nullptr;
     detail::LearnStackLayout();
-    EXPECT_EQ(detail::gStack.on, !publicOnly);
+    EXPECT_EQ(detail::gStack.on, !publicOnly && kHoldsHere);
 
     // A count, a number's bits, a userdata's length or payload, a value's type, the payload of the running closure's
     // upvalue, and a boolean written straight into the stack, each off.
@@ -33,15 +41,15 @@ TEST(StackReading, HoldsOnThisBuildAndFallsBackWhenAnyAnswerOfThePublicInterface
         EXPECT_FALSE(detail::gStack.on) << lie;
     }
 
-    EXPECT_TRUE(detail::AdoptStackLayout(FreshState().get(), 0));
-    EXPECT_TRUE(detail::gStack.on);
+    EXPECT_EQ(detail::AdoptStackLayout(FreshState().get(), 0), kHoldsHere);
+    EXPECT_EQ(detail::gStack.on, kHoldsHere);
     detail::UseStackLayout(!publicOnly);
 }
 
 // Past the room that the stack has, a push goes through the public interface, which makes more.
 TEST(StackReading, NumbersAndBooleansPushedStraightReadBackAsThePublicInterfacePushesThem) {
     detail::LearnStackLayout();
-    ASSERT_EQ(detail::gStack.on, std::getenv("ADIT_PUBLIC_STACK") == nullptr);
+    ASSERT_EQ(detail::gStack.on, std::getenv("ADIT_PUBLIC_STACK") == nullptr && kHoldsHere);
     const State state = FreshState();
     lua_State* stack = state.get();
     const std::vector<double> numbers{0.0, -0.0, 1.5, -1e300, 0x1p-1074, HUGE_VAL, NAN, -NAN};
@@ -68,7 +76,7 @@ TEST(StackReading, NumbersAndBooleansPushedStraightReadBackAsThePublicInterfaceP
 TEST(FrameReading, HoldsOnThisBuildAndFallsBackWhenAnyAnswerOfThePublicInterfaceDiffers) {
     const bool publicOnly = std::getenv("ADIT_PUBLIC_STACK") != nullptr;
     detail::LearnStackLayout();
-    EXPECT_EQ(detail::gFrame.on, !publicOnly);
+    EXPECT_EQ(detail::gFrame.on, !publicOnly && kHoldsHere);
 
     detail::UseStackLayout(true);
     // A register's bits, the register that the public interface names, and a userdata's metatable, each off.
@@ -76,7 +84,7 @@ TEST(FrameReading, HoldsOnThisBuildAndFallsBackWhenAnyAnswerOfThePublicInterface
         EXPECT_FALSE(detail::AdoptFrameLayout(FreshState().get(), lie)) << lie;
         EXPECT_FALSE(detail::gFrame.on) << lie;
     }
-    EXPECT_TRUE(detail::AdoptFrameLayout(FreshState().get(), 0));
+    EXPECT_EQ(detail::AdoptFrameLayout(FreshState().get(), 0), kHoldsHere);
 
     // Without the stack's layout there is none.
     detail::UseStackLayout(false);
