@@ -11,7 +11,10 @@ if(CCACHE)
 endif()
 
 find_program(MOLD mold)
-if(MOLD)
+if(MOLD AND CMAKE_CROSSCOMPILING)
+    # A cross compiler looks for mold under the target's name, and finds it as the plain linker in mold's own folder.
+    add_link_options(-B/usr/libexec/mold)
+elseif(MOLD)
     add_link_options(-fuse-ld=mold)
 endif()
 add_link_options(LINKER:--as-needed)

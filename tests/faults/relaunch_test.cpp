@@ -93,9 +93,12 @@ TEST(Relaunch, AgainAndAgainLeavesMemoryThreadsAndDescriptorsFlat) {
     const int grew = least(states.begin() + 5, states.end()) - least(states.begin(), states.begin() + 5);
     RecordProperty("grewKilobytes", grew);
 
-    // A sanitizer holds on to what is freed, and looks for leaks itself.
+    // A sanitizer holds on to what is freed, and looks for leaks itself. An emulator's memory is the program's too, and
+    // keeps its translation of the code that each new VM compiles until its whole cache is full.
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    EXPECT_LT(grew, 4096);
+    if (!test::ProgramsAreEmulated()) {
+        EXPECT_LT(grew, 4096);
+    }
 #endif
 }
 

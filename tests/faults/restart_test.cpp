@@ -38,11 +38,14 @@ std::string OutputOf(std::vector<std::string> command) {
 }
 
 TEST(Restart, TheProgramStartsAgainWithAllThatItSavedUnlessItIsHeadless) {
-    const UpdateRig windowed(kUnattended + kScript);
-    EXPECT_THAT(OutputOf(WithAWindow(windowed.Command())), ContainsRegex("<run 1>.*<run 2>"));
-
     const UpdateRig headless(kUnattended + kScript);
     EXPECT_THAT(OutputOf(headless.Command()), testing::AllOf(HasSubstr("<run 1>"), Not(HasSubstr("<run 2>"))));
+
+    if (ProgramsAreEmulated())
+        GTEST_SKIP() << "the emulator cannot start a program again in its own place: the program that it runs is not "
+                        "one that this processor runs";
+    const UpdateRig windowed(kUnattended + kScript);
+    EXPECT_THAT(OutputOf(WithAWindow(windowed.Command())), ContainsRegex("<run 1>.*<run 2>"));
 }
 
 TEST(Restart, ASignalWhileTheApplicationClosesEndsTheProgram) {

@@ -15,9 +15,22 @@
 
 namespace adit::test {
 
+namespace {
+
+// The test programs are in tests/ and the benchmarks in bin/, both directly below the build folder. A build for another
+// processor has a script of each program's name in emulated/, which runs it through the emulator.
+std::filesystem::path BuildFolder() {
+    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
+}
+
+}  // namespace
+
 std::string ProgramPath(std::string_view name) {
-    // The test programs are in tests/ and the benchmarks in bin/, both directly below the build folder.
-    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "bin" / name;
+    return (BuildFolder() / (ProgramsAreEmulated() ? "emulated" : "bin") / name).string();
+}
+
+bool ProgramsAreEmulated() {
+    return std::filesystem::exists(BuildFolder() / "emulated");
 }
 
 bool IsLongRun() {

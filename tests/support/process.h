@@ -12,6 +12,9 @@ namespace adit::test {
 /// One of the project's own programs, such as "adit".
 std::string ProgramPath(std::string_view name);
 
+/// Whether the programs run under an emulator, as those of a build for another processor do here.
+bool ProgramsAreEmulated();
+
 /// Whether ADIT_LONG=1 asks for the long form of the tests that have one.
 bool IsLongRun();
 
