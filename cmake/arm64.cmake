@@ -6,5 +6,5 @@ set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 set(PKG_CONFIG_EXECUTABLE aarch64-linux-gnu-pkg-config)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static)
 
-# GCC notes each pair of doubles passed by value, which GCC 10 came to pass otherwise: the whole program is built by one.
+# GCC notes that GCC 10 changed how a pair of doubles is passed by value, at each such call: all of it is built by one.
 set(CMAKE_CXX_FLAGS_INIT -Wno-psabi)
