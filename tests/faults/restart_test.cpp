@@ -42,8 +42,8 @@ TEST(Restart, TheProgramStartsAgainWithAllThatItSavedUnlessItIsHeadless) {
     EXPECT_THAT(OutputOf(headless.Command()), testing::AllOf(HasSubstr("<run 1>"), Not(HasSubstr("<run 2>"))));
 
     if (ProgramsAreEmulated())
-        GTEST_SKIP() << "the emulator cannot start a program again in its own place: the program that it runs is not "
-                        "one that this processor runs";
+        GTEST_SKIP() << "under the emulator the program cannot start itself again, since this machine cannot run an "
+                        "arm64 program by itself";
     const UpdateRig windowed(kUnattended + kScript);
     EXPECT_THAT(OutputOf(WithAWindow(windowed.Command())), ContainsRegex("<run 1>.*<run 2>"));
 }
