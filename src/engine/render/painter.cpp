@@ -1,10 +1,14 @@
 #include "engine/render/painter.h"
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
+#include <fmt/core.h>
 #include <immintrin.h>
 
 #include "engine/number_guards.h"
@@ -136,16 +140,20 @@ using FourPixelBytes = uint8_t __attribute__((vector_size(16)));
     return _mm256_srli_epi16(_mm256_add_epi16(scaled, _mm256_srli_epi16(scaled, 8)), 8);
 }
 
-// Whether the processor has the wide instructions, and the widest. Found at the first call, not by the loader: a
-// resolver that the loader runs comes before the sanitizers' runtime is ready.
+/// The width in use, from the first call that paints on.
+std::atomic<int> g_Width = -1;
+
+int WidthInUse() {
+    const int width = g_Width.load(std::memory_order_relaxed);
+    return width >= 0 ? width : static_cast<int>(ChosenPainterWidth());
+}
+
 bool Wide() {
-    static const bool wide = __builtin_cpu_supports("avx2");
-    return wide;
+    return WidthInUse() >= static_cast<int>(PainterWidth::Avx2);
 }
 
 bool Widest() {
-    static const bool widest = __builtin_cpu_supports("avx512bw");
-    return widest;
+    return WidthInUse() >= static_cast<int>(PainterWidth::Avx512);
 }
 
 /// Of the forms of one routine, the one for the widest registers that the processor has.
@@ -197,8 +205,7 @@ void BlendOverNarrow(Pixel* below, const Pixel* above, int count) {
 }
 
 void BlendOver(Pixel* below, const Pixel* above, int count) {
-    static const auto blend = Chosen(&BlendOverWidest, &BlendOverWide, &BlendOverNarrow);
-    blend(below, above, count);
+    Chosen(&BlendOverWidest, &BlendOverWide, &BlendOverNarrow)(below, above, count);
 }
 
 /// What Over() adds of a colour to each lane of a pixel below, rounding included, in lanes of 16 bits in the order of
@@ -286,8 +293,7 @@ __attribute__((target("avx512bw"))) void BlendColourWidest(Pixel* pixels, int co
 
 /// Over() of one colour on each pixel of a run.
 void BlendColour(Pixel* pixels, int count, Pixel colour) {
-    static const auto blend = Chosen(&BlendColourWidest, &BlendColourWide, &BlendColourNarrow);
-    blend(pixels, count, colour);
+    Chosen(&BlendColourWidest, &BlendColourWide, &BlendColourNarrow)(pixels, count, colour);
 }
 
 /// Multiply() for each pixel of a run, two pixels at once.
@@ -568,8 +574,7 @@ __attribute__((target("avx2"))) void MixAlongChosen(const RowMix& mix, Pixel* ou
 }
 
 void MixAlong(const RowMix& mix, Pixel* out, int count) {
-    static const auto mixAlong = Wide() ? &MixAlongChosen : &MixAlongNarrow;
-    mixAlong(mix, out, count);
+    (Wide() ? &MixAlongChosen : &MixAlongNarrow)(mix, out, count);
 }
 
 /// Pixels along a line across a texture that is not smooth, each the texel nearest its place as Sampler::At() finds
@@ -651,8 +656,7 @@ __attribute__((target("avx2"))) void PickAlongWide(const NearestPicks& picks, Pi
 }
 
 void PickAlong(const NearestPicks& picks, Pixel* out, int count) {
-    static const auto pick = Wide() ? &PickAlongWide : &PickAlongNarrow;
-    pick(picks, out, count);
+    (Wide() ? &PickAlongWide : &PickAlongNarrow)(picks, out, count);
 }
 
 /// How many pixels of a row are made in one go. Perspective is exact at both ends of such a run, and even in between.
@@ -816,8 +820,7 @@ __attribute__((target("avx512bw"))) void TintOverWidest(Pixel* below, const Pixe
 /// TintOverWide() or TintOverWidest() where the processor can, and a plain blend or copy where the tint is white.
 void TintOver(Pixel* below, const Pixel* above, int count, Pixel tint, bool replace) {
     if (tint == kWhite) return replace ? void(std::copy_n(above, count, below)) : BlendOver(below, above, count);
-    static const auto tintOver = Chosen(&TintOverWidest, &TintOverWide, &TintOverNarrow);
-    tintOver(below, above, count, tint, replace);
+    Chosen(&TintOverWidest, &TintOverWide, &TintOverNarrow)(below, above, count, tint, replace);
 }
 
 /// Rounded down, whatever the signs.
@@ -1073,6 +1076,12 @@ public:
         return RowOf(length, ReachOf(first, last));
     }
 
+    /// The texels that a row of that many pixels reads from the texel at that column and row on, each pixel on one
+    /// texel's centre; none where it would read beyond the texture's edge.
+    std::optional<TexelRow> TexelsFrom(int column, int row, int length) const {
+        return RowAt(column * 256, row * 256, length);
+    }
+
     int Width() const { return m_Width; }
     int Height() const { return m_Height; }
 
@@ -1270,39 +1279,65 @@ private:
     Value m_AtOrigin, m_PerX, m_PerY;
 };
 
-using Rows = PixelRows;
+using Region = PixelRegion;
 
-/// Calls `fill(first pixel, count, x, y)` for each of the rows whose pixels' centres lie in the triangle and the clip,
-/// and answers how many pixels that makes. The corners are in order of height. A row comes out the same whichever
-/// other rows are asked for.
-template <class Fill>
-size_t ForEachSpan(const Triangle& t, Bitmap& target, const Rect& clip, Rows rows, const Fill& fill) {
-    size_t painted = 0;
+/// The first pixel of a row whose centre lies in the triangle, and how many follow it there, between `left` and
+/// `right`. The corners are in order of height. Two triangles work their common edge out from the same numbers in the
+/// same order, and so agree on it.
+std::pair<int, int> SpanOf(const Triangle& t, int y, int left, int right) {
+    const double height = y + 0.5;
+    const auto crossing = [&](const Corner& low, const Corner& high) {
+        return FirstPixel(low.x + (high.x - low.x) * (height - low.y) / (high.y - low.y), left, right);
+    };
+    const int one = crossing(t[0], t[2]);
+    const int other = height < t[1].y ? crossing(t[0], t[1]) : crossing(t[1], t[2]);
+    return {std::min(one, other), std::abs(one - other)};
+}
+
+/// The columns and rows of the bitmap that a clip and a region leave, as pixels whose centres lie in the clip.
+Region ClippedRegion(const Rect& clip, const Region& region, const Bitmap& target) {
     const int left = FirstPixel(clip.x, 0, target.Width());
     const int right = FirstPixel(clip.Max().x, left, target.Width());
-    const int clipBottom = FirstPixel(clip.y, 0, target.Height());
-    const int bottom = std::max(clipBottom, rows.from);
-    const int top = std::max(std::min(FirstPixel(clip.Max().y, clipBottom, target.Height()), rows.to), bottom);
+    const int bottom = FirstPixel(clip.y, 0, target.Height());
+    const int top = FirstPixel(clip.Max().y, bottom, target.Height());
+    const int from = std::max(bottom, region.from);
+    return {left, right, from, std::max(std::min(top, region.to), from)};
+}
 
-    for (int y = FirstPixel(t[0].y, bottom, top), end = FirstPixel(t[2].y, bottom, top); y < end; ++y) {
-        // Two triangles work their common edge out from the same numbers in the same order, and so agree on it.
-        const double height = y + 0.5;
-        const auto crossing = [&](const Corner& low, const Corner& high) {
-            return FirstPixel(low.x + (high.x - low.x) * (height - low.y) / (high.y - low.y), left, right);
-        };
-        const int one = crossing(t[0], t[2]);
-        const int other = height < t[1].y ? crossing(t[0], t[1]) : crossing(t[1], t[2]);
-        const int x = std::min(one, other);
-        const size_t row = static_cast<size_t>(target.Height() - 1 - y) * target.Width();
-        const int count = std::abs(one - other);
-        fill(target.Pixels().data() + row + x, count, x, y);
-        painted += count;
+/// Calls `fill(first pixel, count, x, y)` for each of the rows whose pixels' centres lie in the triangle and the clip,
+/// and answers how many pixels of the region that makes. The corners are in order of height. A row comes out the same
+/// whichever other rows are asked for; and a span that reaches out of the region's columns, the same in them as in
+/// whole: it is painted from where a run of it starts, and what it paints outside them is put back.
+template <class Fill>
+size_t ForEachSpan(const Triangle& t, Bitmap& target, const Rect& clip, const Region& region, const Fill& fill) {
+    size_t painted = 0;
+    const Region within = ClippedRegion(clip, region, target);
+    for (int y = FirstPixel(t[0].y, within.from, within.to), end = FirstPixel(t[2].y, within.from, within.to); y < end;
+         ++y) {
+        const auto [x, count] = SpanOf(t, y, within.left, within.right);
+        Pixel* const row = target.Pixels().data() + static_cast<size_t>(target.Height() - 1 - y) * target.Width();
+        const int first = std::max(x, region.left), last = std::min(x + count, region.right);
+        if (first >= last) continue;
+        painted += last - first;
+        if (first == x && last == x + count) {
+            fill(row + x, count, x, y);
+            continue;
+        }
+        const int from = x + (first - x) / kRun * kRun;
+        const int to = std::min(x + count, x + (last - x + kRun - 1) / kRun * kRun);
+        std::array<Pixel, 2 * kRun> kept;
+        std::copy(row + from, row + first, kept.begin());
+        std::copy(row + last, row + to, kept.begin() + kRun);
+        fill(row + from, to - from, from, y);
+        std::copy(kept.begin(), kept.begin() + (first - from), row + from);
+        std::copy(kept.begin() + kRun, kept.begin() + kRun + (to - last), row + last);
     }
     return painted;
 }
 
 /// Answers how many pixels it painted.
-size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAll, const Brush& brush, Rows rows = {}) {
+size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAll, const Brush& brush,
+                 const Region& region = {}) {
     const auto areaOf = [&] { return (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (t[1].y - t[0].y); };
     if (!std::isnormal(areaOf())) return 0;
     std::sort(t.begin(), t.end(), [](const Corner& a, const Corner& b) { return a.y < b.y; });
@@ -1314,7 +1349,7 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
     const Pixel tint = Pixel::From(t[0].color);
     if (even && tint.a == 0 && !replace) return 0;
     if (even && !brush.texture) {
-        return ForEachSpan(t, target, clip, rows, [&](Pixel* pixels, int count, int, int) {
+        return ForEachSpan(t, target, clip, region, [&](Pixel* pixels, int count, int, int) {
             if (replace || tint.a == 255) return Fill(pixels, count, tint);
             BlendColour(pixels, count, tint);
         });
@@ -1342,7 +1377,7 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
             TintOver(pixels + start, texels.data(), piece, kWhite, replace);
         }
     };
-    return ForEachSpan(t, target, clip, rows, [&](Pixel* pixels, int count, int left, int y) {
+    return ForEachSpan(t, target, clip, region, [&](Pixel* pixels, int count, int left, int y) {
         // A span that is a piece of a texture's row is read whole, or a period at a time, not a run at a time.
         const std::optional<Sampler::TexelRow> row =
             sampler && flat && count > kRun ? sampler->SpanRow(count, uvAt(left, y), uvAt(left + count - 1, y))
@@ -1403,6 +1438,129 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
     });
 }
 
+/// Where the corners of two triangles make an upright rectangle that the triangles share along a diagonal: its left,
+/// right, bottom and top.
+std::optional<std::array<double, 4>> RectangleOf(const Triangle& a, const Triangle& b) {
+    const double left = std::min({a[0].x, a[1].x, a[2].x}), right = std::max({a[0].x, a[1].x, a[2].x});
+    const double bottom = std::min({a[0].y, a[1].y, a[2].y}), top = std::max({a[0].y, a[1].y, a[2].y});
+    // The corner of the rectangle that each triangle leaves out, as two bits; the two must be opposite.
+    const auto missing = [&](const Triangle& t) {
+        int corners = 0;
+        for (const Corner& corner : t) {
+            if ((corner.x != left && corner.x != right) || (corner.y != bottom && corner.y != top)) return -1;
+            corners |= 1 << ((corner.x == right) + 2 * (corner.y == top));
+        }
+        return std::popcount(static_cast<unsigned>(corners)) == 3 ? std::countr_zero(~corners & 15u) : -1;
+    };
+    const int one = missing(a), other = missing(b);
+    if (one < 0 || other < 0 || (one ^ other) != 3) return std::nullopt;
+    return std::array{left, right, bottom, top};
+}
+
+/// Whether a ramp of texture coordinates puts the centre of every pixel of a rectangle, from `left` to `right` and
+/// from `bottom` to `top`, on the centre of one texel, the texel on from its left a pixel on, the texel up from its
+/// bottom a row up, as Sampler::Subpixel() finds them; and the texel of its bottom left pixel. The coordinates are
+/// worked out at the corners as the ramp works them out: what they are between, in floats, is within their rounding of
+/// an even blend of those, and so on the same texels where the corners are well within them.
+std::optional<std::pair<int, int>> OnTexelCentres(const Ramp<Vector3>& uv, int left, int right, int bottom, int top,
+                                                  int width, int height) {
+    const float across = static_cast<float>(width * 256), down = static_cast<float>(height * 256);
+    // Subpixel() before it is rounded down, at each corner: a texel's centre is 128.5 past a whole number of 256ths.
+    std::array<std::pair<double, double>, 4> places;
+    double magnitude = 0;
+    for (int corner = 0; corner < 4; ++corner) {
+        const Vector3 at = uv.At(corner & 1 ? right - 1 : left, corner & 2 ? top - 1 : bottom);
+        places[corner] = {at.x * across + 0.5f, (1 - at.y) * down + 0.5f};
+        magnitude = std::max({magnitude, (1.0 + std::abs(at.x)) * across, (1.0 + std::abs(at.y)) * down});
+    }
+    // How far the floats may stray, between the corners, from an even blend of what they are at the corners: a few
+    // roundings of numbers of that size, and more.
+    const double strays = magnitude * 0x1p-21;
+    const auto texel = [](double place) { return static_cast<int64_t>(std::floor(place / 256)); };
+    const int64_t column = texel(places[0].first), row = texel(places[0].second);
+    if (std::abs(column) > 1 << 20 || std::abs(row) > 1 << 20) return std::nullopt;
+    for (int corner = 0; corner < 4; ++corner) {
+        const int64_t ownColumn = column + (corner & 1 ? right - 1 - left : 0);
+        const int64_t ownRow = row - (corner & 2 ? top - 1 - bottom : 0);
+        const auto off = [](double place, int64_t texel) {
+            return std::abs(place - (static_cast<double>(texel) * 256 + 128.5));
+        };
+        if (!(off(places[corner].first, ownColumn) + 2 * strays < 0.5) ||
+            !(off(places[corner].second, ownRow) + 2 * strays < 0.5))
+            return std::nullopt;
+    }
+    return std::pair(static_cast<int>(column), static_cast<int>(row));
+}
+
+/// Two triangles that make an upright rectangle between them, in one colour: each row of theirs is a span of each,
+/// side by side. Where the rectangle is a plain colour, or reads a texel a pixel from one row of the texture in each
+/// row, as each triangle would paint its part on its own, its rows are painted whole; where it is not, its rows as
+/// each triangle would paint them, in turn. Answers how many pixels it painted, or none where the two make no such
+/// rectangle, or it does not read the texture so.
+std::optional<size_t> RasteriseRectangle(const Triangle& one, const Triangle& other, Bitmap& target,
+                                         const std::optional<Rect>& clipOrAll, const Brush& brush,
+                                         const Region& region) {
+    const std::optional<std::array<double, 4>> rectangle = RectangleOf(one, other);
+    if (!rectangle) return std::nullopt;
+    const Color& colour = one[0].color;
+    for (const Triangle* t : {&one, &other})
+        for (const Corner& corner : *t)
+            if (corner.color != colour || (brush.texture && corner.uvw.z != 1)) return std::nullopt;
+    const auto areaOf = [](const Triangle& t) {
+        return (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (t[1].y - t[0].y);
+    };
+    if (!std::isnormal(areaOf(one)) || !std::isnormal(areaOf(other))) return std::nullopt;
+    const Pixel tint = Pixel::From(colour);
+    const bool replace = brush.replace;
+    if (tint.a == 0 && !replace) return 0;
+
+    // The pixels whose centres lie in it, as each triangle finds its own.
+    const Rect clip = clipOrAll.value_or(Rect{0, 0, Bitmap::kLargestSide, Bitmap::kLargestSide});
+    const Region within = ClippedRegion(clip, region, target);
+    const auto [left, right, bottom, top] = *rectangle;
+    const int from = FirstPixel(bottom, within.from, within.to), to = FirstPixel(top, within.from, within.to);
+    const int x = FirstPixel(left, within.left, within.right), end = FirstPixel(right, within.left, within.right);
+    const int first = std::max(x, region.left), last = std::min(end, region.right);
+    if (from >= to || first >= last) return 0;
+    const auto rowAt = [&](int y) {
+        return target.Pixels().data() + static_cast<size_t>(target.Height() - 1 - y) * target.Width();
+    };
+
+    if (!brush.texture) {
+        for (int y = from; y < to; ++y) {
+            if (replace || tint.a == 255)
+                Fill(rowAt(y) + first, last - first, tint);
+            else
+                BlendColour(rowAt(y) + first, last - first, tint);
+        }
+        return static_cast<size_t>(last - first) * (to - from);
+    }
+
+    // Each triangle's ramp as it works it out, from its corners in order of height.
+    const Sampler sampler(brush);
+    std::optional<std::pair<int, int>> texel;
+    for (Triangle t : {one, other}) {
+        std::sort(t.begin(), t.end(), [](const Corner& low, const Corner& high) { return low.y < high.y; });
+        const std::optional<std::pair<int, int>> own = OnTexelCentres(Ramp<Vector3>(t, areaOf(t), &Corner::uvw), x, end,
+                                                                      from, to, sampler.Width(), sampler.Height());
+        if (!own || (texel && own != texel)) return std::nullopt;
+        texel = own;
+    }
+    // Its top and bottom rows inside the texture, and so every row.
+    if (!sampler.TexelsFrom(texel->first, texel->second, end - x) ||
+        !sampler.TexelsFrom(texel->first, texel->second - (to - 1 - from), end - x))
+        return std::nullopt;
+    for (int y = from; y < to; ++y) {
+        const std::optional<Sampler::TexelRow> texels =
+            sampler.TexelsFrom(texel->first, texel->second - (y - from), end - x);
+        Pixel* const row = rowAt(y);
+        texels->Pieces(first - x, last - first, [&](const Pixel* read, int done, int count) {
+            TintOver(row + first + done, read, count, tint, replace);
+        });
+    }
+    return static_cast<size_t>(last - first) * (to - from);
+}
+
 /// A triangle in clip space, as the near and far planes leave it.
 class Polygon {
 public:
@@ -1444,6 +1602,40 @@ private:
 
 }  // namespace
 
+std::string_view NameOf(PainterWidth width) {
+    constexpr std::array<std::string_view, 4> kNames{"scalar", "neon", "avx2", "avx512"};
+    return kNames[static_cast<size_t>(width)];
+}
+
+std::vector<PainterWidth> PainterWidths() {
+    std::vector<PainterWidth> widths{PainterWidth::Scalar};
+    if (__builtin_cpu_supports("avx2")) widths.push_back(PainterWidth::Avx2);
+    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
+        widths.push_back(PainterWidth::Avx512);
+    return widths;
+}
+
+PainterWidth ChosenPainterWidth() {
+    // Found at the first call, not by the loader: a resolver that the loader runs comes before the sanitizers' runtime
+    // is ready.
+    static const PainterWidth chosen = [] {
+        const std::vector<PainterWidth> widths = PainterWidths();
+        const char* const forced = std::getenv("ADIT_PAINTER_WIDTH");
+        if (!forced || !*forced) return widths.back();
+        for (const PainterWidth width : widths)
+            if (NameOf(width) == forced) return width;
+        std::string names;
+        for (const PainterWidth width : widths) names += (names.empty() ? "" : ", ") + std::string(NameOf(width));
+        throw std::runtime_error(
+            fmt::format("ADIT_PAINTER_WIDTH is {}, but this processor paints only with {}", forced, names));
+    }();
+    return chosen;
+}
+
+void detail::PaintWith(PainterWidth width) {
+    g_Width = static_cast<int>(width);
+}
+
 void detail::ReadRun(const Brush& brush, std::span<Pixel> run, const Vector2& first, const Vector2& last, bool quick) {
     const Pixel* read = Sampler(brush).Read(run, first, last, quick);
     if (read != run.data()) std::copy_n(read, run.size(), run.begin());
@@ -1459,20 +1651,57 @@ bool Recording::Reads(const Texture& texture) const {
     return std::any_of(m_Calls.begin(), m_Calls.end(), [&](const PaintCall& call) { return call.texture == &texture; });
 }
 
-/// The rows that a call may paint.
-Rows RowsOf(const PaintCall& call, int height) {
-    if (call.flags & PaintCall::kClear) return {0, height};
+/// The region that a call may paint.
+Region RegionOf(const PaintCall& call, int width, int height) {
+    if (call.flags & PaintCall::kClear) return {0, width, 0, height};
     const auto [low, high] = std::minmax({call.corners[0].y, call.corners[1].y, call.corners[2].y});
-    if (!(low <= high)) return {0, height};
-    return {static_cast<int>(std::floor(Within<double>(low, -1, height))) - 1,
-            static_cast<int>(std::ceil(Within<double>(high, -1, height))) + 1};
+    const auto [leftmost, rightmost] = std::minmax({call.corners[0].x, call.corners[1].x, call.corners[2].x});
+    Region reach{0, width, 0, height};
+    if (low <= high) {
+        reach.from = static_cast<int>(std::floor(Within<double>(low, -1, height))) - 1;
+        reach.to = static_cast<int>(std::ceil(Within<double>(high, -1, height))) + 1;
+    }
+    if (leftmost <= rightmost) {
+        reach.left = static_cast<int>(std::floor(Within<double>(leftmost, -1, width))) - 1;
+        reach.right = static_cast<int>(std::ceil(Within<double>(rightmost, -1, width))) + 1;
+    }
+    return reach;
 }
 
-size_t Recording::PaintOnto(Bitmap& target, bool opaque, Rows rows) const {
-    // Band by band, so that the band stays in the cache while every call paints over it.
+bool Meet(const Region& one, const Region& other) {
+    return one.left < other.right && other.left < one.right && one.from < other.to && other.from < one.to;
+}
+
+/// Whether two calls paint with the same brush in the same clip, as the two triangles of a rectangle do.
+bool AlikeButForCorners(const PaintCall& one, const PaintCall& other) {
+    return one.texture == other.texture && one.flags == other.flags && one.clip == other.clip &&
+           one.textureId == other.textureId && one.textureVersion == other.textureVersion;
+}
+
+size_t Recording::PaintOnto(Bitmap& target, bool opaque, Region region) const {
+    region = {std::max(region.left, 0), std::min(region.right, target.Width()), std::max(region.from, 0),
+              std::min(region.to, target.Height())};
+    if (region.IsEmpty()) return 0;
+
+    // Band by band, so that the band stays in the cache while every call paints over it; and each band has the calls
+    // that meet it listed, in their order.
     constexpr int kBand = 16;
-    std::vector<Rows> reach(m_Calls.size());
-    for (size_t i = 0; i < m_Calls.size(); ++i) reach[i] = RowsOf(m_Calls[i], target.Height());
+    const int bands = (region.to - region.from + kBand - 1) / kBand;
+    std::vector<uint32_t> firstOfBand(bands + 1, 0), calls;
+    std::vector<std::pair<int, int>> bandsOf(m_Calls.size(), {0, 0});
+    for (size_t i = 0; i < m_Calls.size(); ++i) {
+        const Region reach = RegionOf(m_Calls[i], target.Width(), target.Height());
+        if (!Meet(reach, region)) continue;
+        bandsOf[i] = {(std::max(reach.from, region.from) - region.from) / kBand,
+                      (std::min(reach.to, region.to) - region.from + kBand - 1) / kBand};
+        for (int band = bandsOf[i].first; band < bandsOf[i].second; ++band) ++firstOfBand[band + 1];
+    }
+    for (int band = 0; band < bands; ++band) firstOfBand[band + 1] += firstOfBand[band];
+    calls.resize(firstOfBand[bands]);
+    std::vector<uint32_t> filled(firstOfBand.begin(), firstOfBand.end() - 1);
+    for (size_t i = 0; i < m_Calls.size(); ++i)
+        for (int band = bandsOf[i].first; band < bandsOf[i].second; ++band)
+            calls[filled[band]++] = static_cast<uint32_t>(i);
 
     // Blended over a fill without alpha, what is painted keeps its alpha at its highest already: only what takes the
     // place of what is there can lower it.
@@ -1484,34 +1713,43 @@ size_t Recording::PaintOnto(Bitmap& target, bool opaque, Rows rows) const {
 
     size_t painted = 0;
     const std::span<Pixel> pixels = target.Pixels();
-    const auto pixelsOf = [&](Rows band) {
-        return pixels.subspan(static_cast<size_t>(target.Height() - band.to) * target.Width(),
-                              static_cast<size_t>(band.to - band.from) * target.Width());
+    const auto forEachRow = [&](const Region& band, const auto& take) {
+        for (int y = band.from; y < band.to; ++y)
+            take(pixels.subspan(static_cast<size_t>(target.Height() - 1 - y) * target.Width() + band.left,
+                                static_cast<size_t>(band.right - band.left)));
     };
-    for (int from = std::max(rows.from, 0), end = std::min(rows.to, target.Height()); from < end; from += kBand) {
-        const Rows band{from, std::min(from + kBand, end)};
-        for (size_t i = 0; i < m_Calls.size(); ++i) {
-            const PaintCall& call = m_Calls[i];
+    for (int band = 0; band < bands; ++band) {
+        const int bottom = region.from + band * kBand;
+        const Region within{region.left, region.right, bottom, std::min(bottom + kBand, region.to)};
+        const std::span<const uint32_t> met(calls.data() + firstOfBand[band], calls.data() + firstOfBand[band + 1]);
+        for (size_t k = 0; k < met.size(); ++k) {
+            const PaintCall& call = m_Calls[met[k]];
             if (call.flags & PaintCall::kClear) {
-                const std::span<Pixel> filled = pixelsOf(band);
-                Fill(filled.data(), filled.size(), Pixel::From(call.corners[0].color));
-                painted += filled.size();
+                const Pixel colour = Pixel::From(call.corners[0].color);
+                forEachRow(within, [&](std::span<Pixel> row) { Fill(row.data(), row.size(), colour); });
+                painted += static_cast<size_t>(within.right - within.left) * (within.to - within.from);
                 continue;
             }
-            if (reach[i].to <= band.from || reach[i].from >= band.to) continue;
             const Brush brush{call.texture, (call.flags & PaintCall::kRepeat) != 0,
                               (call.flags & PaintCall::kReplace) != 0};
-            painted +=
-                Rasterise(call.corners, target,
-                          call.flags & PaintCall::kClipped ? std::optional(call.clip) : std::nullopt, brush, band);
+            const std::optional<Rect> clip = call.flags & PaintCall::kClipped ? std::optional(call.clip) : std::nullopt;
+            if (k + 1 < met.size() && met[k + 1] == met[k] + 1 && AlikeButForCorners(call, m_Calls[met[k] + 1])) {
+                if (const std::optional<size_t> pair =
+                        RasteriseRectangle(call.corners, m_Calls[met[k] + 1].corners, target, clip, brush, within)) {
+                    painted += *pair;
+                    ++k;
+                    continue;
+                }
+            }
+            painted += Rasterise(call.corners, target, clip, brush, within);
         }
-        if (opaque) MakeOpaque(pixelsOf(band));
+        if (opaque) forEachRow(within, [](std::span<Pixel> row) { MakeOpaque(row); });
     }
     return painted;
 }
 
-Rows Recording::RowsDifferentFrom(const Recording& other) const {
-    if (m_Width != other.m_Width || m_Height != other.m_Height) return {0, m_Height};
+Region Recording::RegionDifferentFrom(const Recording& other) const {
+    if (m_Width != other.m_Width || m_Height != other.m_Height) return {0, m_Width, 0, m_Height};
     const auto same = [](const PaintCall& one, const PaintCall& another) {
         return std::memcmp(&one, &another, sizeof(PaintCall)) == 0;
     };
@@ -1519,20 +1757,22 @@ Rows Recording::RowsDifferentFrom(const Recording& other) const {
     const std::span<const PaintCall> mine = m_Calls, theirs = other.m_Calls;
     size_t first = 0;
     while (first < mine.size() && first < theirs.size() && same(mine[first], theirs[first])) ++first;
-    if (first == mine.size() && first == theirs.size()) return {0, 0};
+    if (first == mine.size() && first == theirs.size()) return {0, 0, 0, 0};
     size_t last = 0;
     while (first + last < mine.size() && first + last < theirs.size() &&
            same(mine[mine.size() - 1 - last], theirs[theirs.size() - 1 - last]))
         ++last;
 
-    Rows different{m_Height, 0};
+    Region different{m_Width, 0, m_Height, 0};
     for (const std::span<const PaintCall> calls : {mine, theirs})
         for (const PaintCall& call : calls.subspan(first, calls.size() - first - last)) {
-            const Rows reach = RowsOf(call, m_Height);
-            different = {std::min(different.from, reach.from), std::max(different.to, reach.to)};
+            const Region reach = RegionOf(call, m_Width, m_Height);
+            different = {std::min(different.left, reach.left), std::max(different.right, reach.right),
+                         std::min(different.from, reach.from), std::max(different.to, reach.to)};
         }
-    different = {std::max(different.from, 0), std::min(different.to, m_Height)};
-    return different.from < different.to ? different : Rows{0, 0};
+    different = {std::max(different.left, 0), std::min(different.right, m_Width), std::max(different.from, 0),
+                 std::min(different.to, m_Height)};
+    return different.IsEmpty() ? Region{0, 0, 0, 0} : different;
 }
 
 bool Recording::operator==(const Recording& other) const {
@@ -1582,7 +1822,19 @@ void Painter::Draw(std::span<const Vertex> triangles, const Brush& brush) {
         const Vertex& vertex = triangles[i];
         return Corner{vertex.position.x, vertex.position.y, Vector3(vertex.uv, 1), vertex.color};
     };
-    for (size_t i = 0; i + 2 < triangles.size(); i += 3) Put({corner(i), corner(i + 1), corner(i + 2)}, brush);
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const Triangle t{corner(i), corner(i + 1), corner(i + 2)};
+        // A recording finds the rectangles among its calls when it paints them.
+        if (!m_Recording && i + 5 < triangles.size()) {
+            const Triangle next{corner(i + 3), corner(i + 4), corner(i + 5)};
+            if (const std::optional<size_t> pair = RasteriseRectangle(t, next, *m_Target, m_Clip, brush, {})) {
+                m_Painted += *pair;
+                i += 3;
+                continue;
+            }
+        }
+        Put(t, brush);
+    }
 }
 
 void Painter::Draw(std::span<const Vertex> triangles, const Matrix4& toClip, const Brush& brush) {
