@@ -38,11 +38,44 @@ Pixel Gather(Lanes lanes) {
 using EightPixels = uint32_t __attribute__((vector_size(32)));
 
 /// Sets every pixel of a run to one colour, eight at a time.
-void Fill(Pixel* pixels, size_t count, Pixel color) {
+void FillNarrow(Pixel* pixels, size_t count, Pixel color) {
     const EightPixels eight = EightPixels{} + std::bit_cast<uint32_t>(color);
     size_t i = 0;
     for (; i + 8 <= count; i += 8) std::memcpy(static_cast<void*>(pixels + i), &eight, sizeof eight);
     std::fill(pixels + i, pixels + count, color);
+}
+
+/// Thirty-two pixels at a time, and the last few with the others masked off.
+__attribute__((target("avx2"))) void FillWide(Pixel* pixels, size_t count, Pixel color) {
+    const __m256i eight = _mm256_set1_epi32(std::bit_cast<int>(color));
+    size_t i = 0;
+    for (; i + 32 <= count; i += 32)
+        for (size_t k = 0; k < 32; k += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i + k), eight);
+    for (; i < count; i += 8) {
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(std::min<size_t>(count - i, 8))),
+                                                _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(pixels + i), mask, eight);
+    }
+    _mm256_zeroupper();
+}
+
+/// Sixty-four pixels at a time, in the widest registers, and the last few with the others masked off.
+__attribute__((target("avx512bw,avx512vl"))) void FillWidest(Pixel* pixels, size_t count, Pixel color) {
+    if (count >= 256) {
+        void* at = pixels;
+        size_t left = count;
+        asm volatile("rep stosl" : "+D"(at), "+c"(left) : "a"(std::bit_cast<uint32_t>(color)) : "memory");
+        return;
+    }
+    const __m512i sixteen = _mm512_set1_epi32(std::bit_cast<int>(color));
+    size_t i = 0;
+    for (; i + 64 <= count; i += 64)
+        for (size_t k = 0; k < 64; k += 16) _mm512_storeu_si512(pixels + i + k, sixteen);
+    for (; i < count; i += 16) {
+        const size_t left = count - i;
+        _mm512_mask_storeu_epi32(pixels + i, static_cast<__mmask16>(left >= 16 ? 0xffff : (1u << left) - 1), sixteen);
+    }
+    _mm256_zeroupper();
 }
 
 /// Sets the alpha of every pixel of a run to its highest, eight at a time.
@@ -125,6 +158,32 @@ using FourPixelBytes = uint8_t __attribute__((vector_size(16)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), _mm256_permute4x64_epi64(packed, 0xd8));
 }
 
+/// A mask of the first `count` of eight pixels, for the wide instructions that load and store only those.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i FirstOfEight(int count) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+/// Up to eight pixels, the rest zeros.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i LoadFirst(const Pixel* pixels, __m256i mask) {
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(pixels), mask);
+}
+
+/// StoreEight() of only the pixels of the mask.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void StoreFirst(Pixel* pixels, __m256i mask, __m256i low,
+                                                                              __m256i high) {
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xd8);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(pixels), mask, packed);
+}
+
+/// The low and the high four of eight pixels, in lanes of 16 bits.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i LowFour(__m256i eight) {
+    return _mm256_cvtepu8_epi16(_mm256_castsi256_si128(eight));
+}
+
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i HighFour(__m256i eight) {
+    return _mm256_cvtepu8_epi16(_mm256_extracti128_si256(eight, 1));
+}
+
 /// Over() for four pixels in lanes of 16 bits, as BlendOverRun() works it out.
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i BlendLanes(__m256i from, __m256i to) {
     const __m256i alphas = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,  //
@@ -162,13 +221,23 @@ Routine Chosen(Routine widest, Routine wide, Routine narrow) {
     return Widest() ? widest : Wide() ? wide : narrow;
 }
 
-/// Eight pixels at a time.
+/// Sets every pixel of a run to one colour.
+void Fill(Pixel* pixels, size_t count, Pixel color) {
+    Chosen(&FillWidest, &FillWide, &FillNarrow)(pixels, count, color);
+}
+
+/// Eight pixels at a time, and the last few with the others masked off.
 __attribute__((target("avx2"))) void BlendOverWide(Pixel* below, const Pixel* above, int count) {
     int i = 0;
     for (; i + 8 <= count; i += 8)
         StoreEight(below + i, BlendLanes(LoadFour(below + i), LoadFour(above + i)),
                    BlendLanes(LoadFour(below + i + 4), LoadFour(above + i + 4)));
-    BlendOverRun(below + i, above + i, count - i);
+    if (i < count) {
+        const __m256i mask = FirstOfEight(count - i);
+        const __m256i from = LoadFirst(below + i, mask), to = LoadFirst(above + i, mask);
+        StoreFirst(below + i, mask, BlendLanes(LowFour(from), LowFour(to)), BlendLanes(HighFour(from), HighFour(to)));
+    }
+    _mm256_zeroupper();
 }
 
 /// BlendLanes() for eight pixels, in lanes of 16 bits of the widest registers.
@@ -187,8 +256,25 @@ __attribute__((target("avx2"))) void BlendOverWide(Pixel* below, const Pixel* ab
     return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels)));
 }
 
-/// Sixteen pixels at a time, in the widest registers, where the processor has them.
-__attribute__((target("avx512bw"))) void BlendOverWidest(Pixel* below, const Pixel* above, int count) {
+/// The first `count` of eight pixels, where the processor has the widest registers.
+[[gnu::always_inline]] __attribute__((target("avx512bw,avx512vl"))) inline __mmask8 FirstOf(int count) {
+    return static_cast<__mmask8>(count >= 8 ? 0xff : (1u << count) - 1);
+}
+
+/// Eight pixels of the mask, the rest zeros, in lanes of 16 bits of the widest registers.
+[[gnu::always_inline]] __attribute__((target("avx512bw,avx512vl"))) inline __m512i LoadEight(const Pixel* pixels,
+                                                                                             __mmask8 mask) {
+    return _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi32(mask, pixels));
+}
+
+[[gnu::always_inline]] __attribute__((target("avx512bw,avx512vl"))) inline void StoreEight(Pixel* pixels, __mmask8 mask,
+                                                                                           __m512i lanes) {
+    _mm256_mask_storeu_epi32(pixels, mask, _mm512_cvtepi16_epi8(lanes));
+}
+
+/// Sixteen pixels at a time, in the widest registers, where the processor has them; the last few eight at a time,
+/// with the others masked off.
+__attribute__((target("avx512bw,avx512vl"))) void BlendOverWidest(Pixel* below, const Pixel* above, int count) {
     int i = 0;
     for (; i + 16 <= count; i += 16) {
         const __m512i low = BlendLanes(LoadEight(below + i), LoadEight(above + i));
@@ -196,8 +282,11 @@ __attribute__((target("avx512bw"))) void BlendOverWidest(Pixel* below, const Pix
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(below + i), _mm512_cvtepi16_epi8(low));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(below + i + 8), _mm512_cvtepi16_epi8(high));
     }
+    for (; i < count; i += 8) {
+        const __mmask8 mask = FirstOf(count - i);
+        StoreEight(below + i, mask, BlendLanes(LoadEight(below + i, mask), LoadEight(above + i, mask)));
+    }
     _mm256_zeroupper();
-    if (i < count) BlendOverWide(below + i, above + i, count - i);
 }
 
 void BlendOverNarrow(Pixel* below, const Pixel* above, int count) {
@@ -260,7 +349,14 @@ __attribute__((target("avx2"))) void BlendColourWide(Pixel* pixels, int count, P
                             _mm256_packus_epi16(ColourOverLanes(_mm256_unpacklo_epi8(below, zero), keep, added),
                                                 ColourOverLanes(_mm256_unpackhi_epi8(below, zero), keep, added)));
     }
-    BlendColourRun(pixels + i, count - i, colour);
+    if (i < count) {
+        const __m256i mask = FirstOfEight(count - i);
+        const __m256i below = LoadFirst(pixels + i, mask);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(pixels + i), mask,
+                               _mm256_packus_epi16(ColourOverLanes(_mm256_unpacklo_epi8(below, zero), keep, added),
+                                                   ColourOverLanes(_mm256_unpackhi_epi8(below, zero), keep, added)));
+    }
+    _mm256_zeroupper();
 }
 
 void BlendColourNarrow(Pixel* pixels, int count, Pixel colour) {
@@ -274,7 +370,7 @@ void BlendColourNarrow(Pixel* pixels, int count, Pixel colour) {
 }
 
 /// BlendColourWide() sixteen pixels at a time, in the widest registers, where the processor has them.
-__attribute__((target("avx512bw"))) void BlendColourWidest(Pixel* pixels, int count, Pixel colour) {
+__attribute__((target("avx512bw,avx512vl"))) void BlendColourWidest(Pixel* pixels, int count, Pixel colour) {
     const ColourOver over(colour);
     const __m512i keep = _mm512_set1_epi16(static_cast<int16_t>(over.keep));
     const __m512i added = _mm512_set1_epi64(static_cast<int64_t>(over.added));
@@ -287,8 +383,14 @@ __attribute__((target("avx512bw"))) void BlendColourWidest(Pixel* pixels, int co
                             _mm512_packus_epi16(ColourOverLanes(_mm512_unpacklo_epi8(below, zero), keep, added),
                                                 ColourOverLanes(_mm512_unpackhi_epi8(below, zero), keep, added)));
     }
+    if (i < count) {
+        const auto mask = static_cast<__mmask16>((1u << (count - i)) - 1);
+        const __m512i below = _mm512_maskz_loadu_epi32(mask, pixels + i);
+        _mm512_mask_storeu_epi32(pixels + i, mask,
+                                 _mm512_packus_epi16(ColourOverLanes(_mm512_unpacklo_epi8(below, zero), keep, added),
+                                                     ColourOverLanes(_mm512_unpackhi_epi8(below, zero), keep, added)));
+    }
     _mm256_zeroupper();
-    if (i < count) BlendColourWide(pixels + i, count - i, colour);
 }
 
 /// Over() of one colour on each pixel of a run.
@@ -798,23 +900,34 @@ __attribute__((target("avx2"))) void TintOverWide(Pixel* below, const Pixel* abo
         else
             StoreEight(below + i, BlendLanes(LoadFour(below + i), low), BlendLanes(LoadFour(below + i + 4), high));
     }
-    if (i < count) TintOverNarrow(below + i, above + i, count - i, tint, replace);
+    if (i < count) {
+        const __m256i mask = FirstOfEight(count - i);
+        const __m256i read = LoadFirst(above + i, mask);
+        const __m256i low = TintLanes(LowFour(read), by), high = TintLanes(HighFour(read), by);
+        if (replace) {
+            StoreFirst(below + i, mask, low, high);
+        } else {
+            const __m256i under = LoadFirst(below + i, mask);
+            StoreFirst(below + i, mask, BlendLanes(LowFour(under), low), BlendLanes(HighFour(under), high));
+        }
+    }
+    _mm256_zeroupper();
 }
 
 /// TintOverWide() eight pixels at a time in the widest registers, where the processor has them.
-__attribute__((target("avx512bw"))) void TintOverWidest(Pixel* below, const Pixel* above, int count, Pixel tint,
-                                                        bool replace) {
+__attribute__((target("avx512bw,avx512vl"))) void TintOverWidest(Pixel* below, const Pixel* above, int count,
+                                                                 Pixel tint, bool replace) {
     const __m512i by = _mm512_set1_epi64(
         static_cast<int64_t>(tint.r | tint.g << 16 | uint64_t{tint.b} << 32 | uint64_t{tint.a} << 48));
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m512i scaled = _mm512_add_epi16(_mm512_mullo_epi16(LoadEight(above + i), by), _mm512_set1_epi16(128));
+    // The last few with the others masked off.
+    for (int i = 0; i < count; i += 8) {
+        const __mmask8 mask = FirstOf(count - i);
+        const __m512i scaled =
+            _mm512_add_epi16(_mm512_mullo_epi16(LoadEight(above + i, mask), by), _mm512_set1_epi16(128));
         const __m512i lanes = _mm512_srli_epi16(_mm512_add_epi16(scaled, _mm512_srli_epi16(scaled, 8)), 8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(below + i),
-                            _mm512_cvtepi16_epi8(replace ? lanes : BlendLanes(LoadEight(below + i), lanes)));
+        StoreEight(below + i, mask, replace ? lanes : BlendLanes(LoadEight(below + i, mask), lanes));
     }
     _mm256_zeroupper();
-    if (i < count) TintOverNarrow(below + i, above + i, count - i, tint, replace);
 }
 
 /// TintOverWide() or TintOverWidest() where the processor can, and a plain blend or copy where the tint is white.
@@ -1690,7 +1803,17 @@ size_t Recording::PaintOnto(Bitmap& target, bool opaque, Region region) const {
     std::vector<uint32_t> firstOfBand(bands + 1, 0), calls;
     std::vector<std::pair<int, int>> bandsOf(m_Calls.size(), {0, 0});
     for (size_t i = 0; i < m_Calls.size(); ++i) {
-        const Region reach = RegionOf(m_Calls[i], target.Width(), target.Height());
+        const PaintCall& call = m_Calls[i];
+        // What a triangle may paint lies within a pixel of its corners, and one with a corner that is not finite paints
+        // nothing.
+        if (!(call.flags & PaintCall::kClear)) {
+            const auto [low, high] = std::minmax({call.corners[0].y, call.corners[1].y, call.corners[2].y});
+            const auto [leftmost, rightmost] = std::minmax({call.corners[0].x, call.corners[1].x, call.corners[2].x});
+            if (!(high > region.from - 1 && low < region.to + 1 && rightmost > region.left - 1 &&
+                  leftmost < region.right + 1))
+                continue;
+        }
+        const Region reach = RegionOf(call, target.Width(), target.Height());
         if (!Meet(reach, region)) continue;
         bandsOf[i] = {(std::max(reach.from, region.from) - region.from) / kBand,
                       (std::min(reach.to, region.to) - region.from + kBand - 1) / kBand};
