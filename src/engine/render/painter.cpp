@@ -652,6 +652,29 @@ __attribute__((target("avx512bw"))) int MixRowsWidest(const RowMix& mix, Pixel* 
     return i;
 }
 
+/// MixRowsEnlarged() for a texture made smaller along the row, or enlarged, or turned about: each pixel's texel and
+/// the one after it are read from where they lie, four pixels at a time. Answers how many pixels it made.
+__attribute__((target("avx2"))) int MixRowsApart(const RowMix& mix, Pixel* upperOut, Pixel* lowerOut, int count) {
+    const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
+    int64_t fineX = mix.fineX;
+    int i = 0;
+    for (; i + 4 <= count; i += 4, fineX += 4 * mix.xStep) {
+        std::array<int, 4> columns, shares;
+        for (int k = 0; k < 4; ++k) {
+            const auto place = static_cast<int>((fineX + k * mix.xStep) >> 8);
+            columns[k] = place >> 8;
+            shares[k] = place & 255;
+        }
+        const __m256i across =
+            _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_setr_epi32(shares[0], shares[1], shares[2], shares[3]), spread));
+        const TexelPairs above = TexelsBeside(mix.upper, columns), below = TexelsBeside(mix.lower, columns);
+        StoreFour(upperOut + i, MixLanes(above.left, above.right, across));
+        StoreFour(lowerOut + i, MixLanes(below.left, below.right, across));
+    }
+    _mm256_zeroupper();
+    return i;
+}
+
 /// MixDownWide() eight pixels at a time in the widest registers, where the processor has them.
 __attribute__((target("avx512bw"))) void MixDownWidest(const Pixel* upper, const Pixel* lower, unsigned down,
                                                        Pixel* out, int count) {
@@ -1279,6 +1302,9 @@ private:
             if (Widest()) done = MixRowsWidest(mix, upper, lower, walk.count);
             const RowMix rest{mix.upper, mix.lower, mix.fineX + done * mix.xStep, mix.xStep, mix.down, mix.width};
             done += MixRowsEnlarged(rest, upper + done, lower + done, walk.count - done);
+            walk.fineX += done * walk.xStep;
+        } else if (Mixable(walk)) {
+            done = MixRowsApart(MixOf(walk), upper, lower, walk.count);
             walk.fineX += done * walk.xStep;
         }
         const std::pair<int, int> rows = Neighbours(static_cast<int>(walk.fineY >> 16), m_Height);
