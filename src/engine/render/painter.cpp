@@ -228,10 +228,17 @@ void Fill(Pixel* pixels, size_t count, Pixel color) {
 
 /// Eight pixels at a time, and the last few with the others masked off.
 __attribute__((target("avx2"))) void BlendOverWide(Pixel* below, const Pixel* above, int count) {
+    const __m256i zero = _mm256_setzero_si256();
     int i = 0;
-    for (; i + 8 <= count; i += 8)
-        StoreEight(below + i, BlendLanes(LoadFour(below + i), LoadFour(above + i)),
-                   BlendLanes(LoadFour(below + i + 4), LoadFour(above + i + 4)));
+    for (; i + 8 <= count; i += 8) {
+        // Unpacked and packed again within each half, so the pixels come back in their order.
+        const __m256i from = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(below + i));
+        const __m256i to = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(above + i));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(below + i),
+            _mm256_packus_epi16(BlendLanes(_mm256_unpacklo_epi8(from, zero), _mm256_unpacklo_epi8(to, zero)),
+                                BlendLanes(_mm256_unpackhi_epi8(from, zero), _mm256_unpackhi_epi8(to, zero))));
+    }
     if (i < count) {
         const __m256i mask = FirstOfEight(count - i);
         const __m256i from = LoadFirst(below + i, mask), to = LoadFirst(above + i, mask);
