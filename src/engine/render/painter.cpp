@@ -9,7 +9,9 @@
 #include <stdexcept>
 
 #include <fmt/core.h>
+#ifdef __x86_64__
 #include <immintrin.h>
+#endif
 
 #include "engine/number_guards.h"
 
@@ -45,6 +47,7 @@ void FillNarrow(Pixel* pixels, size_t count, Pixel color) {
     std::fill(pixels + i, pixels + count, color);
 }
 
+#ifdef __x86_64__
 /// Thirty-two pixels at a time, and the last few with the others masked off.
 __attribute__((target("avx2"))) void FillWide(Pixel* pixels, size_t count, Pixel color) {
     const __m256i eight = _mm256_set1_epi32(std::bit_cast<int>(color));
@@ -77,6 +80,7 @@ __attribute__((target("avx512bw,avx512vl"))) void FillWidest(Pixel* pixels, size
     }
     _mm256_zeroupper();
 }
+#endif
 
 /// Sets the alpha of every pixel of a run to its highest, eight at a time.
 void MakeOpaque(std::span<Pixel> pixels) {
@@ -137,6 +141,7 @@ using FourPixelBytes = uint8_t __attribute__((vector_size(16)));
     for (; i < count; ++i) below[i] = Over(below[i], above[i]);
 }
 
+#ifdef __x86_64__
 /// `from * (256 - share) + to * share`, rounded, in lanes of 16 bits, as `from * 256 + (to - from) * share`: in
 /// those lanes the two come to the same, since neither ever reaches 65536.
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i MixLanes(__m256i from, __m256i to,
@@ -198,6 +203,7 @@ using FourPixelBytes = uint8_t __attribute__((vector_size(16)));
     const __m256i scaled = _mm256_add_epi16(_mm256_mullo_epi16(pixels, tint), _mm256_set1_epi16(128));
     return _mm256_srli_epi16(_mm256_add_epi16(scaled, _mm256_srli_epi16(scaled, 8)), 8);
 }
+#endif
 
 /// The width in use, from the first call that paints on.
 std::atomic<int> g_Width = -1;
@@ -223,9 +229,14 @@ Routine Chosen(Routine widest, Routine wide, Routine narrow) {
 
 /// Sets every pixel of a run to one colour.
 void Fill(Pixel* pixels, size_t count, Pixel color) {
+#ifdef __x86_64__
     Chosen(&FillWidest, &FillWide, &FillNarrow)(pixels, count, color);
+#else
+    FillNarrow(pixels, count, color);
+#endif
 }
 
+#ifdef __x86_64__
 /// Eight pixels at a time, and the last few with the others masked off.
 __attribute__((target("avx2"))) void BlendOverWide(Pixel* below, const Pixel* above, int count) {
     const __m256i zero = _mm256_setzero_si256();
@@ -295,13 +306,18 @@ __attribute__((target("avx512bw,avx512vl"))) void BlendOverWidest(Pixel* below, 
     }
     _mm256_zeroupper();
 }
+#endif
 
 void BlendOverNarrow(Pixel* below, const Pixel* above, int count) {
     BlendOverRun(below, above, count);
 }
 
 void BlendOver(Pixel* below, const Pixel* above, int count) {
+#ifdef __x86_64__
     Chosen(&BlendOverWidest, &BlendOverWide, &BlendOverNarrow)(below, above, count);
+#else
+    BlendOverNarrow(below, above, count);
+#endif
 }
 
 /// What Over() adds of a colour to each lane of a pixel below, rounding included, in lanes of 16 bits in the order of
@@ -335,6 +351,7 @@ struct ColourOver {
     for (; i < count; ++i) pixels[i] = Over(pixels[i], colour);
 }
 
+#ifdef __x86_64__
 /// BlendColourRun() for four pixels in lanes of 16 bits.
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i ColourOverLanes(__m256i below, __m256i keep,
                                                                                       __m256i added) {
@@ -365,11 +382,13 @@ __attribute__((target("avx2"))) void BlendColourWide(Pixel* pixels, int count, P
     }
     _mm256_zeroupper();
 }
+#endif
 
 void BlendColourNarrow(Pixel* pixels, int count, Pixel colour) {
     BlendColourRun(pixels, count, colour);
 }
 
+#ifdef __x86_64__
 /// ColourOverLanes() for eight pixels, in the widest registers.
 [[gnu::always_inline]] __attribute__((target("avx512bw"))) inline __m512i ColourOverLanes(__m512i below, __m512i keep,
                                                                                           __m512i added) {
@@ -399,10 +418,15 @@ __attribute__((target("avx512bw,avx512vl"))) void BlendColourWidest(Pixel* pixel
     }
     _mm256_zeroupper();
 }
+#endif
 
 /// Over() of one colour on each pixel of a run.
 void BlendColour(Pixel* pixels, int count, Pixel colour) {
+#ifdef __x86_64__
     Chosen(&BlendColourWidest, &BlendColourWide, &BlendColourNarrow)(pixels, count, colour);
+#else
+    BlendColourNarrow(pixels, count, colour);
+#endif
 }
 
 /// Multiply() for each pixel of a run, two pixels at once.
@@ -463,6 +487,7 @@ void MixAlongNarrow(const RowMix& mix, Pixel* out, int count) {
     }
 }
 
+#ifdef __x86_64__
 /// The texel in each of four columns of a row, and the texel after each, in lanes of 16 bits.
 struct TexelPairs {
     __m256i left, right;
@@ -704,9 +729,14 @@ __attribute__((target("avx512bw"))) void MixDownWidest(const Pixel* upper, const
 __attribute__((target("avx2"))) void MixAlongChosen(const RowMix& mix, Pixel* out, int count) {
     MixAlongAnyWide(mix, out, count);
 }
+#endif
 
 void MixAlong(const RowMix& mix, Pixel* out, int count) {
+#ifdef __x86_64__
     (Wide() ? &MixAlongChosen : &MixAlongNarrow)(mix, out, count);
+#else
+    MixAlongNarrow(mix, out, count);
+#endif
 }
 
 /// Pixels along a line across a texture that is not smooth, each the texel nearest its place as Sampler::At() finds
@@ -735,6 +765,7 @@ void PickAlongNarrow(const NearestPicks& picks, Pixel* out, int count) {
     }
 }
 
+#ifdef __x86_64__
 /// Of eight places a step apart from `fine`, in 65536ths of a texel along one side of the texture, how many texels on
 /// from that of the first each one's texel is.
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i NearestOffsets(int64_t fine, __m256i steps) {
@@ -786,9 +817,14 @@ void PickAlongNarrow(const NearestPicks& picks, Pixel* out, int count) {
 __attribute__((target("avx2"))) void PickAlongWide(const NearestPicks& picks, Pixel* out, int count) {
     PickAlongAnyWide(picks, out, count);
 }
+#endif
 
 void PickAlong(const NearestPicks& picks, Pixel* out, int count) {
+#ifdef __x86_64__
     (Wide() ? &PickAlongWide : &PickAlongNarrow)(picks, out, count);
+#else
+    PickAlongNarrow(picks, out, count);
+#endif
 }
 
 /// How many pixels of a row are made in one go. Perspective is exact at both ends of such a run, and even in between.
@@ -808,6 +844,7 @@ struct PlacesAlong {
     float across, down;
 };
 
+#ifdef __x86_64__
 /// Sampler::Subpixel() for eight coordinates along a side of `size` 256ths of a texel.
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i SubpixelsOfEight(__m256 coordinates, float size) {
     const __m256 scaled = _mm256_add_ps(_mm256_mul_ps(coordinates, _mm256_set1_ps(size)), _mm256_set1_ps(0.5f));
@@ -901,6 +938,7 @@ __attribute__((target("avx512bw"))) void PlacesWidest(const PlacesAlong& places,
     }
     _mm256_zeroupper();
 }
+#endif
 
 /// What Multiply() by the tint and then Over() make of a run, or with `replace`, Multiply() alone.
 void TintOverNarrow(Pixel* below, const Pixel* above, int count, Pixel tint, bool replace) {
@@ -917,6 +955,7 @@ void TintOverNarrow(Pixel* below, const Pixel* above, int count, Pixel tint, boo
     }
 }
 
+#ifdef __x86_64__
 /// Eight pixels at a time, in one pass.
 __attribute__((target("avx2"))) void TintOverWide(Pixel* below, const Pixel* above, int count, Pixel tint,
                                                   bool replace) {
@@ -959,11 +998,16 @@ __attribute__((target("avx512bw,avx512vl"))) void TintOverWidest(Pixel* below, c
     }
     _mm256_zeroupper();
 }
+#endif
 
 /// TintOverWide() or TintOverWidest() where the processor can, and a plain blend or copy where the tint is white.
 void TintOver(Pixel* below, const Pixel* above, int count, Pixel tint, bool replace) {
     if (tint == kWhite) return replace ? void(std::copy_n(above, count, below)) : BlendOver(below, above, count);
+#ifdef __x86_64__
     Chosen(&TintOverWidest, &TintOverWide, &TintOverNarrow)(below, above, count, tint, replace);
+#else
+    TintOverNarrow(below, above, count, tint, replace);
+#endif
 }
 
 /// Rounded down, whatever the signs.
@@ -1041,6 +1085,7 @@ public:
         return EachAlone(run, walk);
     }
 
+#ifdef __x86_64__
     /// Read() for each run of `count` pixels, a run of kRun after another and the last perhaps shorter, from where
     /// each falls, with the wide routines where the processor has them: in one go, and not a call for each run.
     __attribute__((target("avx2"))) void ReadRunsWide(const Reach* reaches, Pixel* out, int count) const {
@@ -1192,6 +1237,7 @@ public:
         }
         _mm256_zeroupper();
     }
+#endif
 
     /// Texels of one row, from a column on, that pixels read one after another. Beyond its last texel, a texture that
     /// repeats starts the row again.
@@ -1225,8 +1271,12 @@ public:
         return RowAt(column * 256, row * 256, length);
     }
 
-    int Width() const { return m_Width; }
-    int Height() const { return m_Height; }
+    int Width() const {
+        return m_Width;
+    }
+    int Height() const {
+        return m_Height;
+    }
 
 private:
     Reach ReachOf(const Vector2& first, const Vector2& last) const {
@@ -1299,6 +1349,7 @@ private:
         return run.data();
     }
 
+#ifdef __x86_64__
     /// For each pixel of a run, the two rows of texels around its place, each mixed along as At() mixes it, but not
     /// yet mixed between them.
     __attribute__((target("avx2"))) void MixRows(Walk walk, Pixel* upper, Pixel* lower) const {
@@ -1324,6 +1375,7 @@ private:
             lower[done] = Gather(Mix(Spread(below[columns.first]), Spread(below[columns.second]), x & 255));
         }
     }
+#endif
 
     /// Whether PickAlong() finds the texels that At() would, where the texture is not smooth: where it repeats, only
     /// if the run stays within one period.
@@ -1382,7 +1434,9 @@ private:
         return {wrapped, wrapped + 1 < size ? wrapped + 1 : 0};
     }
 
-    const Pixel* Row(int index) const { return m_Pixels + static_cast<size_t>(index) * m_Width; }
+    const Pixel* Row(int index) const {
+        return m_Pixels + static_cast<size_t>(index) * m_Width;
+    }
 
     const Pixel* m_Pixels;
     int m_Width;
@@ -1514,7 +1568,7 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
     std::array<Pixel, kBlended> texels;
     static thread_local KeptRows kept;
     kept.kept = false;
-    const auto blend = [&](Pixel* pixels, const Pixel* read, int count, int left, int y) {
+    [[maybe_unused]] const auto blend = [&](Pixel* pixels, const Pixel* read, int count, int left, int y) {
         if (even) return TintOver(pixels, read, count, tint, replace);
         for (int start = 0; start < count; start += kBlended) {
             const int piece = std::min(count - start, kBlended);
@@ -1535,6 +1589,7 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
         }
         // Otherwise where each run's ends fall is worked out together for all the runs of the span, where the
         // processor can.
+#ifdef __x86_64__
         const bool together = sampler && !row && flat && count > kRun && Wide();
         if (together) {
             const int last = 2 * ((count + kRun - 1) / kRun) - 1;
@@ -1549,15 +1604,20 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
                             [&](int down) { return down == kept.down[0]; }))
                 return blend(pixels, sampler->ReadAlongRow(kept, kept.down[0], left, count), count, left, y);
         }
+#else
+        constexpr bool together = false;
+#endif
         // Runs are read into a piece of the span, which is then blended in one go.
         for (int start = 0; start < count; start += kBlended) {
             const int piece = std::min(count - start, kBlended);
             if (together) {
+#ifdef __x86_64__
                 std::array<Sampler::Reach, kBlended / kRun> reaches;
                 for (int i = 0, end = 2 * start / kRun; i < (piece + kRun - 1) / kRun; ++i, end += 2)
                     reaches[i] = {kept.across[end], kept.down[end], kept.across[end + 1] - kept.across[end],
                                   kept.down[end + 1] - kept.down[end]};
                 sampler->ReadRunsWide(reaches.data(), texels.data(), piece);
+#endif
                 if (!even)
                     for (int i = 0; i < piece; ++i)
                         texels[i] = Multiply(texels[i], Pixel::From(colors.At(left + start + i, y)));
@@ -1755,9 +1815,11 @@ std::string_view NameOf(PainterWidth width) {
 
 std::vector<PainterWidth> PainterWidths() {
     std::vector<PainterWidth> widths{PainterWidth::Scalar};
+#ifdef __x86_64__
     if (__builtin_cpu_supports("avx2")) widths.push_back(PainterWidth::Avx2);
     if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
         widths.push_back(PainterWidth::Avx512);
+#endif
     return widths;
 }
 
