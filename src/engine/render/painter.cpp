@@ -62,7 +62,8 @@ __attribute__((target("avx2"))) void FillWide(Pixel* pixels, size_t count, Pixel
     _mm256_zeroupper();
 }
 
-/// Sixty-four pixels at a time, in the widest registers, and the last few with the others masked off.
+/// Sixty-four pixels at a time, in the widest registers, and the last few with the others masked off. A long run is
+/// filled by the processor's own string store, which took half the time of the stores of a cleared screen.
 __attribute__((target("avx512bw,avx512vl"))) void FillWidest(Pixel* pixels, size_t count, Pixel color) {
     if (count >= 256) {
         void* at = pixels;
