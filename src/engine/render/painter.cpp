@@ -48,8 +48,18 @@ void FillNarrow(Pixel* pixels, size_t count, Pixel color) {
 }
 
 #ifdef __x86_64__
+/// From how many pixels on a run is filled by the processor's string store, which took half the time of the wide
+/// stores to clear the screen.
+constexpr size_t kStringFill = 256;
+
+void FillByString(Pixel* pixels, size_t count, Pixel color) {
+    void* at = pixels;
+    asm volatile("rep stosl" : "+D"(at), "+c"(count) : "a"(std::bit_cast<uint32_t>(color)) : "memory");
+}
+
 /// Thirty-two pixels at a time, and the last few with the others masked off.
 __attribute__((target("avx2"))) void FillWide(Pixel* pixels, size_t count, Pixel color) {
+    if (count >= kStringFill) return FillByString(pixels, count, color);
     const __m256i eight = _mm256_set1_epi32(std::bit_cast<int>(color));
     size_t i = 0;
     for (; i + 32 <= count; i += 32)
@@ -62,15 +72,9 @@ __attribute__((target("avx2"))) void FillWide(Pixel* pixels, size_t count, Pixel
     _mm256_zeroupper();
 }
 
-/// Sixty-four pixels at a time, in the widest registers, and the last few with the others masked off. A long run is
-/// filled by the processor's own string store, which took half the time of the stores of a cleared screen.
+/// Sixty-four pixels at a time, in the widest registers, and the last few with the others masked off.
 __attribute__((target("avx512bw,avx512vl"))) void FillWidest(Pixel* pixels, size_t count, Pixel color) {
-    if (count >= 256) {
-        void* at = pixels;
-        size_t left = count;
-        asm volatile("rep stosl" : "+D"(at), "+c"(left) : "a"(std::bit_cast<uint32_t>(color)) : "memory");
-        return;
-    }
+    if (count >= kStringFill) return FillByString(pixels, count, color);
     const __m512i sixteen = _mm512_set1_epi32(std::bit_cast<int>(color));
     size_t i = 0;
     for (; i + 64 <= count; i += 64)
