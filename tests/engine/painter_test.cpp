@@ -463,15 +463,25 @@ TEST_F(QuadScenes, ARegionIsPaintedAsInTheWholePictureAndNothingOutsideIt) {
 
 TEST_F(QuadScenes, EveryWidthPaintsWhatTheScalarReferencePaints) {
     const Recording recording = Recorded(9);
-    Bitmap reference = Noise(160, 120, 3);
+    // And rows long enough to be filled otherwise than in registers.
+    Recording rows;
+    rows.Restart(700, 30);
+    Painter painter(rows);
+    painter.Clear({0.2f, 0.3f, 0.4f, 1});
+    painter.DrawRect({3, 2, 690.5f, 20}, {0.9f, 0.1f, 0.5f, 1});
+    painter.DrawRect({1, 5, 600, 10}, {0.9f, 0.1f, 0.5f, 0.3f});
+    Bitmap reference = Noise(160, 120, 3), longReference(700, 30);
     detail::PaintWith(PainterWidth::Scalar);
     recording.PaintOnto(reference);
+    rows.PaintOnto(longReference);
     const Bitmap triangles = ByTriangles(9);
     for (const PainterWidth width : PainterWidths()) {
         detail::PaintWith(width);
-        Bitmap painted = Noise(160, 120, 3);
+        Bitmap painted = Noise(160, 120, 3), longPainted(700, 30);
         recording.PaintOnto(painted);
+        rows.PaintOnto(longPainted);
         EXPECT_TRUE(painted == reference) << NameOf(width);
+        EXPECT_TRUE(longPainted == longReference) << NameOf(width);
         EXPECT_TRUE(ByTriangles(9) == triangles) << NameOf(width);
     }
     detail::PaintWith(ChosenPainterWidth());
