@@ -357,6 +357,205 @@ Rows BesideLayers() {
     };
 }
 
+/// A quad of a scene: where it reads in its texture and where it goes on the screen, both in pixels from the top left.
+struct Quad {
+    engine::Rect from, to;
+};
+
+/// The sprites that a busy screen shows: a thousand of five sizes from a 1024x1024 atlas, each `scale` times its size.
+std::vector<Quad> ThousandSprites(float scale) {
+    std::vector<Quad> sprites;
+    for (int i = 0; i < 1000; ++i) {
+        const auto side = static_cast<float>(32 + 8 * (i % 5));
+        sprites.push_back(
+            {{static_cast<float>(67 * i % 960), static_cast<float>(131 * i % 960), side, side},
+             {static_cast<float>(397 * i % 1016), static_cast<float>(211 * i % 1856), side * scale, side * scale}});
+    }
+    return sprites;
+}
+
+/// Nine quads for each of twenty panels of 300x200 from a 48x48 texture with borders of 16: the corners at their own
+/// size, the edges and the centre stretched.
+std::vector<Quad> TwentyPanels() {
+    constexpr float kBorder = 16, kSide = 48, kWidth = 300, kHeight = 200;
+    const std::array<std::pair<float, float>, 3> across{
+        {{0, kBorder}, {kBorder, kWidth - 2 * kBorder}, {kWidth - kBorder, kBorder}}};
+    const std::array<std::pair<float, float>, 3> down{
+        {{0, kBorder}, {kBorder, kHeight - 2 * kBorder}, {kHeight - kBorder, kBorder}}};
+    const std::array<float, 3> texels{0, kBorder, kSide - kBorder};
+    std::vector<Quad> quads;
+    for (int i = 0; i < 20; ++i) {
+        const float x = 40 + 340 * static_cast<float>(i % 3), y = 60 + 270 * static_cast<float>(i / 3);
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                quads.push_back(
+                    {{texels[column], texels[row], kBorder, kBorder},
+                     {x + across[column].first, y + down[row].first, across[column].second, down[row].second}});
+    }
+    return quads;
+}
+
+/// The painter's place and texture coordinates of a quad.
+void DrawQuad(engine::Painter& painter, const Quad& quad, const engine::Texture& texture, const engine::Color& tint) {
+    const auto width = static_cast<float>(texture.Width()), height = static_cast<float>(texture.Height());
+    painter.DrawRect({quad.to.x, kHeight - quad.to.y - quad.to.height, quad.to.width, quad.to.height}, tint, {&texture},
+                     {quad.from.x / width, 1 - (quad.from.y + quad.from.height) / height, quad.from.width / width,
+                      quad.from.height / height});
+}
+
+/// pixman drawing a quad from `source` through `mask`, scaled as the quad is: a transform of its own for each quad that
+/// is scaled.
+void CompositeQuad(pixman_image_t* source, pixman_image_t* mask, pixman_image_t* target, const Quad& quad) {
+    const engine::Rect& to = quad.to;
+    const bool scaled = quad.from.width != to.width || quad.from.height != to.height;
+    if (scaled) {
+        pixman_transform_t transform;
+        pixman_transform_init_identity(&transform);
+        transform.matrix[0][0] = pixman_double_to_fixed(quad.from.width / double{to.width});
+        transform.matrix[1][1] = pixman_double_to_fixed(quad.from.height / double{to.height});
+        transform.matrix[0][2] = pixman_double_to_fixed(quad.from.x);
+        transform.matrix[1][2] = pixman_double_to_fixed(quad.from.y);
+        pixman_image_set_transform(source, &transform);
+    }
+    const auto whole = [](float value) { return static_cast<int>(value); };
+    const int fromX = scaled ? 0 : whole(quad.from.x), fromY = scaled ? 0 : whole(quad.from.y);
+    pixman_image_composite32(PIXMAN_OP_OVER, mask ? mask : source, mask ? source : nullptr, target, mask ? 0 : fromX,
+                             mask ? 0 : fromY, fromX, fromY, whole(to.x), whole(to.y), whole(to.width),
+                             whole(to.height));
+    if (scaled) pixman_image_set_transform(source, nullptr);
+}
+
+/// Quads of one texture, drawn by the painter and by pixman in the same run.
+Row QuadsBesidePixman(std::string what, const Bitmap& picture, bool smooth, const std::vector<Quad>& quads) {
+    test::TestEngine engine;
+    const engine::Handle<engine::Texture> texture = engine::Create<engine::Texture>(Bitmap(picture));
+    texture->SetSmooth(smooth);
+    const PixmanPicture theirs(picture);
+    pixman_image_set_filter(theirs.Image(), smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+    pixman_image_set_repeat(theirs.Image(), PIXMAN_REPEAT_PAD);
+    return BesidePixman(
+        std::move(what), PIXMAN_a8b8g8r8,
+        [&](engine::Painter& painter) {
+            for (const Quad& quad : quads) DrawQuad(painter, quad, *texture, engine::Color::White());
+        },
+        [&](pixman_image_t* target) {
+            for (const Quad& quad : quads) CompositeQuad(theirs.Image(), nullptr, target, quad);
+        });
+}
+
+/// Tinted glyphs from a texture of coverage; pixman draws each as a plain colour through a mask of that coverage.
+Row GlyphsBesidePixman() {
+    test::TestEngine engine;
+    const Bitmap pattern = Varied(256, 256);
+    Bitmap coverage(256, 256);
+    PixmanPicture mask(256, 256, PIXMAN_a8);
+    auto* const alphas = reinterpret_cast<uint8_t*>(pixman_image_get_data(mask.Image()));
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const uint8_t alpha = pattern.Pixels()[static_cast<size_t>(y) * 256 + x].a;
+            coverage.Pixels()[static_cast<size_t>(y) * 256 + x] = {255, 255, 255, alpha};
+            alphas[y * pixman_image_get_stride(mask.Image()) + x] = alpha;
+        }
+    const engine::Handle<engine::Texture> texture = engine::Create<engine::Texture>(std::move(coverage));
+    texture->SetSmooth(false);
+    std::vector<Quad> glyphs;
+    for (int i = 0; i < 200; ++i)
+        glyphs.push_back({{static_cast<float>(16 * (i % 16)), static_cast<float>(16 * (i / 16 % 16)), 12, 16},
+                          {static_cast<float>(60 + 24 * (i % 40)), static_cast<float>(200 + 40 * (i / 40)), 12, 16}});
+    const engine::Color tint{0.9f, 0.8f, 0.2f, 1};
+    pixman_image_t* const colour = PixmanColour(tint);
+    Row row = BesidePixman(
+        "two hundred glyphs / pixman", PIXMAN_a8b8g8r8,
+        [&](engine::Painter& painter) {
+            for (const Quad& glyph : glyphs) DrawQuad(painter, glyph, *texture, tint);
+        },
+        [&](pixman_image_t* target) {
+            for (const Quad& glyph : glyphs) CompositeQuad(mask.Image(), colour, target, glyph);
+        });
+    pixman_image_unref(colour);
+    return row;
+}
+
+/// The thousand sprites, with a translucent square over them whose colour changes each frame: the painter records each
+/// frame and repaints what differs from the last, as the display does; pixman repaints the square alone, with the
+/// sprites that meet it.
+Row ChangedSquareBesidePixman() {
+    test::TestEngine engine;
+    const Bitmap atlas = Varied(1024, 1024);
+    const engine::Handle<engine::Texture> texture = engine::Create<engine::Texture>(Bitmap(atlas));
+    const PixmanPicture theirs(atlas);
+    pixman_image_set_filter(theirs.Image(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(theirs.Image(), PIXMAN_REPEAT_PAD);
+    const std::vector<Quad> sprites = ThousandSprites(1);
+    constexpr engine::Rect kSquare{490, 910, 100, 100};
+    const auto colourOf = [](int frame) { return engine::Color{0.2f, 0.5f, frame % 2 ? 0.9f : 0.1f, 0.6f}; };
+
+    Bitmap picture(kWidth, kHeight);
+    engine::Recording shown, screen;
+    const auto record = [&](engine::Recording& recording, int frame) {
+        recording.Restart(kWidth, kHeight);
+        engine::Painter painter(recording);
+        painter.Clear(engine::Color::Black());
+        for (const Quad& sprite : sprites) DrawQuad(painter, sprite, *texture, engine::Color::White());
+        painter.DrawRect({kSquare.x, kHeight - kSquare.y - kSquare.height, kSquare.width, kSquare.height},
+                         colourOf(frame));
+    };
+    record(shown, 0);
+    shown.PaintOnto(picture, true);
+
+    const PixmanPicture target(kWidth, kHeight, PIXMAN_a8b8g8r8);
+    pixman_image_t* const black = PixmanColour(engine::Color::Black());
+    std::array<pixman_image_t*, 2> colours{PixmanColour(colourOf(0)), PixmanColour(colourOf(1))};
+    const auto meets = [&](const engine::Rect& place) {
+        return place.x < kSquare.Max().x && kSquare.x < place.Max().x && place.y < kSquare.Max().y &&
+               kSquare.y < place.Max().y;
+    };
+    constexpr int kFrames = 50;
+    int frame = 0;
+    const auto [subject, baseline] = Race(
+        7,
+        [&] {
+            for (int i = 0; i < kFrames; ++i) {
+                record(screen, ++frame);
+                const engine::PixelRegion changed = screen.RegionDifferentFrom(shown);
+                if (!changed.IsEmpty()) screen.PaintOnto(picture, true, changed);
+                std::swap(screen, shown);
+            }
+        },
+        [&] {
+            pixman_image_set_clip_region32(target.Image(), nullptr);
+            pixman_region32_t square;
+            pixman_region32_init_rect(&square, 490, 910, 100, 100);
+            pixman_image_set_clip_region32(target.Image(), &square);
+            for (int i = 0; i < kFrames; ++i) {
+                pixman_image_composite32(PIXMAN_OP_SRC, black, nullptr, target.Image(), 0, 0, 0, 0, 490, 910, 100, 100);
+                for (const Quad& sprite : sprites)
+                    if (meets(sprite.to)) CompositeQuad(theirs.Image(), nullptr, target.Image(), sprite);
+                pixman_image_composite32(PIXMAN_OP_OVER, colours[i % 2], nullptr, target.Image(), 0, 0, 0, 0, 490, 910,
+                                         100, 100);
+            }
+            pixman_image_set_clip_region32(target.Image(), nullptr);
+            pixman_region32_fini(&square);
+        });
+    pixman_image_unref(black);
+    for (pixman_image_t* colour : colours) pixman_image_unref(colour);
+    return {"one changed square of 100x100 / pixman", "us", subject * 1e6 / kFrames, baseline * 1e6 / kFrames, 1};
+}
+
+/// What a real UI draws: many small quads, text, panels, a background, and a change in a corner of the screen.
+Rows BesideScenes() {
+    const Bitmap atlas = Varied(1024, 1024);
+    return {
+        QuadsBesidePixman("a thousand sprites at 1:1 / pixman", atlas, true, ThousandSprites(1)),
+        QuadsBesidePixman("a thousand sprites at 1.5x, smooth / pixman", atlas, true, ThousandSprites(1.5f)),
+        GlyphsBesidePixman(),
+        QuadsBesidePixman("twenty nine-slice panels / pixman", Varied(48, 48), true, TwentyPanels()),
+        QuadsBesidePixman("a background downscaled from 2160x3840 / pixman", Varied(2160, 3840), true,
+                          {{{0, 0, 2160, 3840}, {0, 0, kWidth, kHeight}}}),
+        ChangedSquareBesidePixman(),
+    };
+}
+
 }  // namespace
 
 Rows Painting() {
@@ -364,7 +563,9 @@ Rows Painting() {
 }
 
 Rows PaintingBesidePixman() {
-    return BesideLayers();
+    Rows rows = BesideLayers();
+    for (Row& row : BesideScenes()) rows.push_back(std::move(row));
+    return rows;
 }
 
 }  // namespace adit::bench

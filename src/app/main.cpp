@@ -24,6 +24,7 @@
 #include "device/system_info.h"
 #include "engine/render/display.h"
 #include "engine/render/input.h"
+#include "engine/render/painter.h"
 #include "engine/render/window.h"
 
 namespace adit::app {
@@ -130,6 +131,7 @@ Ending Run(const CommandLine& line) {
         base::Log::Error("cannot start: {}", failure.what());
         return {kCannotStart};
     }
+    base::Log::Info("painting in registers of the width {}", engine::NameOf(engine::ChosenPainterWidth()));
     // The editor shows the script errors that the game goes on after; elsewhere only the log has them.
     std::optional<ScriptErrorBar> errorBar;
     if (line.build == engine::BuildKind::Editor) errorBar.emplace();
@@ -175,6 +177,12 @@ int main(int count, char** arguments) {
     using namespace adit::app;
     const auto parsed = CommandLine::Parse(count, arguments);
     if (const auto* status = std::get_if<ExitStatus>(&parsed)) return *status;
+    try {
+        adit::engine::ChosenPainterWidth();
+    } catch (const std::runtime_error& mistake) {
+        std::fprintf(stderr, "%s\n", mistake.what());
+        return kUsage;
+    }
     HandleSignals();
     AllowManyOpenFiles();
     QuietenTheSoundStack(std::get<CommandLine>(parsed));

@@ -54,6 +54,18 @@ TEST(CommandLine, ASetOfNoSettingIsStatusTwoAndNamesTheNearestOne) {
     EXPECT_EQ(known.Wait(), kMaxFramesReached) << known.Output();
 }
 
+TEST(CommandLine, APainterWidthThatTheProcessorLacksIsStatusTwoAndTheLogNamesTheOneInUse) {
+    const test::UpdateRig rig;
+    for (const std::string width : {"wide", "neon"}) {
+        Process adit(With({"env", "ADIT_PAINTER_WIDTH=" + width}, rig.Command()));
+        EXPECT_EQ(adit.Wait(), kUsage) << width;
+        EXPECT_THAT(adit.Output(), AllOf(HasSubstr("ADIT_PAINTER_WIDTH is " + width), HasSubstr("scalar")));
+    }
+    Process scalar(With(With({"env", "ADIT_PAINTER_WIDTH=scalar"}, rig.Command()), {"--max-frames", "1"}));
+    EXPECT_EQ(scalar.Wait(), kMaxFramesReached) << scalar.Output();
+    EXPECT_THAT(scalar.Output(), HasSubstr("painting in registers of the width scalar"));
+}
+
 TEST(CommandLine, WhatKeepsTheGameFromStartingIsOneLineThatNamesIt) {
     const test::UpdateRig rig;
     const std::filesystem::path package = rig.Command()[1];

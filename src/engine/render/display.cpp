@@ -35,10 +35,11 @@ const Bitmap& Display::Draw() {
         if (camera && camera->IsActiveAndEnabled()) camera->Render();
     Overlays.RaiseGuarded(painter);
 
-    const PixelRows changed = m_Stale ? PixelRows() : m_Screen.RowsDifferentFrom(m_Shown);
-    if (changed.from < changed.to) {
+    const PixelRegion changed = m_Stale ? PixelRegion() : m_Screen.RegionDifferentFrom(m_Shown);
+    if (!changed.IsEmpty()) {
         if (m_Stood)
-            base::Log::Error("a picture was taken to stand, but rows {} to {} of it changed", changed.from, changed.to);
+            base::Log::Error("a picture was taken to stand, but columns {} to {} of rows {} to {} of it changed",
+                             changed.left, changed.right, changed.from, changed.to);
         m_PaintedPixels += m_Screen.PaintOnto(picture, true, changed);
         ++m_PictureVersion;
     }

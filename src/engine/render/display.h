@@ -15,8 +15,8 @@ class Material;
 /// Makes the picture on the screen. A window asks for one each frame; with no window nothing is drawn until a
 /// screenshot or a test asks.
 ///
-/// What is drawn is recorded first. Of the screen only the rows in which it differs from the last picture are painted,
-/// and a render texture is painted only when it would not come out as it is.
+/// What is drawn is recorded first. Of the screen only the rectangle in which it differs from the last picture is
+/// painted, and a render texture is painted only when it would not come out as it is.
 ///
 /// A picture drawn only from what can be checked cheaply (the scene's revision, which also counts what is drawn into a
 /// texture and how a texture is sampled; the cameras' settings; and what the sources drew from) stands as long as none

@@ -1,10 +1,14 @@
 #include "engine/render/painter.h"
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
+#include <fmt/core.h>
 #ifdef __x86_64__
 #include <immintrin.h>
 #endif
@@ -36,12 +40,52 @@ Pixel Gather(Lanes lanes) {
 using EightPixels = uint32_t __attribute__((vector_size(32)));
 
 /// Sets every pixel of a run to one colour, eight at a time.
-void Fill(Pixel* pixels, size_t count, Pixel color) {
+void FillNarrow(Pixel* pixels, size_t count, Pixel color) {
     const EightPixels eight = EightPixels{} + std::bit_cast<uint32_t>(color);
     size_t i = 0;
     for (; i + 8 <= count; i += 8) std::memcpy(static_cast<void*>(pixels + i), &eight, sizeof eight);
     std::fill(pixels + i, pixels + count, color);
 }
+
+#ifdef __x86_64__
+/// From how many pixels on a run is filled by the processor's string store, which took half the time of the wide
+/// stores to clear the screen.
+constexpr size_t kStringFill = 256;
+
+void FillByString(Pixel* pixels, size_t count, Pixel color) {
+    void* at = pixels;
+    asm volatile("rep stosl" : "+D"(at), "+c"(count) : "a"(std::bit_cast<uint32_t>(color)) : "memory");
+}
+
+/// Thirty-two pixels at a time, and the last few with the others masked off.
+__attribute__((target("avx2"))) void FillWide(Pixel* pixels, size_t count, Pixel color) {
+    if (count >= kStringFill) return FillByString(pixels, count, color);
+    const __m256i eight = _mm256_set1_epi32(std::bit_cast<int>(color));
+    size_t i = 0;
+    for (; i + 32 <= count; i += 32)
+        for (size_t k = 0; k < 32; k += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i + k), eight);
+    for (; i < count; i += 8) {
+        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(std::min<size_t>(count - i, 8))),
+                                                _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(pixels + i), mask, eight);
+    }
+    _mm256_zeroupper();
+}
+
+/// Sixty-four pixels at a time, in the widest registers, and the last few with the others masked off.
+__attribute__((target("avx512bw,avx512vl"))) void FillWidest(Pixel* pixels, size_t count, Pixel color) {
+    if (count >= kStringFill) return FillByString(pixels, count, color);
+    const __m512i sixteen = _mm512_set1_epi32(std::bit_cast<int>(color));
+    size_t i = 0;
+    for (; i + 64 <= count; i += 64)
+        for (size_t k = 0; k < 64; k += 16) _mm512_storeu_si512(pixels + i + k, sixteen);
+    for (; i < count; i += 16) {
+        const size_t left = count - i;
+        _mm512_mask_storeu_epi32(pixels + i, static_cast<__mmask16>(left >= 16 ? 0xffff : (1u << left) - 1), sixteen);
+    }
+    _mm256_zeroupper();
+}
+#endif
 
 /// Sets the alpha of every pixel of a run to its highest, eight at a time.
 void MakeOpaque(std::span<Pixel> pixels) {
@@ -124,6 +168,32 @@ using FourPixelBytes = uint8_t __attribute__((vector_size(16)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), _mm256_permute4x64_epi64(packed, 0xd8));
 }
 
+/// A mask of the first `count` of eight pixels, for the wide instructions that load and store only those.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i FirstOfEight(int count) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+/// Up to eight pixels, the rest zeros.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i LoadFirst(const Pixel* pixels, __m256i mask) {
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(pixels), mask);
+}
+
+/// StoreEight() of only the pixels of the mask.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void StoreFirst(Pixel* pixels, __m256i mask, __m256i low,
+                                                                              __m256i high) {
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xd8);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(pixels), mask, packed);
+}
+
+/// The low and the high four of eight pixels, in lanes of 16 bits.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i LowFour(__m256i eight) {
+    return _mm256_cvtepu8_epi16(_mm256_castsi256_si128(eight));
+}
+
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i HighFour(__m256i eight) {
+    return _mm256_cvtepu8_epi16(_mm256_extracti128_si256(eight, 1));
+}
+
 /// Over() for four pixels in lanes of 16 bits, as BlendOverRun() works it out.
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i BlendLanes(__m256i from, __m256i to) {
     const __m256i alphas = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,  //
@@ -138,17 +208,22 @@ using FourPixelBytes = uint8_t __attribute__((vector_size(16)));
     const __m256i scaled = _mm256_add_epi16(_mm256_mullo_epi16(pixels, tint), _mm256_set1_epi16(128));
     return _mm256_srli_epi16(_mm256_add_epi16(scaled, _mm256_srli_epi16(scaled, 8)), 8);
 }
+#endif
 
-// Whether the processor has the wide instructions, and the widest. Found at the first call, not by the loader: a
-// resolver that the loader runs comes before the sanitizers' runtime is ready.
+/// The width in use, from the first call that paints on.
+std::atomic<int> g_Width = -1;
+
+int WidthInUse() {
+    const int width = g_Width.load(std::memory_order_relaxed);
+    return width >= 0 ? width : static_cast<int>(ChosenPainterWidth());
+}
+
 bool Wide() {
-    static const bool wide = __builtin_cpu_supports("avx2");
-    return wide;
+    return WidthInUse() >= static_cast<int>(PainterWidth::Avx2);
 }
 
 bool Widest() {
-    static const bool widest = __builtin_cpu_supports("avx512bw");
-    return widest;
+    return WidthInUse() >= static_cast<int>(PainterWidth::Avx512);
 }
 
 /// Of the forms of one routine, the one for the widest registers that the processor has.
@@ -157,13 +232,35 @@ Routine Chosen(Routine widest, Routine wide, Routine narrow) {
     return Widest() ? widest : Wide() ? wide : narrow;
 }
 
-/// Eight pixels at a time.
+/// Sets every pixel of a run to one colour.
+void Fill(Pixel* pixels, size_t count, Pixel color) {
+#ifdef __x86_64__
+    Chosen(&FillWidest, &FillWide, &FillNarrow)(pixels, count, color);
+#else
+    FillNarrow(pixels, count, color);
+#endif
+}
+
+#ifdef __x86_64__
+/// Eight pixels at a time, and the last few with the others masked off.
 __attribute__((target("avx2"))) void BlendOverWide(Pixel* below, const Pixel* above, int count) {
+    const __m256i zero = _mm256_setzero_si256();
     int i = 0;
-    for (; i + 8 <= count; i += 8)
-        StoreEight(below + i, BlendLanes(LoadFour(below + i), LoadFour(above + i)),
-                   BlendLanes(LoadFour(below + i + 4), LoadFour(above + i + 4)));
-    BlendOverRun(below + i, above + i, count - i);
+    for (; i + 8 <= count; i += 8) {
+        // Unpacked and packed again within each half, so the pixels come back in their order.
+        const __m256i from = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(below + i));
+        const __m256i to = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(above + i));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(below + i),
+            _mm256_packus_epi16(BlendLanes(_mm256_unpacklo_epi8(from, zero), _mm256_unpacklo_epi8(to, zero)),
+                                BlendLanes(_mm256_unpackhi_epi8(from, zero), _mm256_unpackhi_epi8(to, zero))));
+    }
+    if (i < count) {
+        const __m256i mask = FirstOfEight(count - i);
+        const __m256i from = LoadFirst(below + i, mask), to = LoadFirst(above + i, mask);
+        StoreFirst(below + i, mask, BlendLanes(LowFour(from), LowFour(to)), BlendLanes(HighFour(from), HighFour(to)));
+    }
+    _mm256_zeroupper();
 }
 
 /// BlendLanes() for eight pixels, in lanes of 16 bits of the widest registers.
@@ -182,8 +279,25 @@ __attribute__((target("avx2"))) void BlendOverWide(Pixel* below, const Pixel* ab
     return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels)));
 }
 
-/// Sixteen pixels at a time, in the widest registers, where the processor has them.
-__attribute__((target("avx512bw"))) void BlendOverWidest(Pixel* below, const Pixel* above, int count) {
+/// The first `count` of eight pixels, where the processor has the widest registers.
+[[gnu::always_inline]] __attribute__((target("avx512bw,avx512vl"))) inline __mmask8 FirstOf(int count) {
+    return static_cast<__mmask8>(count >= 8 ? 0xff : (1u << count) - 1);
+}
+
+/// Eight pixels of the mask, the rest zeros, in lanes of 16 bits of the widest registers.
+[[gnu::always_inline]] __attribute__((target("avx512bw,avx512vl"))) inline __m512i LoadEight(const Pixel* pixels,
+                                                                                             __mmask8 mask) {
+    return _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi32(mask, pixels));
+}
+
+[[gnu::always_inline]] __attribute__((target("avx512bw,avx512vl"))) inline void StoreEight(Pixel* pixels, __mmask8 mask,
+                                                                                           __m512i lanes) {
+    _mm256_mask_storeu_epi32(pixels, mask, _mm512_cvtepi16_epi8(lanes));
+}
+
+/// Sixteen pixels at a time, in the widest registers, where the processor has them; the last few eight at a time,
+/// with the others masked off.
+__attribute__((target("avx512bw,avx512vl"))) void BlendOverWidest(Pixel* below, const Pixel* above, int count) {
     int i = 0;
     for (; i + 16 <= count; i += 16) {
         const __m512i low = BlendLanes(LoadEight(below + i), LoadEight(above + i));
@@ -191,8 +305,11 @@ __attribute__((target("avx512bw"))) void BlendOverWidest(Pixel* below, const Pix
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(below + i), _mm512_cvtepi16_epi8(low));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(below + i + 8), _mm512_cvtepi16_epi8(high));
     }
+    for (; i < count; i += 8) {
+        const __mmask8 mask = FirstOf(count - i);
+        StoreEight(below + i, mask, BlendLanes(LoadEight(below + i, mask), LoadEight(above + i, mask)));
+    }
     _mm256_zeroupper();
-    if (i < count) BlendOverWide(below + i, above + i, count - i);
 }
 #endif
 
@@ -202,11 +319,10 @@ void BlendOverNarrow(Pixel* below, const Pixel* above, int count) {
 
 void BlendOver(Pixel* below, const Pixel* above, int count) {
 #ifdef __x86_64__
-    static const auto blend = Chosen(&BlendOverWidest, &BlendOverWide, &BlendOverNarrow);
+    Chosen(&BlendOverWidest, &BlendOverWide, &BlendOverNarrow)(below, above, count);
 #else
-    const auto blend = &BlendOverNarrow;
+    BlendOverNarrow(below, above, count);
 #endif
-    blend(below, above, count);
 }
 
 /// What Over() adds of a colour to each lane of a pixel below, rounding included, in lanes of 16 bits in the order of
@@ -262,7 +378,14 @@ __attribute__((target("avx2"))) void BlendColourWide(Pixel* pixels, int count, P
                             _mm256_packus_epi16(ColourOverLanes(_mm256_unpacklo_epi8(below, zero), keep, added),
                                                 ColourOverLanes(_mm256_unpackhi_epi8(below, zero), keep, added)));
     }
-    BlendColourRun(pixels + i, count - i, colour);
+    if (i < count) {
+        const __m256i mask = FirstOfEight(count - i);
+        const __m256i below = LoadFirst(pixels + i, mask);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(pixels + i), mask,
+                               _mm256_packus_epi16(ColourOverLanes(_mm256_unpacklo_epi8(below, zero), keep, added),
+                                                   ColourOverLanes(_mm256_unpackhi_epi8(below, zero), keep, added)));
+    }
+    _mm256_zeroupper();
 }
 #endif
 
@@ -278,7 +401,7 @@ void BlendColourNarrow(Pixel* pixels, int count, Pixel colour) {
 }
 
 /// BlendColourWide() sixteen pixels at a time, in the widest registers, where the processor has them.
-__attribute__((target("avx512bw"))) void BlendColourWidest(Pixel* pixels, int count, Pixel colour) {
+__attribute__((target("avx512bw,avx512vl"))) void BlendColourWidest(Pixel* pixels, int count, Pixel colour) {
     const ColourOver over(colour);
     const __m512i keep = _mm512_set1_epi16(static_cast<int16_t>(over.keep));
     const __m512i added = _mm512_set1_epi64(static_cast<int64_t>(over.added));
@@ -291,19 +414,24 @@ __attribute__((target("avx512bw"))) void BlendColourWidest(Pixel* pixels, int co
                             _mm512_packus_epi16(ColourOverLanes(_mm512_unpacklo_epi8(below, zero), keep, added),
                                                 ColourOverLanes(_mm512_unpackhi_epi8(below, zero), keep, added)));
     }
+    if (i < count) {
+        const auto mask = static_cast<__mmask16>((1u << (count - i)) - 1);
+        const __m512i below = _mm512_maskz_loadu_epi32(mask, pixels + i);
+        _mm512_mask_storeu_epi32(pixels + i, mask,
+                                 _mm512_packus_epi16(ColourOverLanes(_mm512_unpacklo_epi8(below, zero), keep, added),
+                                                     ColourOverLanes(_mm512_unpackhi_epi8(below, zero), keep, added)));
+    }
     _mm256_zeroupper();
-    if (i < count) BlendColourWide(pixels + i, count - i, colour);
 }
 #endif
 
 /// Over() of one colour on each pixel of a run.
 void BlendColour(Pixel* pixels, int count, Pixel colour) {
 #ifdef __x86_64__
-    static const auto blend = Chosen(&BlendColourWidest, &BlendColourWide, &BlendColourNarrow);
+    Chosen(&BlendColourWidest, &BlendColourWide, &BlendColourNarrow)(pixels, count, colour);
 #else
-    const auto blend = &BlendColourNarrow;
+    BlendColourNarrow(pixels, count, colour);
 #endif
-    blend(pixels, count, colour);
 }
 
 /// Multiply() for each pixel of a run, two pixels at once.
@@ -561,6 +689,29 @@ __attribute__((target("avx512bw"))) int MixRowsWidest(const RowMix& mix, Pixel* 
     return i;
 }
 
+/// MixRowsEnlarged() for a texture made smaller along the row, or enlarged, or turned about: each pixel's texel and
+/// the one after it are read from where they lie, four pixels at a time. Answers how many pixels it made.
+__attribute__((target("avx2"))) int MixRowsApart(const RowMix& mix, Pixel* upperOut, Pixel* lowerOut, int count) {
+    const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
+    int64_t fineX = mix.fineX;
+    int i = 0;
+    for (; i + 4 <= count; i += 4, fineX += 4 * mix.xStep) {
+        std::array<int, 4> columns, shares;
+        for (int k = 0; k < 4; ++k) {
+            const auto place = static_cast<int>((fineX + k * mix.xStep) >> 8);
+            columns[k] = place >> 8;
+            shares[k] = place & 255;
+        }
+        const __m256i across =
+            _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_setr_epi32(shares[0], shares[1], shares[2], shares[3]), spread));
+        const TexelPairs above = TexelsBeside(mix.upper, columns), below = TexelsBeside(mix.lower, columns);
+        StoreFour(upperOut + i, MixLanes(above.left, above.right, across));
+        StoreFour(lowerOut + i, MixLanes(below.left, below.right, across));
+    }
+    _mm256_zeroupper();
+    return i;
+}
+
 /// MixDownWide() eight pixels at a time in the widest registers, where the processor has them.
 __attribute__((target("avx512bw"))) void MixDownWidest(const Pixel* upper, const Pixel* lower, unsigned down,
                                                        Pixel* out, int count) {
@@ -587,11 +738,10 @@ __attribute__((target("avx2"))) void MixAlongChosen(const RowMix& mix, Pixel* ou
 
 void MixAlong(const RowMix& mix, Pixel* out, int count) {
 #ifdef __x86_64__
-    static const auto mixAlong = Wide() ? &MixAlongChosen : &MixAlongNarrow;
+    (Wide() ? &MixAlongChosen : &MixAlongNarrow)(mix, out, count);
 #else
-    const auto mixAlong = &MixAlongNarrow;
+    MixAlongNarrow(mix, out, count);
 #endif
-    mixAlong(mix, out, count);
 }
 
 /// Pixels along a line across a texture that is not smooth, each the texel nearest its place as Sampler::At() finds
@@ -676,11 +826,10 @@ __attribute__((target("avx2"))) void PickAlongWide(const NearestPicks& picks, Pi
 
 void PickAlong(const NearestPicks& picks, Pixel* out, int count) {
 #ifdef __x86_64__
-    static const auto pick = Wide() ? &PickAlongWide : &PickAlongNarrow;
+    (Wide() ? &PickAlongWide : &PickAlongNarrow)(picks, out, count);
 #else
-    const auto pick = &PickAlongNarrow;
+    PickAlongNarrow(picks, out, count);
 #endif
-    pick(picks, out, count);
 }
 
 /// How many pixels of a row are made in one go. Perspective is exact at both ends of such a run, and even in between.
@@ -825,23 +974,34 @@ __attribute__((target("avx2"))) void TintOverWide(Pixel* below, const Pixel* abo
         else
             StoreEight(below + i, BlendLanes(LoadFour(below + i), low), BlendLanes(LoadFour(below + i + 4), high));
     }
-    if (i < count) TintOverNarrow(below + i, above + i, count - i, tint, replace);
+    if (i < count) {
+        const __m256i mask = FirstOfEight(count - i);
+        const __m256i read = LoadFirst(above + i, mask);
+        const __m256i low = TintLanes(LowFour(read), by), high = TintLanes(HighFour(read), by);
+        if (replace) {
+            StoreFirst(below + i, mask, low, high);
+        } else {
+            const __m256i under = LoadFirst(below + i, mask);
+            StoreFirst(below + i, mask, BlendLanes(LowFour(under), low), BlendLanes(HighFour(under), high));
+        }
+    }
+    _mm256_zeroupper();
 }
 
 /// TintOverWide() eight pixels at a time in the widest registers, where the processor has them.
-__attribute__((target("avx512bw"))) void TintOverWidest(Pixel* below, const Pixel* above, int count, Pixel tint,
-                                                        bool replace) {
+__attribute__((target("avx512bw,avx512vl"))) void TintOverWidest(Pixel* below, const Pixel* above, int count,
+                                                                 Pixel tint, bool replace) {
     const __m512i by = _mm512_set1_epi64(
         static_cast<int64_t>(tint.r | tint.g << 16 | uint64_t{tint.b} << 32 | uint64_t{tint.a} << 48));
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m512i scaled = _mm512_add_epi16(_mm512_mullo_epi16(LoadEight(above + i), by), _mm512_set1_epi16(128));
+    // The last few with the others masked off.
+    for (int i = 0; i < count; i += 8) {
+        const __mmask8 mask = FirstOf(count - i);
+        const __m512i scaled =
+            _mm512_add_epi16(_mm512_mullo_epi16(LoadEight(above + i, mask), by), _mm512_set1_epi16(128));
         const __m512i lanes = _mm512_srli_epi16(_mm512_add_epi16(scaled, _mm512_srli_epi16(scaled, 8)), 8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(below + i),
-                            _mm512_cvtepi16_epi8(replace ? lanes : BlendLanes(LoadEight(below + i), lanes)));
+        StoreEight(below + i, mask, replace ? lanes : BlendLanes(LoadEight(below + i, mask), lanes));
     }
     _mm256_zeroupper();
-    if (i < count) TintOverNarrow(below + i, above + i, count - i, tint, replace);
 }
 #endif
 
@@ -849,11 +1009,10 @@ __attribute__((target("avx512bw"))) void TintOverWidest(Pixel* below, const Pixe
 void TintOver(Pixel* below, const Pixel* above, int count, Pixel tint, bool replace) {
     if (tint == kWhite) return replace ? void(std::copy_n(above, count, below)) : BlendOver(below, above, count);
 #ifdef __x86_64__
-    static const auto tintOver = Chosen(&TintOverWidest, &TintOverWide, &TintOverNarrow);
+    Chosen(&TintOverWidest, &TintOverWide, &TintOverNarrow)(below, above, count, tint, replace);
 #else
-    const auto tintOver = &TintOverNarrow;
+    TintOverNarrow(below, above, count, tint, replace);
 #endif
-    tintOver(below, above, count, tint, replace);
 }
 
 /// Rounded down, whatever the signs.
@@ -1111,6 +1270,12 @@ public:
         return RowOf(length, ReachOf(first, last));
     }
 
+    /// The texels that a row of that many pixels reads from the texel at that column and row on, each pixel on one
+    /// texel's centre; none where it would read beyond the texture's edge.
+    std::optional<TexelRow> TexelsFrom(int column, int row, int length) const {
+        return RowAt(column * 256, row * 256, length);
+    }
+
     int Width() const {
         return m_Width;
     }
@@ -1200,6 +1365,9 @@ private:
             if (Widest()) done = MixRowsWidest(mix, upper, lower, walk.count);
             const RowMix rest{mix.upper, mix.lower, mix.fineX + done * mix.xStep, mix.xStep, mix.down, mix.width};
             done += MixRowsEnlarged(rest, upper + done, lower + done, walk.count - done);
+            walk.fineX += done * walk.xStep;
+        } else if (Mixable(walk)) {
+            done = MixRowsApart(MixOf(walk), upper, lower, walk.count);
             walk.fineX += done * walk.xStep;
         }
         const std::pair<int, int> rows = Neighbours(static_cast<int>(walk.fineY >> 16), m_Height);
@@ -1316,39 +1484,65 @@ private:
     Value m_AtOrigin, m_PerX, m_PerY;
 };
 
-using Rows = PixelRows;
+using Region = PixelRegion;
 
-/// Calls `fill(first pixel, count, x, y)` for each of the rows whose pixels' centres lie in the triangle and the clip,
-/// and answers how many pixels that makes. The corners are in order of height. A row comes out the same whichever
-/// other rows are asked for.
-template <class Fill>
-size_t ForEachSpan(const Triangle& t, Bitmap& target, const Rect& clip, Rows rows, const Fill& fill) {
-    size_t painted = 0;
+/// The first pixel of a row whose centre lies in the triangle, and how many follow it there, between `left` and
+/// `right`. The corners are in order of height. Two triangles work their common edge out from the same numbers in the
+/// same order, and so agree on it.
+std::pair<int, int> SpanOf(const Triangle& t, int y, int left, int right) {
+    const double height = y + 0.5;
+    const auto crossing = [&](const Corner& low, const Corner& high) {
+        return FirstPixel(low.x + (high.x - low.x) * (height - low.y) / (high.y - low.y), left, right);
+    };
+    const int one = crossing(t[0], t[2]);
+    const int other = height < t[1].y ? crossing(t[0], t[1]) : crossing(t[1], t[2]);
+    return {std::min(one, other), std::abs(one - other)};
+}
+
+/// The columns and rows of the bitmap that a clip and a region leave, as pixels whose centres lie in the clip.
+Region ClippedRegion(const Rect& clip, const Region& region, const Bitmap& target) {
     const int left = FirstPixel(clip.x, 0, target.Width());
     const int right = FirstPixel(clip.Max().x, left, target.Width());
-    const int clipBottom = FirstPixel(clip.y, 0, target.Height());
-    const int bottom = std::max(clipBottom, rows.from);
-    const int top = std::max(std::min(FirstPixel(clip.Max().y, clipBottom, target.Height()), rows.to), bottom);
+    const int bottom = FirstPixel(clip.y, 0, target.Height());
+    const int top = FirstPixel(clip.Max().y, bottom, target.Height());
+    const int from = std::max(bottom, region.from);
+    return {left, right, from, std::max(std::min(top, region.to), from)};
+}
 
-    for (int y = FirstPixel(t[0].y, bottom, top), end = FirstPixel(t[2].y, bottom, top); y < end; ++y) {
-        // Two triangles work their common edge out from the same numbers in the same order, and so agree on it.
-        const double height = y + 0.5;
-        const auto crossing = [&](const Corner& low, const Corner& high) {
-            return FirstPixel(low.x + (high.x - low.x) * (height - low.y) / (high.y - low.y), left, right);
-        };
-        const int one = crossing(t[0], t[2]);
-        const int other = height < t[1].y ? crossing(t[0], t[1]) : crossing(t[1], t[2]);
-        const int x = std::min(one, other);
-        const size_t row = static_cast<size_t>(target.Height() - 1 - y) * target.Width();
-        const int count = std::abs(one - other);
-        fill(target.Pixels().data() + row + x, count, x, y);
-        painted += count;
+/// Calls `fill(first pixel, count, x, y)` for each of the rows whose pixels' centres lie in the triangle and the clip,
+/// and answers how many pixels of the region that makes. The corners are in order of height. A row comes out the same
+/// whichever other rows are asked for; and a span that reaches out of the region's columns, the same in them as in
+/// whole: it is painted from where a run of it starts, and what it paints outside them is put back.
+template <class Fill>
+size_t ForEachSpan(const Triangle& t, Bitmap& target, const Rect& clip, const Region& region, const Fill& fill) {
+    size_t painted = 0;
+    const Region within = ClippedRegion(clip, region, target);
+    for (int y = FirstPixel(t[0].y, within.from, within.to), end = FirstPixel(t[2].y, within.from, within.to); y < end;
+         ++y) {
+        const auto [x, count] = SpanOf(t, y, within.left, within.right);
+        Pixel* const row = target.Pixels().data() + static_cast<size_t>(target.Height() - 1 - y) * target.Width();
+        const int first = std::max(x, region.left), last = std::min(x + count, region.right);
+        if (first >= last) continue;
+        painted += last - first;
+        if (first == x && last == x + count) {
+            fill(row + x, count, x, y);
+            continue;
+        }
+        const int from = x + (first - x) / kRun * kRun;
+        const int to = std::min(x + count, x + (last - x + kRun - 1) / kRun * kRun);
+        std::array<Pixel, 2 * kRun> kept;
+        std::copy(row + from, row + first, kept.begin());
+        std::copy(row + last, row + to, kept.begin() + kRun);
+        fill(row + from, to - from, from, y);
+        std::copy(kept.begin(), kept.begin() + (first - from), row + from);
+        std::copy(kept.begin() + kRun, kept.begin() + kRun + (to - last), row + last);
     }
     return painted;
 }
 
 /// Answers how many pixels it painted.
-size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAll, const Brush& brush, Rows rows = {}) {
+size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAll, const Brush& brush,
+                 const Region& region = {}) {
     const auto areaOf = [&] { return (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (t[1].y - t[0].y); };
     if (!std::isnormal(areaOf())) return 0;
     std::sort(t.begin(), t.end(), [](const Corner& a, const Corner& b) { return a.y < b.y; });
@@ -1360,7 +1554,7 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
     const Pixel tint = Pixel::From(t[0].color);
     if (even && tint.a == 0 && !replace) return 0;
     if (even && !brush.texture) {
-        return ForEachSpan(t, target, clip, rows, [&](Pixel* pixels, int count, int, int) {
+        return ForEachSpan(t, target, clip, region, [&](Pixel* pixels, int count, int, int) {
             if (replace || tint.a == 255) return Fill(pixels, count, tint);
             BlendColour(pixels, count, tint);
         });
@@ -1377,10 +1571,9 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
     };
     // Made once, and not again for each span.
     std::array<Pixel, kBlended> texels;
-#ifdef __x86_64__
     static thread_local KeptRows kept;
     kept.kept = false;
-    const auto blend = [&](Pixel* pixels, const Pixel* read, int count, int left, int y) {
+    [[maybe_unused]] const auto blend = [&](Pixel* pixels, const Pixel* read, int count, int left, int y) {
         if (even) return TintOver(pixels, read, count, tint, replace);
         for (int start = 0; start < count; start += kBlended) {
             const int piece = std::min(count - start, kBlended);
@@ -1389,8 +1582,7 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
             TintOver(pixels + start, texels.data(), piece, kWhite, replace);
         }
     };
-#endif
-    return ForEachSpan(t, target, clip, rows, [&](Pixel* pixels, int count, int left, int y) {
+    return ForEachSpan(t, target, clip, region, [&](Pixel* pixels, int count, int left, int y) {
         // A span that is a piece of a texture's row is read whole, or a period at a time, not a run at a time.
         const std::optional<Sampler::TexelRow> row =
             sampler && flat && count > kRun ? sampler->SpanRow(count, uvAt(left, y), uvAt(left + count - 1, y))
@@ -1417,23 +1609,24 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
                             [&](int down) { return down == kept.down[0]; }))
                 return blend(pixels, sampler->ReadAlongRow(kept, kept.down[0], left, count), count, left, y);
         }
+#else
+        constexpr bool together = false;
 #endif
         // Runs are read into a piece of the span, which is then blended in one go.
         for (int start = 0; start < count; start += kBlended) {
             const int piece = std::min(count - start, kBlended);
-#ifdef __x86_64__
             if (together) {
+#ifdef __x86_64__
                 std::array<Sampler::Reach, kBlended / kRun> reaches;
                 for (int i = 0, end = 2 * start / kRun; i < (piece + kRun - 1) / kRun; ++i, end += 2)
                     reaches[i] = {kept.across[end], kept.down[end], kept.across[end + 1] - kept.across[end],
                                   kept.down[end + 1] - kept.down[end]};
                 sampler->ReadRunsWide(reaches.data(), texels.data(), piece);
+#endif
                 if (!even)
                     for (int i = 0; i < piece; ++i)
                         texels[i] = Multiply(texels[i], Pixel::From(colors.At(left + start + i, y)));
-            } else
-#endif
-            {
+            } else {
                 for (int done = start; done < start + piece; done += kRun) {
                     const int x = left + done, length = std::min(count - done, kRun);
                     Pixel* const run = texels.data() + (done - start);
@@ -1454,6 +1647,129 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
             TintOver(pixels + start, texels.data(), piece, even ? tint : kWhite, replace);
         }
     });
+}
+
+/// Where the corners of two triangles make an upright rectangle that the triangles share along a diagonal: its left,
+/// right, bottom and top.
+std::optional<std::array<double, 4>> RectangleOf(const Triangle& a, const Triangle& b) {
+    const double left = std::min({a[0].x, a[1].x, a[2].x}), right = std::max({a[0].x, a[1].x, a[2].x});
+    const double bottom = std::min({a[0].y, a[1].y, a[2].y}), top = std::max({a[0].y, a[1].y, a[2].y});
+    // The corner of the rectangle that each triangle leaves out, as two bits; the two must be opposite.
+    const auto missing = [&](const Triangle& t) {
+        int corners = 0;
+        for (const Corner& corner : t) {
+            if ((corner.x != left && corner.x != right) || (corner.y != bottom && corner.y != top)) return -1;
+            corners |= 1 << ((corner.x == right) + 2 * (corner.y == top));
+        }
+        return std::popcount(static_cast<unsigned>(corners)) == 3 ? std::countr_zero(~corners & 15u) : -1;
+    };
+    const int one = missing(a), other = missing(b);
+    if (one < 0 || other < 0 || (one ^ other) != 3) return std::nullopt;
+    return std::array{left, right, bottom, top};
+}
+
+/// Whether a ramp of texture coordinates puts the centre of every pixel of a rectangle, from `left` to `right` and
+/// from `bottom` to `top`, on the centre of one texel, the texel on from its left a pixel on, the texel up from its
+/// bottom a row up, as Sampler::Subpixel() finds them; and the texel of its bottom left pixel. The coordinates are
+/// worked out at the corners as the ramp works them out: what they are between, in floats, is within their rounding of
+/// an even blend of those, and so on the same texels where the corners are well within them.
+std::optional<std::pair<int, int>> OnTexelCentres(const Ramp<Vector3>& uv, int left, int right, int bottom, int top,
+                                                  int width, int height) {
+    const float across = static_cast<float>(width * 256), down = static_cast<float>(height * 256);
+    // Subpixel() before it is rounded down, at each corner: a texel's centre is 128.5 past a whole number of 256ths.
+    std::array<std::pair<double, double>, 4> places;
+    double magnitude = 0;
+    for (int corner = 0; corner < 4; ++corner) {
+        const Vector3 at = uv.At(corner & 1 ? right - 1 : left, corner & 2 ? top - 1 : bottom);
+        places[corner] = {at.x * across + 0.5f, (1 - at.y) * down + 0.5f};
+        magnitude = std::max({magnitude, (1.0 + std::abs(at.x)) * across, (1.0 + std::abs(at.y)) * down});
+    }
+    // How far the floats may stray, between the corners, from an even blend of what they are at the corners: a few
+    // roundings of numbers of that size, and more.
+    const double strays = magnitude * 0x1p-21;
+    const auto texel = [](double place) { return static_cast<int64_t>(std::floor(place / 256)); };
+    const int64_t column = texel(places[0].first), row = texel(places[0].second);
+    if (std::abs(column) > 1 << 20 || std::abs(row) > 1 << 20) return std::nullopt;
+    for (int corner = 0; corner < 4; ++corner) {
+        const int64_t ownColumn = column + (corner & 1 ? right - 1 - left : 0);
+        const int64_t ownRow = row - (corner & 2 ? top - 1 - bottom : 0);
+        const auto off = [](double place, int64_t texel) {
+            return std::abs(place - (static_cast<double>(texel) * 256 + 128.5));
+        };
+        if (!(off(places[corner].first, ownColumn) + 2 * strays < 0.5) ||
+            !(off(places[corner].second, ownRow) + 2 * strays < 0.5))
+            return std::nullopt;
+    }
+    return std::pair(static_cast<int>(column), static_cast<int>(row));
+}
+
+/// Two triangles that make an upright rectangle between them, in one colour: each row of theirs is a span of each,
+/// side by side. Where the rectangle is a plain colour, or reads a texel a pixel from one row of the texture in each
+/// row, as each triangle would paint its part on its own, its rows are painted whole; where it is not, its rows as
+/// each triangle would paint them, in turn. Answers how many pixels it painted, or none where the two make no such
+/// rectangle, or it does not read the texture so.
+std::optional<size_t> RasteriseRectangle(const Triangle& one, const Triangle& other, Bitmap& target,
+                                         const std::optional<Rect>& clipOrAll, const Brush& brush,
+                                         const Region& region) {
+    const std::optional<std::array<double, 4>> rectangle = RectangleOf(one, other);
+    if (!rectangle) return std::nullopt;
+    const Color& colour = one[0].color;
+    for (const Triangle* t : {&one, &other})
+        for (const Corner& corner : *t)
+            if (corner.color != colour || (brush.texture && corner.uvw.z != 1)) return std::nullopt;
+    const auto areaOf = [](const Triangle& t) {
+        return (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (t[1].y - t[0].y);
+    };
+    if (!std::isnormal(areaOf(one)) || !std::isnormal(areaOf(other))) return std::nullopt;
+    const Pixel tint = Pixel::From(colour);
+    const bool replace = brush.replace;
+    if (tint.a == 0 && !replace) return 0;
+
+    // The pixels whose centres lie in it, as each triangle finds its own.
+    const Rect clip = clipOrAll.value_or(Rect{0, 0, Bitmap::kLargestSide, Bitmap::kLargestSide});
+    const Region within = ClippedRegion(clip, region, target);
+    const auto [left, right, bottom, top] = *rectangle;
+    const int from = FirstPixel(bottom, within.from, within.to), to = FirstPixel(top, within.from, within.to);
+    const int x = FirstPixel(left, within.left, within.right), end = FirstPixel(right, within.left, within.right);
+    const int first = std::max(x, region.left), last = std::min(end, region.right);
+    if (from >= to || first >= last) return 0;
+    const auto rowAt = [&](int y) {
+        return target.Pixels().data() + static_cast<size_t>(target.Height() - 1 - y) * target.Width();
+    };
+
+    if (!brush.texture) {
+        for (int y = from; y < to; ++y) {
+            if (replace || tint.a == 255)
+                Fill(rowAt(y) + first, last - first, tint);
+            else
+                BlendColour(rowAt(y) + first, last - first, tint);
+        }
+        return static_cast<size_t>(last - first) * (to - from);
+    }
+
+    // Each triangle's ramp as it works it out, from its corners in order of height.
+    const Sampler sampler(brush);
+    std::optional<std::pair<int, int>> texel;
+    for (Triangle t : {one, other}) {
+        std::sort(t.begin(), t.end(), [](const Corner& low, const Corner& high) { return low.y < high.y; });
+        const std::optional<std::pair<int, int>> own = OnTexelCentres(Ramp<Vector3>(t, areaOf(t), &Corner::uvw), x, end,
+                                                                      from, to, sampler.Width(), sampler.Height());
+        if (!own || (texel && own != texel)) return std::nullopt;
+        texel = own;
+    }
+    // Its top and bottom rows inside the texture, and so every row.
+    if (!sampler.TexelsFrom(texel->first, texel->second, end - x) ||
+        !sampler.TexelsFrom(texel->first, texel->second - (to - 1 - from), end - x))
+        return std::nullopt;
+    for (int y = from; y < to; ++y) {
+        const std::optional<Sampler::TexelRow> texels =
+            sampler.TexelsFrom(texel->first, texel->second - (y - from), end - x);
+        Pixel* const row = rowAt(y);
+        texels->Pieces(first - x, last - first, [&](const Pixel* read, int done, int count) {
+            TintOver(row + first + done, read, count, tint, replace);
+        });
+    }
+    return static_cast<size_t>(last - first) * (to - from);
 }
 
 /// A triangle in clip space, as the near and far planes leave it.
@@ -1497,6 +1813,42 @@ private:
 
 }  // namespace
 
+std::string_view NameOf(PainterWidth width) {
+    constexpr std::array<std::string_view, 4> kNames{"scalar", "neon", "avx2", "avx512"};
+    return kNames[static_cast<size_t>(width)];
+}
+
+std::vector<PainterWidth> PainterWidths() {
+    std::vector<PainterWidth> widths{PainterWidth::Scalar};
+#ifdef __x86_64__
+    if (__builtin_cpu_supports("avx2")) widths.push_back(PainterWidth::Avx2);
+    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
+        widths.push_back(PainterWidth::Avx512);
+#endif
+    return widths;
+}
+
+PainterWidth ChosenPainterWidth() {
+    // Found at the first call, not by the loader: a resolver that the loader runs comes before the sanitizers' runtime
+    // is ready.
+    static const PainterWidth chosen = [] {
+        const std::vector<PainterWidth> widths = PainterWidths();
+        const char* const forced = std::getenv("ADIT_PAINTER_WIDTH");
+        if (!forced || !*forced) return widths.back();
+        for (const PainterWidth width : widths)
+            if (NameOf(width) == forced) return width;
+        std::string names;
+        for (const PainterWidth width : widths) names += (names.empty() ? "" : ", ") + std::string(NameOf(width));
+        throw std::runtime_error(
+            fmt::format("ADIT_PAINTER_WIDTH is {}, but this processor paints only with {}", forced, names));
+    }();
+    return chosen;
+}
+
+void detail::PaintWith(PainterWidth width) {
+    g_Width = static_cast<int>(width);
+}
+
 void detail::ReadRun(const Brush& brush, std::span<Pixel> run, const Vector2& first, const Vector2& last, bool quick) {
     const Pixel* read = Sampler(brush).Read(run, first, last, quick);
     if (read != run.data()) std::copy_n(read, run.size(), run.begin());
@@ -1512,20 +1864,67 @@ bool Recording::Reads(const Texture& texture) const {
     return std::any_of(m_Calls.begin(), m_Calls.end(), [&](const PaintCall& call) { return call.texture == &texture; });
 }
 
-/// The rows that a call may paint.
-Rows RowsOf(const PaintCall& call, int height) {
-    if (call.flags & PaintCall::kClear) return {0, height};
+/// The region that a call may paint.
+Region RegionOf(const PaintCall& call, int width, int height) {
+    if (call.flags & PaintCall::kClear) return {0, width, 0, height};
     const auto [low, high] = std::minmax({call.corners[0].y, call.corners[1].y, call.corners[2].y});
-    if (!(low <= high)) return {0, height};
-    return {static_cast<int>(std::floor(Within<double>(low, -1, height))) - 1,
-            static_cast<int>(std::ceil(Within<double>(high, -1, height))) + 1};
+    const auto [leftmost, rightmost] = std::minmax({call.corners[0].x, call.corners[1].x, call.corners[2].x});
+    Region reach{0, width, 0, height};
+    if (low <= high) {
+        reach.from = static_cast<int>(std::floor(Within<double>(low, -1, height))) - 1;
+        reach.to = static_cast<int>(std::ceil(Within<double>(high, -1, height))) + 1;
+    }
+    if (leftmost <= rightmost) {
+        reach.left = static_cast<int>(std::floor(Within<double>(leftmost, -1, width))) - 1;
+        reach.right = static_cast<int>(std::ceil(Within<double>(rightmost, -1, width))) + 1;
+    }
+    return reach;
 }
 
-size_t Recording::PaintOnto(Bitmap& target, bool opaque, Rows rows) const {
-    // Band by band, so that the band stays in the cache while every call paints over it.
+bool Meet(const Region& one, const Region& other) {
+    return one.left < other.right && other.left < one.right && one.from < other.to && other.from < one.to;
+}
+
+/// Whether two calls paint with the same brush in the same clip, as the two triangles of a rectangle do.
+bool AlikeButForCorners(const PaintCall& one, const PaintCall& other) {
+    return one.texture == other.texture && one.flags == other.flags && one.clip == other.clip &&
+           one.textureId == other.textureId && one.textureVersion == other.textureVersion;
+}
+
+size_t Recording::PaintOnto(Bitmap& target, bool opaque, Region region) const {
+    region = {std::max(region.left, 0), std::min(region.right, target.Width()), std::max(region.from, 0),
+              std::min(region.to, target.Height())};
+    if (region.IsEmpty()) return 0;
+
+    // Band by band, so that the band stays in the cache while every call paints over it; and each band has the calls
+    // that meet it listed, in their order.
     constexpr int kBand = 16;
-    std::vector<Rows> reach(m_Calls.size());
-    for (size_t i = 0; i < m_Calls.size(); ++i) reach[i] = RowsOf(m_Calls[i], target.Height());
+    const int bands = (region.to - region.from + kBand - 1) / kBand;
+    std::vector<uint32_t> firstOfBand(bands + 1, 0), calls;
+    std::vector<std::pair<int, int>> bandsOf(m_Calls.size(), {0, 0});
+    for (size_t i = 0; i < m_Calls.size(); ++i) {
+        const PaintCall& call = m_Calls[i];
+        // What a triangle may paint lies within a pixel of its corners, and one with a corner that is not finite paints
+        // nothing.
+        if (!(call.flags & PaintCall::kClear)) {
+            const auto [low, high] = std::minmax({call.corners[0].y, call.corners[1].y, call.corners[2].y});
+            const auto [leftmost, rightmost] = std::minmax({call.corners[0].x, call.corners[1].x, call.corners[2].x});
+            if (!(high > region.from - 1 && low < region.to + 1 && rightmost > region.left - 1 &&
+                  leftmost < region.right + 1))
+                continue;
+        }
+        const Region reach = RegionOf(call, target.Width(), target.Height());
+        if (!Meet(reach, region)) continue;
+        bandsOf[i] = {(std::max(reach.from, region.from) - region.from) / kBand,
+                      (std::min(reach.to, region.to) - region.from + kBand - 1) / kBand};
+        for (int band = bandsOf[i].first; band < bandsOf[i].second; ++band) ++firstOfBand[band + 1];
+    }
+    for (int band = 0; band < bands; ++band) firstOfBand[band + 1] += firstOfBand[band];
+    calls.resize(firstOfBand[bands]);
+    std::vector<uint32_t> filled(firstOfBand.begin(), firstOfBand.end() - 1);
+    for (size_t i = 0; i < m_Calls.size(); ++i)
+        for (int band = bandsOf[i].first; band < bandsOf[i].second; ++band)
+            calls[filled[band]++] = static_cast<uint32_t>(i);
 
     // Blended over a fill without alpha, what is painted keeps its alpha at its highest already: only what takes the
     // place of what is there can lower it.
@@ -1537,34 +1936,43 @@ size_t Recording::PaintOnto(Bitmap& target, bool opaque, Rows rows) const {
 
     size_t painted = 0;
     const std::span<Pixel> pixels = target.Pixels();
-    const auto pixelsOf = [&](Rows band) {
-        return pixels.subspan(static_cast<size_t>(target.Height() - band.to) * target.Width(),
-                              static_cast<size_t>(band.to - band.from) * target.Width());
+    const auto forEachRow = [&](const Region& band, const auto& take) {
+        for (int y = band.from; y < band.to; ++y)
+            take(pixels.subspan(static_cast<size_t>(target.Height() - 1 - y) * target.Width() + band.left,
+                                static_cast<size_t>(band.right - band.left)));
     };
-    for (int from = std::max(rows.from, 0), end = std::min(rows.to, target.Height()); from < end; from += kBand) {
-        const Rows band{from, std::min(from + kBand, end)};
-        for (size_t i = 0; i < m_Calls.size(); ++i) {
-            const PaintCall& call = m_Calls[i];
+    for (int band = 0; band < bands; ++band) {
+        const int bottom = region.from + band * kBand;
+        const Region within{region.left, region.right, bottom, std::min(bottom + kBand, region.to)};
+        const std::span<const uint32_t> met(calls.data() + firstOfBand[band], calls.data() + firstOfBand[band + 1]);
+        for (size_t k = 0; k < met.size(); ++k) {
+            const PaintCall& call = m_Calls[met[k]];
             if (call.flags & PaintCall::kClear) {
-                const std::span<Pixel> filled = pixelsOf(band);
-                Fill(filled.data(), filled.size(), Pixel::From(call.corners[0].color));
-                painted += filled.size();
+                const Pixel colour = Pixel::From(call.corners[0].color);
+                forEachRow(within, [&](std::span<Pixel> row) { Fill(row.data(), row.size(), colour); });
+                painted += static_cast<size_t>(within.right - within.left) * (within.to - within.from);
                 continue;
             }
-            if (reach[i].to <= band.from || reach[i].from >= band.to) continue;
             const Brush brush{call.texture, (call.flags & PaintCall::kRepeat) != 0,
                               (call.flags & PaintCall::kReplace) != 0};
-            painted +=
-                Rasterise(call.corners, target,
-                          call.flags & PaintCall::kClipped ? std::optional(call.clip) : std::nullopt, brush, band);
+            const std::optional<Rect> clip = call.flags & PaintCall::kClipped ? std::optional(call.clip) : std::nullopt;
+            if (k + 1 < met.size() && met[k + 1] == met[k] + 1 && AlikeButForCorners(call, m_Calls[met[k] + 1])) {
+                if (const std::optional<size_t> pair =
+                        RasteriseRectangle(call.corners, m_Calls[met[k] + 1].corners, target, clip, brush, within)) {
+                    painted += *pair;
+                    ++k;
+                    continue;
+                }
+            }
+            painted += Rasterise(call.corners, target, clip, brush, within);
         }
-        if (opaque) MakeOpaque(pixelsOf(band));
+        if (opaque) forEachRow(within, [](std::span<Pixel> row) { MakeOpaque(row); });
     }
     return painted;
 }
 
-Rows Recording::RowsDifferentFrom(const Recording& other) const {
-    if (m_Width != other.m_Width || m_Height != other.m_Height) return {0, m_Height};
+Region Recording::RegionDifferentFrom(const Recording& other) const {
+    if (m_Width != other.m_Width || m_Height != other.m_Height) return {0, m_Width, 0, m_Height};
     const auto same = [](const PaintCall& one, const PaintCall& another) {
         return std::memcmp(&one, &another, sizeof(PaintCall)) == 0;
     };
@@ -1572,20 +1980,22 @@ Rows Recording::RowsDifferentFrom(const Recording& other) const {
     const std::span<const PaintCall> mine = m_Calls, theirs = other.m_Calls;
     size_t first = 0;
     while (first < mine.size() && first < theirs.size() && same(mine[first], theirs[first])) ++first;
-    if (first == mine.size() && first == theirs.size()) return {0, 0};
+    if (first == mine.size() && first == theirs.size()) return {0, 0, 0, 0};
     size_t last = 0;
     while (first + last < mine.size() && first + last < theirs.size() &&
            same(mine[mine.size() - 1 - last], theirs[theirs.size() - 1 - last]))
         ++last;
 
-    Rows different{m_Height, 0};
+    Region different{m_Width, 0, m_Height, 0};
     for (const std::span<const PaintCall> calls : {mine, theirs})
         for (const PaintCall& call : calls.subspan(first, calls.size() - first - last)) {
-            const Rows reach = RowsOf(call, m_Height);
-            different = {std::min(different.from, reach.from), std::max(different.to, reach.to)};
+            const Region reach = RegionOf(call, m_Width, m_Height);
+            different = {std::min(different.left, reach.left), std::max(different.right, reach.right),
+                         std::min(different.from, reach.from), std::max(different.to, reach.to)};
         }
-    different = {std::max(different.from, 0), std::min(different.to, m_Height)};
-    return different.from < different.to ? different : Rows{0, 0};
+    different = {std::max(different.left, 0), std::min(different.right, m_Width), std::max(different.from, 0),
+                 std::min(different.to, m_Height)};
+    return different.IsEmpty() ? Region{0, 0, 0, 0} : different;
 }
 
 bool Recording::operator==(const Recording& other) const {
@@ -1635,7 +2045,19 @@ void Painter::Draw(std::span<const Vertex> triangles, const Brush& brush) {
         const Vertex& vertex = triangles[i];
         return Corner{vertex.position.x, vertex.position.y, Vector3(vertex.uv, 1), vertex.color};
     };
-    for (size_t i = 0; i + 2 < triangles.size(); i += 3) Put({corner(i), corner(i + 1), corner(i + 2)}, brush);
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const Triangle t{corner(i), corner(i + 1), corner(i + 2)};
+        // A recording finds the rectangles among its calls when it paints them.
+        if (!m_Recording && i + 5 < triangles.size()) {
+            const Triangle next{corner(i + 3), corner(i + 4), corner(i + 5)};
+            if (const std::optional<size_t> pair = RasteriseRectangle(t, next, *m_Target, m_Clip, brush, {})) {
+                m_Painted += *pair;
+                i += 3;
+                continue;
+            }
+        }
+        Put(t, brush);
+    }
 }
 
 void Painter::Draw(std::span<const Vertex> triangles, const Matrix4& toClip, const Brush& brush) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/texture.h"
@@ -27,7 +28,23 @@ struct Brush {
     bool replace = false;
 };
 
+/// How wide the registers are in which the painter works. Every width paints the same pixels.
+enum class PainterWidth { Scalar, Neon, Avx2, Avx512 };
+
+/// As ADIT_PAINTER_WIDTH names it: "scalar", "neon", "avx2" or "avx512".
+std::string_view NameOf(PainterWidth width);
+
+/// The widths that this processor has, narrowest first.
+std::vector<PainterWidth> PainterWidths();
+
+/// The widest that the processor has, or the one that ADIT_PAINTER_WIDTH names. Throws, naming the widths that there
+/// are, where it names one that the processor lacks or none at all.
+PainterWidth ChosenPainterWidth();
+
 namespace detail {
+
+/// From now on the painter works in registers of that width, which the processor has.
+void PaintWith(PainterWidth width);
 
 /// A vertex on the bitmap. `uvw` is (u, v, 1) divided by the depth: in that form it changes evenly across the picture.
 /// It has no padding, so that two can be compared as bytes.
@@ -60,10 +77,15 @@ void ReadRun(const Brush& brush, std::span<Pixel> run, const Vector2& first, con
 
 }  // namespace detail
 
-/// Rows of pixels, counted from the bottom: from `from` up to but not including `to`.
-struct PixelRows {
+/// A rectangle of pixels: columns from `left` up to but not including `right`, and rows counted from the bottom, from
+/// `from` up to but not including `to`.
+struct PixelRegion {
+    int left = 0;
+    int right = Bitmap::kLargestSide;
     int from = 0;
     int to = Bitmap::kLargestSide;
+
+    bool IsEmpty() const { return left >= right || from >= to; }
 };
 
 /// What a painter would have done, kept to be done later: so a picture can be compared with the last one before it is
@@ -83,13 +105,13 @@ public:
     /// Whether a call reads that texture.
     bool Reads(const Texture& texture) const;
 
-    /// Does it all to those rows of a bitmap of its size, and answers how many pixels it painted. `opaque` leaves every
-    /// pixel's alpha at its highest.
-    size_t PaintOnto(Bitmap& target, bool opaque = false, PixelRows rows = {}) const;
+    /// Does it all to that region of a bitmap of its size, and answers how many pixels it painted. `opaque` leaves
+    /// every pixel's alpha at its highest. Each pixel of the region comes out as it would if the whole were painted.
+    size_t PaintOnto(Bitmap& target, bool opaque = false, PixelRegion region = {}) const;
 
-    /// Rows outside which it paints what the other one paints, a recording for the same bitmap. None when they are
-    /// equal.
-    PixelRows RowsDifferentFrom(const Recording& other) const;
+    /// A region outside which it paints what the other one paints, a recording for the same bitmap. An empty one when
+    /// they are equal.
+    PixelRegion RegionDifferentFrom(const Recording& other) const;
 
     /// The same size and the same calls, with the same textures holding the same pictures.
     bool operator==(const Recording& other) const;
