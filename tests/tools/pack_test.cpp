@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "assets/utilities.h"
 #include "base/file.h"
 #include "base/json.h"
 #include "pack/packer.h"
@@ -209,6 +210,40 @@ TEST_F(Packing, TheProgramReadsEveryTemplateAndSceneAsTheGameWouldAndNamesWhatIs
         EXPECT_THAT(base::Split(base::Trim(bad.Output()), '\n'), ElementsAre(HasSubstr(message)));
         EXPECT_FALSE(fs::exists(m_Package));
     }
+}
+
+// Players who installed a version keep it, so a version that changed would be two games under one number.
+TEST_F(Packing, APublishedVersionIsWrittenAgainOnlyWithTheSameBytes) {
+    const auto publish = [&](const test::Sources& sources) {
+        Write(sources);
+        test::Process program(
+            {test::ProgramPath("adit-pack"), "server", m_Packer.source, m_Folder / "tree", "-q"});
+        EXPECT_NE(program.Wait(), 2);
+        return std::pair(program.Wait(), program.Output());
+    };
+    const fs::path cache = m_Folder / "tree/1.21.0/Android/cache";
+    Write({{"settings.json", fmt::format(R"({{"selectServerUrl": "http://a/gameArea?version=",
+                "updateUrl": "http://a/", "scriptKey": "{}", "bundleSalt": "{}"}})",
+                                         test::TestEngine::kScriptKey, test::TestEngine::kBundleSalt)}});
+    EXPECT_EQ(publish({{"version.txt", "1.0.1"}, {"scripts/Game.lua", "return 1"}, {"bundles/a/a.txt", "a"}}).first,
+              0);
+    const std::string manifest = base::ReadFile(cache / assets::Utilities::ManifestFileName("1.0.1"));
+    const std::string code = base::ReadFile(cache / "bundles/lua/code.zip");
+
+    EXPECT_EQ(publish({}), std::pair(0, std::string()));
+
+    const auto [status, output] = publish({{"scripts/Game.lua", "return 2"}, {"bundles/b/b.txt", "b"}});
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(output, fmt::format("adit-pack: {}: version 1.0.1 is published there with other bytes, in "
+                                  "bundles/lua/code, bundles/b; a published version never changes: raise {}\n",
+                                  (m_Folder / "tree").string(), (m_Packer.source / "version.txt").string()));
+    EXPECT_EQ(base::ReadFile(cache / assets::Utilities::ManifestFileName("1.0.1")), manifest);
+    EXPECT_EQ(base::ReadFile(cache / "bundles/lua/code.zip"), code);
+    EXPECT_FALSE(fs::exists(cache / "bundles/b.zip"));
+    EXPECT_FALSE(fs::exists(m_Folder / "tree/.publishing"));
+
+    EXPECT_EQ(publish({{"version.txt", "1.0.2"}}).first, 0);
+    EXPECT_EQ(base::ReadFile(cache.parent_path() / "version"), "1.0.2");
 }
 
 // Each game its own keys, drawn at random; the rest of the file as it was.

@@ -34,7 +34,8 @@ With "addressables", those names and the scenes' are the only ones.
 Every scene and template is read as the game reads it, and a bad one is refused. It finds assets
 only where the game does: in its bundle, in those that bundle.json names and theirs, in the bundles
 that the launch holds, and in resources/.
-The same source always gives the same bytes.
+The same source always gives the same bytes. A version that the server's tree holds is written
+again only with the same bytes: a published version never changes, so raise version.txt.
 
 adit-pack keys SOURCE gives SOURCE/settings.json a scriptKey and a bundleSalt of its own, at random, so that
 no other game takes its content. Do it before the first package: one installed with the old keys
