@@ -212,7 +212,9 @@ AssetLoaderPtr AssetSchedulerBundleAndroid::RequestAsset(std::string_view name, 
     AssetLoaderPtr loader = Resolve(name, variant);
     if (!loader)
         return std::make_shared<AssetLoaderException>(
-            name, variant, " >>>> AssetSchedulerBundle: 未知的资源 (no asset has this name)");
+            name, variant,
+            fmt::format(" >>>> AssetSchedulerBundle: 未知的资源 (no asset has this name{})",
+                        base::NearestNameNote(name, ManifestDatabase.Names())));
     if (loader->Variant() != variant) {
         base::Log::Error(
             " >>>> AssetSchedulerBundle: [{}.{}]<{}>: Variant与目标不一致{} (it has another variant than the one asked "

@@ -131,7 +131,7 @@ TEST(ScriptMistakes, AMissingSoundPictureOrTemplateIsToldOnceForEachCallAndWhy) 
     EXPECT_THAT(LinesWith(log, "sprite "), ElementsAre(HasSubstr("sprite false")));
     EXPECT_THAT(LinesWith(log, "不符合命名规范"),
                 ElementsAre(HasSubstr("[assets/art/ruby.png] 不符合命名规范 (a sprite's name is Prefix_Name, of the "
-                                      "atlas VQ_Prefix_atlaspkg)")));
+                                      "atlas VQ_Prefix_atlaspkg. A picture gets a name in an atlas")));
 
     // Both tries hear what the template lacks, though the second loads nothing and logs nothing.
     const auto refusal =
@@ -139,6 +139,29 @@ TEST(ScriptMistakes, AMissingSoundPictureOrTemplateIsToldOnceForEachCallAndWhy) 
               HasSubstr("there is no asset \"assets/art/ruby.png\""));
     EXPECT_THAT(LinesWith(log, "refused"), ElementsAre(refusal, refusal));
     EXPECT_THAT(LinesWith(log, "[error] cannot load the asset"), ElementsAre(Not(HasSubstr("refused"))));
+}
+
+TEST(ScriptMistakes, AMisspeltPanelSoundOrSpriteGetsTheNearestNameThatExists) {
+    const std::string png = base::ReadFile(ADIT_SOURCE_FOLDER "/sample/game/bundles/art/rock.png");
+    const UsersGame game(
+        R"lua(
+  host:PlaySound("clik", false)
+  ScriptHost.UIManager.OpenPanel("InfoPanel")
+  Engine.SceneObject("Picture"):AddComponent(Engine.UI.Image):SetSprite("Icon_Gld")
+  host:Quit()
+)lua",
+        {{"bundles/sound/click.wav", base::ReadFile(ADIT_SOURCE_FOLDER "/sample/game/bundles/sound/pick.wav")},
+         {"bundles/ui/info/Info_uipkg.template.json", R"({"components": [{"type": "UIRect"}]})"},
+         {"bundles/art/rock.png", png},
+         {"bundles/art/VQ_Icon_atlaspkg.atlas.json", R"({"sprites": {"Icon_Gold": "assets/art/rock.png"}})"}});
+    test::Process adit(game.Command());
+    ASSERT_EQ(adit.Wait(60), 0) << adit.Output();
+    for (const char* said : {"[clik] 未知的资源 (no sound has this name; the nearest is \"click\")",
+                             "refused InfoPanel: there is no panel \"InfoPanel\": no template is named InfoPanel_uipkg; "
+                             "the nearest is \"Info\"",
+                             "Sprite [Icon_Gld] 请求失败 (the atlas VQ_Icon_atlaspkg has no such sprite; the nearest is "
+                             "\"Icon_Gold\")"})
+        EXPECT_THAT(LinesWith(adit.Output(), said), testing::SizeIs(1)) << said << '\n' << adit.Output();
 }
 
 TEST(ScriptMistakes, TheEditorShowsAScriptErrorThatTheGameGoesOnAfterOverTheGame) {

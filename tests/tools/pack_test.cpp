@@ -189,6 +189,11 @@ TEST_F(Packing, TheProgramReadsEveryTemplateAndSceneAsTheGameWouldAndNamesWhatIs
          "components[0].rootE: unknown value \"Top\"; the values are None, UI, Movie, BackgroundUI"},
         {shop(R"({"type": "Image", "sprite": "assets/x.png"})"),
          "Shop_uipkg.template.json: components[0].sprite: there is no asset \"assets/x.png\""},
+        {{{"bundles/ui/Gem.png", engine::Bitmap(1, 1, test::kGreen).ToPng()},
+          {"bundles/ui/Shop_uipkg.template.json",
+           R"({"children": [{"name": "Hero", "components": [{"type": "Image", "sprite": "assets/ui/gen.png"}]}]})"}},
+         "Shop_uipkg.template.json: children[0](\"Hero\").components[0].sprite: there is no asset "
+         "\"assets/ui/gen.png\"; the nearest is \"assets/ui/gem.png\""},
         {{{"bundles/art/Gem.png", engine::Bitmap(1, 1, test::kGreen).ToPng()},
           {"bundles/ui/Shop_uipkg.template.json",
            R"({"components": [{"type": "Image", "sprite": "assets/art/gem.png"}]})"}},

@@ -180,7 +180,8 @@ TEST_F(Panels, AMissingOrBrokenTemplateIsReportedWithWhyAndOpensNothing) {
     game.Run("function GameManager.UIManager.OnPanelOpenFailure(name, why) log[#log + 1] = name .. ': ' .. why end");
     EXPECT_EQ(game.Run("return UIManager.OpenPanel('Nowhere'), UIManager.OpenPanel('Broken')"), "0, 0");
     const std::string heard = Heard();
-    EXPECT_THAT(heard, HasSubstr("Nowhere: [Nowhere_uipkg]<>:  >>>> AssetSchedulerBundle: 未知的资源"));
+    EXPECT_THAT(heard, HasSubstr("Nowhere: there is no panel \"Nowhere\": no template is named Nowhere_uipkg; the "
+                                 "nearest is \"Model\""));
     EXPECT_THAT(heard, HasSubstr("Broken: cannot load the asset \"assets/ui/panels/broken_uipkg.template.json\""));
     EXPECT_THAT(heard, HasSubstr("flor"));
     EXPECT_THAT(game.TakeErrors(), Contains(testing::AllOf(HasSubstr("broken_uipkg"), HasSubstr("flor"))));
@@ -380,9 +381,11 @@ TEST_F(Panels, SpritesAreFoundByTheirPrefix) {
         {"", "spriteName is null !!!"},
         {"assets/art/ruby.png",
          " SpriteName [assets/art/ruby.png] 不符合命名规范 (a sprite's name is Prefix_Name, of the atlas "
-         "VQ_Prefix_atlaspkg)"},
-        {"Hero_1", " Atlas [VQ_Hero_atlaspkg] 请求失败 (there is no such atlas)"},
-        {"Icon_Coal", "Icon_Coal is null !!!"},
+         "VQ_Prefix_atlaspkg. A picture gets a name in an atlas: a bundle's file VQ_Prefix_atlaspkg.atlas.json of "
+         "{\"sprites\": {\"Prefix_Name\": \"assets/art/ruby.png\"}} shows it as Prefix_Name)"},
+        {"Hero_1", " Atlas [VQ_Hero_atlaspkg] 请求失败 (there is no such atlas; the nearest is \"VQ_Icon_atlaspkg\")"},
+        {"Icon_Coal", " Sprite [Icon_Coal] 请求失败 (the atlas VQ_Icon_atlaspkg has no such sprite; the nearest is "
+                      "\"Icon_Gold\")"},
     };
     for (const auto& [name, error] : refused) {
         EXPECT_EQ(game.Run("return image:SetSprite('" + name + "'), image.sprite.name"), "false, Icon_Gold");

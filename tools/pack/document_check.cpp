@@ -39,7 +39,14 @@ public:
         const std::string entry = base::ToLower(path);
         const auto holder = std::ranges::find_if(
             m_Plan.bundles, [&](const BundlePlan& bundle) { return bundle.entries.contains(entry); });
-        if (holder == m_Plan.bundles.end()) return AssetLibrary::NotFound(path);
+        if (holder == m_Plan.bundles.end()) {
+            std::vector<std::string_view> paths;
+            for (const BundlePlan& bundle : m_Plan.bundles)
+                for (const auto& [name, entry] : bundle.entries) paths.push_back(name);
+            for (const engine::Handle<AssetLibrary>& library : AllOpen())
+                paths.insert(paths.end(), library->AssetNames().begin(), library->AssetNames().end());
+            return NoAssetAmong(path, paths);
+        }
         std::string problem = fmt::format("\"{}\" is in the bundle \"{}\", which \"{}\" does not name as a dependency",
                                           path, holder->record.Name, m_Bundle.record.Name);
         if (!m_Bundle.document.empty())

@@ -25,7 +25,8 @@ constexpr const char* kFooter = R"help(The source folder; all but the first two 
   bundles/A/B/          the bundle "bundles/a/b"; its file C is the asset "assets/a/b/c"
 
 A file is requested by its name up to the first dot: Shop_uipkg.template.json as "Shop_uipkg".
-Pictures (.png) get no name, and in a bundle with a scene only the scenes do.
+Pictures (.png) get no name, and in a bundle with a scene only the scenes do. A script shows a
+picture by name through an atlas, VQ_Art_atlaspkg.atlas.json of {"sprites": {"Art_Rock": "assets/art/rock.png"}}.
 A bundle's folder may hold a bundle.json, which also takes in the folders below it:
 
   {"dependencies": ["bundles/ui/common"], "addressables": {"Shop": "panels/shop.template.json"}}
