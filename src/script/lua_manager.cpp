@@ -58,6 +58,12 @@ engine::Handle<LuaManager> LuaManager::Find() {
     return facade().FindManager<LuaManager>(kName);
 }
 
+std::vector<std::string_view> LuaManager::LinkedModuleNames() {
+    std::vector<std::string_view> names;
+    for (const lua::NativeModule* module : LUA_LIB_LIST) names.push_back(module->name);
+    return names;
+}
+
 engine::Routine LuaManager::Reboot() {
     Dispose();
     m_Loader = std::make_unique<LuaLoader>();

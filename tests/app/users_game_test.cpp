@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::AllOf;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -162,6 +163,23 @@ TEST(ScriptMistakes, AMisspeltPanelSoundOrSpriteGetsTheNearestNameThatExists) {
                              "Sprite [Icon_Gld] 请求失败 (the atlas VQ_Icon_atlaspkg has no such sprite; the nearest is "
                              "\"Icon_Gold\")"})
         EXPECT_THAT(LinesWith(adit.Output(), said), testing::SizeIs(1)) << said << '\n' << adit.Output();
+}
+
+TEST(ScriptMistakes, AnIntegerPreferenceRefusesAFractionAsItRefusesAText) {
+    const UsersGame game(R"lua(
+  for _, value in ipairs({1.5, "5", 2}) do
+    local ok, why = pcall(host.SetPlayerPrefsInt, host, "k", value)
+    print(tostring(value) .. " " .. (ok and "kept" or why) .. ", read " .. host:GetPlayerPrefsInt("k", 7))
+  end
+  host:Quit()
+)lua");
+    test::Process adit(game.Command());
+    ASSERT_EQ(adit.Wait(60), 0) << adit.Output();
+    const std::string refused = "LuaToGameInterface.SetPlayerPrefsInt: expected (string, integer), got (string, ";
+    EXPECT_THAT(LinesWith(adit.Output(), "[info] "),
+                AllOf(Contains(AllOf(HasSubstr("[info] 1.5 " + refused + "the number 1.5), read 7"))),
+                      Contains(AllOf(HasSubstr("[info] 5 " + refused + "string), read 7"))),
+                      Contains(HasSubstr("[info] 2 kept, read 2"))));
 }
 
 TEST(ScriptMistakes, TheEditorShowsAScriptErrorThatTheGameGoesOnAfterOverTheGame) {

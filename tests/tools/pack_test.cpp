@@ -206,6 +206,12 @@ TEST_F(Packing, TheProgramReadsEveryTemplateAndSceneAsTheGameWouldAndNamesWhatIs
         {{{"scenes/Main.scene.json", R"({"objects": [{"layer": "Attic"}]})"}},
          "scenes/Main.scene.json: objects[0].layer: unknown layer \"Attic\"; the layers are Default, TransparentFX, "
          "UI, Cave, or their numbers from 0 to 31"},
+        {{{"scripts/Services/Shop.lua", "return {}"},
+          {"scripts/Game.lua", "-- require 'Gone'\nlocal a = \"require 'Gone'\" --[[ require 'Gone' ]]\n"
+                               "require('pb') require 'cjson.safe' require \"string\" require 'Services.Shop'\n"
+                               "require 'Sevices.Shop'"}},
+         "scripts/Game.lua:4: no bundle holds the module \"Sevices.Shop\" that it requires; the nearest is "
+         "\"services.shop\""},
         {{{"settings.json", R"({"screenWidht": 100})"}},
          "source/settings.json: no setting is called \"screenWidht\"; the nearest is \"screenWidth\""},
     };
