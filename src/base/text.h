@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <cstdint>
-#include <tuple>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -45,8 +45,8 @@ std::optional<Number> ParseNumber(std::string_view text) {
 /// How many letters must be put in, dropped or changed to make one word of the other, case aside.
 size_t EditDistance(std::string_view from, std::string_view to);
 
-/// Of the names, the one nearest to `name` by that count, the first in alphabetical order of those as near; empty when there
-/// are none. A miss names it, so that a misspelt name says what was meant.
+/// Of the names, the one nearest to `name` by that count, the first in alphabetical order of those as near; empty when
+/// there are none. A miss names it, so that a misspelt name says what was meant.
 template <class Names>
 std::string NearestName(std::string_view name, const Names& names) {
     std::string_view nearest;
@@ -54,7 +54,8 @@ std::string NearestName(std::string_view name, const Names& names) {
     for (const auto& candidate : names) {
         const std::string_view text(candidate);
         const size_t away = EditDistance(name, text);
-        if (away < distance || (away == distance && text < nearest)) std::tie(nearest, distance) = std::pair(text, away);
+        if (away < distance || (away == distance && text < nearest))
+            std::tie(nearest, distance) = std::pair(text, away);
     }
     return std::string(nearest);
 }

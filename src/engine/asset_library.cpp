@@ -42,7 +42,8 @@ Handle<Object> LoggingFailure(std::string_view path, std::string* told, const Ma
 std::string AssetLibrary::NotFound(std::string_view path) const {
     std::vector<std::string_view> paths(AssetNames().begin(), AssetNames().end());
     for (const Handle<AssetLibrary>& library : AllOpen())
-        if (library.Get() != this) paths.insert(paths.end(), library->AssetNames().begin(), library->AssetNames().end());
+        if (library.Get() != this)
+            paths.insert(paths.end(), library->AssetNames().begin(), library->AssetNames().end());
     return NoAssetAmong(path, paths);
 }
 

@@ -42,7 +42,8 @@ std::vector<LiteralRequire> LiteralRequires(std::string_view text) {
     // Skips to `end`, counting the lines passed.
     const auto skipTo = [&](size_t& at, size_t end) {
         end = std::min(end, text.size());
-        line += static_cast<int>(std::count(text.begin() + static_cast<ptrdiff_t>(at), text.begin() + static_cast<ptrdiff_t>(end), '\n'));
+        line += static_cast<int>(
+            std::count(text.begin() + static_cast<ptrdiff_t>(at), text.begin() + static_cast<ptrdiff_t>(end), '\n'));
         at = end;
     };
     const auto skipLong = [&](size_t& at, size_t opening) {

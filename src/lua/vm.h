@@ -49,6 +49,10 @@ public:
 
     void CollectGarbage();
 
+    /// The place in a script whose call into the host runs now, such as "Game.lua:12", and the script's traceback from
+    /// there; also in a routine. Nothing when no script calls.
+    std::optional<std::pair<std::string, std::string>> CallingPlace() const;
+
     VmState& State() const { return *m_State; }
 
 private:

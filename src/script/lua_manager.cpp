@@ -84,6 +84,7 @@ engine::Routine LuaManager::Reboot() {
 
 void LuaManager::CreateVm() {
     m_Lua = std::make_unique<lua::Vm>(CurrentReader());
+    base::LogHub::Instance().SetOrigin([vm = m_Lua.get()] { return vm->CallingPlace(); });
     for (const lua::NativeModule* module : LUA_LIB_LIST) m_Lua->OpenModule(*module);
 
     const double start = engine::Time::RealSinceStartup();
@@ -110,6 +111,7 @@ void LuaManager::AddSearchPath(std::string_view folder) {
 void LuaManager::Dispose() {
     if (m_Lua) {
         if (const engine::Handle<lua::ScriptPump> pump = Owner().GetComponent<lua::ScriptPump>()) pump->Attach(nullptr);
+        base::LogHub::Instance().SetOrigin(nullptr);
         m_Lua.reset();
         m_Loader->Dispose();
     }

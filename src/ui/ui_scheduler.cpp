@@ -38,10 +38,11 @@ Handle<Sprite> UIScheduler::RequestSprite(const std::string& spriteName) {
 
     const size_t prefixLength = spriteName.find('_');
     if (prefixLength == std::string::npos) {
-        base::Log::Error(" SpriteName [{}] 不符合命名规范 (a sprite's name is Prefix_Name, of the atlas VQ_Prefix_atlaspkg. "
-                         "A picture gets a name in an atlas: a bundle's file VQ_Prefix_atlaspkg.atlas.json of "
-                         "{{\"sprites\": {{\"Prefix_Name\": \"{}\"}}}} shows it as Prefix_Name)",
-                         spriteName, spriteName);
+        base::Log::Error(
+            " SpriteName [{}] 不符合命名规范 (a sprite's name is Prefix_Name, of the atlas VQ_Prefix_atlaspkg. "
+            "A picture gets a name in an atlas: a bundle's file VQ_Prefix_atlaspkg.atlas.json of "
+            "{{\"sprites\": {{\"Prefix_Name\": \"{}\"}}}} shows it as Prefix_Name)",
+            spriteName, spriteName);
         return nullptr;
     }
 

@@ -125,21 +125,26 @@ TEST(ScriptMistakes, AMissingSoundPictureOrTemplateIsToldOnceForEachCallAndWhy) 
 
     // A sound that no bundle has takes a player, whose id comes back; the log says why nothing plays, once.
     EXPECT_THAT(LinesWith(log, "[info] sound "), ElementsAre(HasSubstr("sound 8")));
-    EXPECT_THAT(LinesWith(log, "[dong]"), ElementsAre(HasSubstr("[dong] 未知的资源 (no sound has this name)")));
+    // Each refusal names the script's line that asked, as a script's error does, with the traceback below it.
+    EXPECT_THAT(LinesWith(log, "[dong]"),
+                ElementsAre(testing::EndsWith("[error] Game.lua:11: [dong] 未知的资源 (no sound has this name)")));
+    EXPECT_THAT(log, HasSubstr("(no sound has this name)\nstack traceback:\n\tGame.lua:11: in function"));
     EXPECT_THAT(LinesWith(log, "more time"), IsEmpty()) << log;
     EXPECT_THAT(LinesWith(log, "once more"), IsEmpty()) << log;
 
     EXPECT_THAT(LinesWith(log, "sprite "), ElementsAre(HasSubstr("sprite false")));
-    EXPECT_THAT(LinesWith(log, "不符合命名规范"),
-                ElementsAre(HasSubstr("[assets/art/ruby.png] 不符合命名规范 (a sprite's name is Prefix_Name, of the "
-                                      "atlas VQ_Prefix_atlaspkg. A picture gets a name in an atlas")));
+    EXPECT_THAT(
+        LinesWith(log, "不符合命名规范"),
+        ElementsAre(HasSubstr(
+            "Game.lua:13:  SpriteName [assets/art/ruby.png] 不符合命名规范 (a sprite's name is Prefix_Name, of the "
+            "atlas VQ_Prefix_atlaspkg. A picture gets a name in an atlas")));
 
     // Both tries hear what the template lacks, though the second loads nothing and logs nothing.
     const auto refusal =
         AllOf(HasSubstr("refused Gem: cannot load the asset \"assets/ui/gem/gem_uipkg.template.json\""),
               HasSubstr("there is no asset \"assets/art/ruby.png\""));
     EXPECT_THAT(LinesWith(log, "refused"), ElementsAre(refusal, refusal));
-    EXPECT_THAT(LinesWith(log, "[error] cannot load the asset"), ElementsAre(Not(HasSubstr("refused"))));
+    EXPECT_THAT(LinesWith(log, "[error] Game.lua:14: cannot load the asset"), ElementsAre(Not(HasSubstr("refused"))));
 }
 
 TEST(ScriptMistakes, AMisspeltPanelSoundOrSpriteGetsTheNearestNameThatExists) {
@@ -157,11 +162,12 @@ TEST(ScriptMistakes, AMisspeltPanelSoundOrSpriteGetsTheNearestNameThatExists) {
          {"bundles/art/VQ_Icon_atlaspkg.atlas.json", R"({"sprites": {"Icon_Gold": "assets/art/rock.png"}})"}});
     test::Process adit(game.Command());
     ASSERT_EQ(adit.Wait(60), 0) << adit.Output();
-    for (const char* said : {"[clik] 未知的资源 (no sound has this name; the nearest is \"click\")",
-                             "refused InfoPanel: there is no panel \"InfoPanel\": no template is named InfoPanel_uipkg; "
-                             "the nearest is \"Info\"",
-                             "Sprite [Icon_Gld] 请求失败 (the atlas VQ_Icon_atlaspkg has no such sprite; the nearest is "
-                             "\"Icon_Gold\")"})
+    for (const char* said :
+         {"[clik] 未知的资源 (no sound has this name; the nearest is \"click\")",
+          "refused InfoPanel: there is no panel \"InfoPanel\": no template is named InfoPanel_uipkg; "
+          "the nearest is \"Info\"",
+          "Sprite [Icon_Gld] 请求失败 (the atlas VQ_Icon_atlaspkg has no such sprite; the nearest is "
+          "\"Icon_Gold\")"})
         EXPECT_THAT(LinesWith(adit.Output(), said), testing::SizeIs(1)) << said << '\n' << adit.Output();
 }
 
@@ -212,6 +218,24 @@ TEST(ScriptMistakes, TheEditorShowsAScriptErrorThatTheGameGoesOnAfterOverTheGame
     };
     EXPECT_EQ(bandRows(run(headless)), 0);
     EXPECT_GT(bandRows(run(editor)), 3 * ScriptErrorBar::kFontSize);
+}
+
+TEST(ScriptMistakes, TheEditorShowsAHostsRefusalAsItShowsAScriptError) {
+    const UsersGame game(R"lua(
+  local frames = 0
+  Beats.Update:AddListener(function()
+    frames = frames + 1
+    if frames == 2 then host:PlaySound("dong", false) end
+    if frames == 40 then Engine.Application.Quit() end
+  end)
+)lua");
+    const fs::path picture = game.Folder() / "last.png";
+    test::Process adit(game.Command({"--headless", "--uncapped", "--editor", "--screenshot", picture.string()}));
+    ASSERT_EQ(adit.Wait(60), 0) << adit.Output();
+    EXPECT_THAT(LinesWith(adit.Output(), "[error]"), ElementsAre(HasSubstr("[error] Game.lua:14: [dong]")));
+    // The band lies over the bottom of the screen, which the sample's first scene leaves black.
+    const engine::Bitmap last = engine::Bitmap::FromPng(base::ReadFile(picture));
+    EXPECT_NE(last.At(0, 0), test::kBlack);
 }
 
 TEST(UsersLog, EveryLineOfTheSystemsOwnInChineseSaysItInEnglishTooAndAnAddressStaysOnItsOwnLine) {

@@ -207,9 +207,10 @@ TEST_F(Packing, TheProgramReadsEveryTemplateAndSceneAsTheGameWouldAndNamesWhatIs
          "scenes/Main.scene.json: objects[0].layer: unknown layer \"Attic\"; the layers are Default, TransparentFX, "
          "UI, Cave, or their numbers from 0 to 31"},
         {{{"scripts/Services/Shop.lua", "return {}"},
-          {"scripts/Game.lua", "-- require 'Gone'\nlocal a = \"require 'Gone'\" --[[ require 'Gone' ]]\n"
-                               "require('pb') require 'cjson.safe' require \"string\" require 'Services.Shop'\n"
-                               "require 'Sevices.Shop'"}},
+          {"scripts/Game.lua",
+           "-- require 'Gone'\nlocal a = \"require 'Gone'\" --[[ require 'Gone' ]]\n"
+           "require('pb') require 'cjson.safe' require \"string\" require 'Services.Shop'\n"
+           "require 'Sevices.Shop'"}},
          "scripts/Game.lua:4: no bundle holds the module \"Sevices.Shop\" that it requires; the nearest is "
          "\"services.shop\""},
         {{{"settings.json", R"({"screenWidht": 100})"}},
@@ -227,8 +228,7 @@ TEST_F(Packing, TheProgramReadsEveryTemplateAndSceneAsTheGameWouldAndNamesWhatIs
 TEST_F(Packing, APublishedVersionIsWrittenAgainOnlyWithTheSameBytes) {
     const auto publish = [&](const test::Sources& sources) {
         Write(sources);
-        test::Process program(
-            {test::ProgramPath("adit-pack"), "server", m_Packer.source, m_Folder / "tree", "-q"});
+        test::Process program({test::ProgramPath("adit-pack"), "server", m_Packer.source, m_Folder / "tree", "-q"});
         EXPECT_NE(program.Wait(), 2);
         return std::pair(program.Wait(), program.Output());
     };
@@ -236,8 +236,7 @@ TEST_F(Packing, APublishedVersionIsWrittenAgainOnlyWithTheSameBytes) {
     Write({{"settings.json", fmt::format(R"({{"selectServerUrl": "http://a/gameArea?version=",
                 "updateUrl": "http://a/", "scriptKey": "{}", "bundleSalt": "{}"}})",
                                          test::TestEngine::kScriptKey, test::TestEngine::kBundleSalt)}});
-    EXPECT_EQ(publish({{"version.txt", "1.0.1"}, {"scripts/Game.lua", "return 1"}, {"bundles/a/a.txt", "a"}}).first,
-              0);
+    EXPECT_EQ(publish({{"version.txt", "1.0.1"}, {"scripts/Game.lua", "return 1"}, {"bundles/a/a.txt", "a"}}).first, 0);
     const std::string manifest = base::ReadFile(cache / assets::Utilities::ManifestFileName("1.0.1"));
     const std::string code = base::ReadFile(cache / "bundles/lua/code.zip");
 

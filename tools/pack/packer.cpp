@@ -118,10 +118,11 @@ AssetCacheManifest Packer::WriteServerTree(const fs::path& tree) const {
     std::vector<std::string> differ = Differences(published, manifest);
     if (differ.empty() && published.ToJson() != manifest.ToJson()) differ.push_back("the names of the assets");
     if (!differ.empty()) {
-        throw base::Error("{}: version {} is published there with other bytes, in {}; a published version never "
-                          "changes: raise {}",
-                          tree.string(), content.version, fmt::join(differ, ", "),
-                          version.empty() ? (source / "version.txt").string() : "--content-version");
+        throw base::Error(
+            "{}: version {} is published there with other bytes, in {}; a published version never "
+            "changes: raise {}",
+            tree.string(), content.version, fmt::join(differ, ", "),
+            version.empty() ? (source / "version.txt").string() : "--content-version");
     }
     for (const assets::BundleManifest& bundle : manifest.BundleManifests) {
         fs::create_directories((cache / bundle.Path).parent_path());
