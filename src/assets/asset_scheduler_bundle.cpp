@@ -122,6 +122,7 @@ engine::Routine AssetSchedulerBundleAndroid::Launching() {
     CurrentManifest = m_InstallUnfinished ? BuildInManifest : GetInstantManifest();
     RefreshDatabase();
     co_await CheckInstalled();
+    SayWhatPlays();
     co_await engine::NextFrame();
     Active = true;
 }
@@ -171,6 +172,16 @@ engine::Routine AssetSchedulerBundleAndroid::CheckInstalled() {
         CurrentManifest->Version.Value);
     CurrentManifest = BuildInManifest;
     RefreshDatabase();
+}
+
+void AssetSchedulerBundleAndroid::SayWhatPlays() const {
+    // A package packed again at the version installed would otherwise be passed over without a word.
+    if (!CurrentManifest || !BuildInManifest || CurrentManifest == BuildInManifest) return;
+    base::Log::Info(
+        "the content that an update installed plays, version {} in {}, for the package's own is version {}, which is "
+        "not higher; a package's own content plays only at a higher version, or with a data folder of its own",
+        CurrentManifest->Version.Value, core::RuntimeScheduler::Instance().PersistentCacheDirectory,
+        BuildInManifest->Version.Value);
 }
 
 engine::Routine AssetSchedulerBundleAndroid::ReadBuiltInManifest() {
