@@ -215,6 +215,20 @@ ScriptFunction Vm::GetFunction(std::string_view dottedName) const {
     return lua_isfunction(stack, -1) ? ScriptFunction(stack, lua_gettop(stack)) : ScriptFunction();
 }
 
+std::vector<PreludeTable> PreludeTables() {
+    return {
+        {"Beats",
+         {"Beats.Update: Event<number, number>, read only",
+          "  -- each frame, with the frame's time and its time unscaled", "Beats.Late: Event, read only",
+          "  -- after each frame", "Beats.Fixed: Event<number>, read only", "  -- each fixed step, with its time"}},
+        {"Routine",
+         {"Routine.Start(function, ...) -> coroutine",
+          "  -- runs the function as a routine, with the arguments, at once", "Routine.Stop(coroutine?)",
+          "  -- it runs no further", "Routine.WaitFrame()", "Routine.WaitSeconds(number)",
+          "Routine.Wait(wait object) -> wait object", "  -- waits while it keeps waiting; only a routine can wait"}},
+    };
+}
+
 std::optional<std::pair<std::string, std::string>> Vm::CallingPlace() const {
     return PlaceIn(m_State->main, 0);
 }

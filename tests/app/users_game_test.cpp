@@ -238,6 +238,55 @@ TEST(ScriptMistakes, TheEditorShowsAHostsRefusalAsItShowsAScriptError) {
     EXPECT_NE(last.At(0, 0), test::kBlack);
 }
 
+// What the scripts find in the globals, but for the libraries and the game's own, is in the reference: each
+// table whose name no heading starts, and each member of a table that the binding's own Lua makes.
+TEST(ScriptsReference, ListsEveryTableThatTheScriptsCanReach) {
+    const UsersGame game(R"lua(
+  local own = { Game = true, SDKManager = true, GameManager = true, _G = true, package = true, string = true,
+    table = true, math = true, io = true, os = true, debug = true, coroutine = true, bit = true, jit = true,
+    lpeg = true }
+  local seen, names = {}, {}
+  local function walk(value, name, depth)
+    if type(value) ~= "table" or seen[value] or depth > 4 then return end
+    seen[value] = true
+    names[#names + 1] = name
+    for key, inner in pairs(value) do
+      if type(key) == "string" then
+        if name == "Routine" or name == "Beats" then names[#names + 1] = name .. "." .. key end
+        walk(inner, name .. "." .. key, depth + 1)
+      end
+    end
+  end
+  for key, value in pairs(_G) do
+    if type(key) == "string" and not own[key] then walk(value, key, 1) end
+  end
+  table.sort(names)
+  print("reachable " .. table.concat(names, " "))
+  host:Quit()
+)lua");
+    test::Process adit(game.Command());
+    ASSERT_EQ(adit.Wait(60), 0) << adit.Output();
+    const std::vector<std::string> lines = LinesWith(adit.Output(), "[info] reachable ");
+    ASSERT_EQ(lines.size(), 1u) << adit.Output();
+    const std::string reference = base::ReadFile(ADIT_SOURCE_FOLDER "/docs/scripting-reference.md");
+    const auto heading = [&](std::string_view name) { return reference.find(fmt::format("\n### `{}`\n", name)); };
+    const auto scope = [&](std::string_view name) { return reference.find(fmt::format("\n### `{}.", name)); };
+    std::vector<std::string> missing;
+    std::vector<std::string> names = base::Split(lines[0].substr(lines[0].find(" reachable ") + 11), ' ');
+    for (const std::string& name : names) {
+        const size_t dot = name.rfind('.');
+        const std::string parent = dot == std::string::npos ? "" : name.substr(0, dot);
+        const bool member = parent == "Routine" || parent == "Beats";
+        // A table inside a class is one of its members, which its own lines list.
+        if (!member && !parent.empty() && scope(parent) == std::string::npos) continue;
+        const bool listed = member ? reference.find("    " + name) != std::string::npos
+                                   : heading(name) != std::string::npos || scope(name) != std::string::npos;
+        if (!listed) missing.push_back(name);
+    }
+    EXPECT_THAT(names, testing::IsSupersetOf({"Beats", "Routine.WaitSeconds", "Engine", "LuaToGameInterface"}));
+    EXPECT_THAT(missing, IsEmpty());
+}
+
 TEST(UsersLog, EveryLineOfTheSystemsOwnInChineseSaysItInEnglishTooAndAnAddressStaysOnItsOwnLine) {
     // The server selection fails once, and so does the content server, so the launch says much.
     UsersGame game("  host:Quit()\n", {}, 1);
