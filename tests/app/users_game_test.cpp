@@ -147,14 +147,19 @@ TEST(ScriptMistakes, AMissingSoundPictureOrTemplateIsToldOnceForEachCallAndWhy) 
     EXPECT_THAT(LinesWith(log, "[error] Game.lua:14: cannot load the asset"), ElementsAre(Not(HasSubstr("refused"))));
 }
 
-TEST(ScriptMistakes, AMisspeltPanelSoundOrSpriteGetsTheNearestNameThatExists) {
+TEST(ScriptMistakes, AMisspeltPanelSoundSpriteOrMethodGetsTheNearestNameThatExists) {
     const std::string png = base::ReadFile(ADIT_SOURCE_FOLDER "/sample/game/bundles/art/rock.png");
     const UsersGame game(
         R"lua(
   host:PlaySound("clik", false)
   ScriptHost.UIManager.OpenPanel("InfoPanel")
   Engine.SceneObject("Picture"):AddComponent(Engine.UI.Image):SetSprite("Icon_Gld")
-  host:Quit()
+  local digger, frames = Engine.SceneObject("Digger"):AddComponent(ScriptHost.LuaBehaviour), 0
+  Beats.Update:AddListener(function()
+    frames = frames + 1
+    if frames == 1 then digger:RegisterUpdate(function() end) end
+    if frames == 3 then host:Quit() end
+  end)
 )lua",
         {{"bundles/sound/click.wav", base::ReadFile(ADIT_SOURCE_FOLDER "/sample/game/bundles/sound/pick.wav")},
          {"bundles/ui/info/Info_uipkg.template.json", R"({"components": [{"type": "UIRect"}]})"},
@@ -167,7 +172,8 @@ TEST(ScriptMistakes, AMisspeltPanelSoundOrSpriteGetsTheNearestNameThatExists) {
           "refused InfoPanel: there is no panel \"InfoPanel\": no template is named InfoPanel_uipkg; "
           "the nearest is \"Info\"",
           "Sprite [Icon_Gld] 请求失败 (the atlas VQ_Icon_atlaspkg has no such sprite; the nearest is "
-          "\"Icon_Gold\")"})
+          "\"Icon_Gold\")",
+          "attempt to call method 'RegisterUpdate' (a nil value); the nearest is \"ReigsterUpdate\""})
         EXPECT_THAT(LinesWith(adit.Output(), said), testing::SizeIs(1)) << said << '\n' << adit.Output();
 }
 
