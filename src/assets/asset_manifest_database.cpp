@@ -35,9 +35,11 @@ const AddressableManifest* AssetManifestDatabase::GetAddressableManifest(std::st
 
 std::vector<std::string_view> AssetManifestDatabase::Names(std::initializer_list<std::string_view> endings) const {
     std::vector<std::string_view> names;
-    for (const auto& [key, record] : m_AddressableManifests)
+    for (const auto& entry : m_AddressableManifests) {
+        const AddressableManifest& record = entry.second;
         if (std::ranges::any_of(endings, [&](std::string_view ending) { return record.Path.ends_with(ending); }))
             names.push_back(record.AddressableName);
+    }
     return names;
 }
 

@@ -94,8 +94,8 @@ void LogHub::SetShowDebug(bool show) {
 }
 
 void LogHub::Accept(LogLine line) {
-    if (m_Origin && line.level >= LogLevel::Warning && line.trace.empty() &&
-        std::this_thread::get_id() == m_MainThread) {
+    if (line.level >= LogLevel::Warning && line.trace.empty() && std::this_thread::get_id() == m_MainThread &&
+        m_Origin) {
         if (auto origin = m_Origin()) {
             line.message = origin->first + ": " + line.message;
             line.trace = std::move(origin->second);
