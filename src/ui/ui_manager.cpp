@@ -32,8 +32,10 @@ std::variant<Handle<SceneObject>, std::string> RequestPanelTemplate(const std::s
         for (std::string_view named : service.ManifestDatabase.Names({".template.json"}))
             if (base::ToLower(named).ends_with(kTemplateSuffix))
                 panels.push_back(named.substr(0, named.size() - kTemplateSuffix.size()));
-        return fmt::format("there is no panel \"{}\": no template is named {}{}", name, asset,
-                           base::NearestNameNote(name, panels));
+        std::string failure = fmt::format("there is no panel \"{}\": no template is named {}{}", name, asset,
+                                          base::NearestNameNote(name, panels));
+        base::Log::Error(failure);
+        return failure;
     }
     const assets::AssetHandlePtr handle = assets::AssetScheduler::Instance().ObsoleteRequestAsset(asset);
     if (!handle) return fmt::format("there is no template {}: the assets are being unloaded", asset);

@@ -173,7 +173,8 @@ TEST(ScriptMistakes, AMisspeltPanelSoundSpriteOrMethodGetsTheNearestNameThatExis
           "the nearest is \"Info\"",
           "Sprite [Icon_Gld] 请求失败 (the atlas VQ_Icon_atlaspkg has no such sprite; the nearest is "
           "\"Icon_Gold\")",
-          "attempt to call method 'RegisterUpdate' (a nil value); the nearest is \"ReigsterUpdate\""})
+          "attempt to call method 'RegisterUpdate' (a nil value); the nearest is \"ReigsterUpdate\"",
+          "[error] Game.lua:12: there is no panel \"InfoPanel\""})
         EXPECT_THAT(LinesWith(adit.Output(), said), testing::SizeIs(1)) << said << '\n' << adit.Output();
 }
 
