@@ -17,7 +17,8 @@ constexpr const char* kFooter = R"help(The source folder; all but the first two 
   settings.json         the package's settings; its scriptKey and bundleSalt are used here
   version.txt           the content version, such as 1.2.3
   scenes/  resources/   built in: copied into a package as they are
-  scripts/              Lua, checked and enciphered into the bundle "bundles/lua/code"
+  scripts/              Lua, checked and enciphered into the bundle "bundles/lua/code". A require
+                        of a module written out that no script is, nor a library, is refused
   config/VARIANT/       one variant of the bundle "bundles/lua/config": Lua, and the tables
                         Translate.json, GroundItem.json and SkillBase.json, each an array of rows.
                         Files in config/ itself go into every variant that lacks them.
