@@ -1,5 +1,7 @@
 #include "assets/asset_manifest_database.h"
 
+#include <algorithm>
+
 #include "base/error.h"
 
 namespace adit::assets {
@@ -29,6 +31,16 @@ void AssetManifestDatabase::Disable() {
 const AddressableManifest* AssetManifestDatabase::GetAddressableManifest(std::string_view name) const {
     const auto found = m_AddressableManifests.find(ToLower(name));
     return found == m_AddressableManifests.end() ? nullptr : &found->second;
+}
+
+std::vector<std::string_view> AssetManifestDatabase::Names(std::initializer_list<std::string_view> endings) const {
+    std::vector<std::string_view> names;
+    for (const auto& entry : m_AddressableManifests) {
+        const AddressableManifest& record = entry.second;
+        if (std::ranges::any_of(endings, [&](std::string_view ending) { return record.Path.ends_with(ending); }))
+            names.push_back(record.AddressableName);
+    }
+    return names;
 }
 
 const BundleManifest* AssetManifestDatabase::GetBundleManifest(std::string_view bundle,

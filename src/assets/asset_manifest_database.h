@@ -23,6 +23,10 @@ public:
     const AddressableManifest* GetAddressableManifest(std::string_view name) const;
     const BundleManifest* GetBundleManifest(std::string_view bundle, std::string_view variant) const;
 
+    /// The names of the assets whose path ends in one of the endings, such as ".wav": those a name that missed may
+    /// have meant.
+    std::vector<std::string_view> Names(std::initializer_list<std::string_view> endings = {""}) const;
+
     AssetVersion Version = AssetVersion::INVALID();
 
 private:

@@ -122,6 +122,7 @@ engine::Routine AssetSchedulerBundleAndroid::Launching() {
     CurrentManifest = m_InstallUnfinished ? BuildInManifest : GetInstantManifest();
     RefreshDatabase();
     co_await CheckInstalled();
+    SayWhatPlays();
     co_await engine::NextFrame();
     Active = true;
 }
@@ -173,6 +174,16 @@ engine::Routine AssetSchedulerBundleAndroid::CheckInstalled() {
     RefreshDatabase();
 }
 
+void AssetSchedulerBundleAndroid::SayWhatPlays() const {
+    // A package packed again at the version installed would otherwise be passed over without a word.
+    if (!CurrentManifest || !BuildInManifest || CurrentManifest == BuildInManifest) return;
+    base::Log::Info(
+        "the content that an update installed plays, version {} in {}, for the package's own is version {}, which is "
+        "not higher; a package's own content plays only at a higher version, or with a data folder of its own",
+        CurrentManifest->Version.Value, core::RuntimeScheduler::Instance().PersistentCacheDirectory,
+        BuildInManifest->Version.Value);
+}
+
 engine::Routine AssetSchedulerBundleAndroid::ReadBuiltInManifest() {
     engine::WebRequest request = engine::WebRequest::GetPackaged(BuiltInPath(Utilities::LocalManifestFileName()));
     co_await request;
@@ -212,7 +223,9 @@ AssetLoaderPtr AssetSchedulerBundleAndroid::RequestAsset(std::string_view name, 
     AssetLoaderPtr loader = Resolve(name, variant);
     if (!loader)
         return std::make_shared<AssetLoaderException>(
-            name, variant, " >>>> AssetSchedulerBundle: 未知的资源 (no asset has this name)");
+            name, variant,
+            fmt::format(" >>>> AssetSchedulerBundle: 未知的资源 (no asset has this name{})",
+                        base::NearestNameNote(name, ManifestDatabase.Names())));
     if (loader->Variant() != variant) {
         base::Log::Error(
             " >>>> AssetSchedulerBundle: [{}.{}]<{}>: Variant与目标不一致{} (it has another variant than the one asked "

@@ -30,6 +30,9 @@ private:
     /// Removes the bundles of the cache that are not whole. When there are any, the launch pass uses the built-in
     /// content, and the hot update fetches them.
     engine::Routine CheckInstalled();
+
+    /// Tells the log that the installed content plays, and why, when it does.
+    void SayWhatPlays() const;
     AssetLoaderPtr MakeBundleLoader(const BundleManifest& bundle) const;
 
     /// Null for a name that the manifest lacks.

@@ -34,8 +34,13 @@ std::optional<std::string> PlaceOf(const Json& value, const Json& within) {
     if (&value == &within) return "";
     if (!within.is_structured()) return std::nullopt;
     for (const auto& item : within.items()) {
-        if (const auto rest = PlaceOf(value, item.value()))
-            return (within.is_array() ? '[' + item.key() + ']' : '.' + item.key()) + *rest;
+        const auto rest = PlaceOf(value, item.value());
+        if (!rest) continue;
+        if (!within.is_array()) return '.' + item.key() + *rest;
+        // An object in a list, such as a template's child, is found by its name sooner than by its place.
+        const auto name = item.value().is_object() ? item.value().find("name") : item.value().end();
+        const bool named = name != item.value().end() && name->is_string();
+        return '[' + item.key() + ']' + (named ? "(" + JsonQuote(name->get<std::string>()) + ")" : "") + *rest;
     }
     return std::nullopt;
 }

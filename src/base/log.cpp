@@ -94,6 +94,13 @@ void LogHub::SetShowDebug(bool show) {
 }
 
 void LogHub::Accept(LogLine line) {
+    if (line.level >= LogLevel::Warning && line.trace.empty() && std::this_thread::get_id() == m_MainThread &&
+        m_Origin) {
+        if (auto origin = m_Origin()) {
+            line.message = origin->first + ": " + line.message;
+            line.trace = std::move(origin->second);
+        }
+    }
     {
         const std::lock_guard lock(m_Lock);
         if (!m_Enabled || (line.level == LogLevel::Debug && !m_ShowDebug)) return;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -99,6 +100,14 @@ public:
     /// Raises the lines that other threads wrote, and counts the repeats of errors that have stopped.
     void Pump();
 
+    /// Where a script called the host from, for a line that the host writes on the main thread while it serves the
+    /// call: the place, such as "Game.lua:12", and the script's traceback from there. Nothing when no script calls.
+    using Origin = std::function<std::optional<std::pair<std::string, std::string>>()>;
+
+    /// The origin is asked only for a warning or an error that carries no traceback of its own, which then gets the
+    /// place before its message and the script's traceback.
+    void SetOrigin(Origin origin) { m_Origin = std::move(origin); }
+
 private:
     friend struct Log;
 
@@ -127,6 +136,9 @@ private:
     std::vector<LogLine> m_FromOtherThreads;
     std::function<double()> m_Clock;
     TextMap<Repeats> m_Repeats;
+
+    // Used on the main thread alone.
+    Origin m_Origin;
 };
 
 }  // namespace adit::base

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +40,31 @@ std::optional<Number> ParseNumber(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return number;
+}
+
+/// How many letters must be put in, dropped or changed to make one word of the other, case aside.
+size_t EditDistance(std::string_view from, std::string_view to);
+
+/// Of the names, the one nearest to `name` by that count, the first in alphabetical order of those as near; empty when
+/// there are none. A miss names it, so that a misspelt name says what was meant.
+template <class Names>
+std::string NearestName(std::string_view name, const Names& names) {
+    std::string_view nearest;
+    size_t distance = SIZE_MAX;
+    for (const auto& candidate : names) {
+        const std::string_view text(candidate);
+        const size_t away = EditDistance(name, text);
+        if (away < distance || (away == distance && text < nearest))
+            std::tie(nearest, distance) = std::pair(text, away);
+    }
+    return std::string(nearest);
+}
+
+/// `; the nearest is "Name"` for the nearest of the names, or nothing when there are none.
+template <class Names>
+std::string NearestNameNote(std::string_view name, const Names& names) {
+    const std::string nearest = NearestName(name, names);
+    return nearest.empty() ? nearest : "; the nearest is \"" + nearest + "\"";
 }
 
 struct TextHash {

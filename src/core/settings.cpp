@@ -1,14 +1,13 @@
 #include "core/settings.h"
 
 #include <algorithm>
-#include <cctype>
-#include <numeric>
 #include <span>
 #include <vector>
 
 #include <fmt/core.h>
 
 #include "base/encrypt_tool.h"
+#include "base/text.h"
 #include "device/lifecycle.h"
 #include "engine/application.h"
 #include "engine/render/bitmap.h"
@@ -40,24 +39,6 @@ std::vector<std::string_view> SettingNames() {
     return names;
 }
 
-/// How many letters must be put in, dropped or changed to make one word of the other, case aside.
-size_t EditDistance(std::string_view from, std::string_view to) {
-    std::vector<size_t> row(to.size() + 1);
-    std::iota(row.begin(), row.end(), size_t{0});
-    for (size_t i = 1; i <= from.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= to.size(); ++j) {
-            const bool same = std::tolower(static_cast<unsigned char>(from[i - 1])) ==
-                              std::tolower(static_cast<unsigned char>(to[j - 1]));
-            const size_t changed = diagonal + (same ? 0 : 1);
-            diagonal = row[j];
-            row[j] = std::min({changed, row[j] + 1, row[j - 1] + 1});
-        }
-    }
-    return row.back();
-}
-
 std::string Required(const base::Settings& settings, std::string_view key) {
     if (!settings.Has(key)) settings.Fail(key, "is missing");
     return settings.Text(key);
@@ -82,9 +63,7 @@ const base::Settings& Settings() {
 std::string CheckSettingName(std::string_view key) {
     const std::vector<std::string_view> names = SettingNames();
     if (std::ranges::find(names, key) != names.end()) return "";
-    const auto nearest = std::ranges::min_element(
-        names, {}, [&](std::string_view name) { return std::pair(EditDistance(key, name), name); });
-    return fmt::format("no setting is called \"{}\"; the nearest is \"{}\"", key, *nearest);
+    return fmt::format("no setting is called \"{}\"{}", key, base::NearestNameNote(key, names));
 }
 
 void ValidateSettings(const base::Settings& settings) {

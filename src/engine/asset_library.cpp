@@ -40,7 +40,19 @@ Handle<Object> LoggingFailure(std::string_view path, std::string* told, const Ma
 }  // namespace
 
 std::string AssetLibrary::NotFound(std::string_view path) const {
-    return fmt::format("there is no asset \"{}\"", path);
+    std::vector<std::string_view> paths(AssetNames().begin(), AssetNames().end());
+    for (const Handle<AssetLibrary>& library : AllOpen())
+        if (library.Get() != this)
+            paths.insert(paths.end(), library->AssetNames().begin(), library->AssetNames().end());
+    return NoAssetAmong(path, paths);
+}
+
+std::string AssetLibrary::NoAssetAmong(std::string_view path, const std::vector<std::string_view>& paths) {
+    const std::string ending = base::ToLower(path.substr(std::min(path.rfind('.'), path.size())));
+    std::vector<std::string_view> alike;
+    for (const std::string_view candidate : paths)
+        if (candidate.ends_with(ending)) alike.push_back(candidate);
+    return fmt::format("there is no asset \"{}\"{}", path, base::NearestNameNote(path, alike));
 }
 
 AssetLibrary::AssetLibrary() {

@@ -49,8 +49,12 @@ public:
     /// library has the file; a damaged one is an error.
     Handle<Object> Resolve(std::string_view path);
 
-    /// What to say of a path that Resolve() found nowhere.
+    /// What to say of a path that Resolve() found nowhere: that, and the nearest of the paths with its ending that the
+    /// open libraries hold.
     virtual std::string NotFound(std::string_view path) const;
+
+    /// That no asset has the path, and the nearest of those among `paths` that have its ending, such as ".png".
+    static std::string NoAssetAmong(std::string_view path, const std::vector<std::string_view>& paths);
 
     /// The object is destroyed with the library.
     void Own(Handle<Object> object) { m_Owned.push_back(std::move(object)); }

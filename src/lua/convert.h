@@ -14,6 +14,12 @@ namespace adit::lua {
 /// As a last parameter: all the remaining arguments. As a result: that many results.
 struct Rest : ScriptValues {};
 
+/// An integer that a call takes only whole, where a fraction dropped would keep a value that the script did not give.
+template <class T>
+struct Whole {
+    T value;
+};
+
 namespace detail {
 
 template <class T>
@@ -126,6 +132,17 @@ requires(std::is_integral_v<T>) struct Convert<T> {
     }
     static void Push(lua_State* stack, T value) { PushNumber(stack, static_cast<double>(value)); }
     static std::string Name() { return "integer"; }
+};
+
+template <class T>
+struct Convert<Whole<T>> {
+    static bool Accepts(lua_State* stack, int index, bool) { return Convert<T>::Accepts(stack, index, true); }
+    static Whole<T> Get(lua_State* stack, int index) {
+        const double number = NumberAt(stack, index);
+        if (!Convert<T>::Fits(number) || static_cast<double>(static_cast<T>(number)) != number) ThrowMismatch();
+        return {static_cast<T>(number)};
+    }
+    static std::string Name() { return Convert<T>::Name(); }
 };
 
 template <class T>

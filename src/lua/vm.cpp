@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/log.h"
+#include "base/lookup.h"
 #include "engine/time.h"
 #include "lua/export.h"
 #include "lua/frame_reading.h"
@@ -61,6 +62,32 @@ void PushFunction(lua_State* stack, Function function) {
 template <class Event>
 void PushEvent(lua_State* stack, Event& event) {
     detail::Result<Event&>::Push(stack, event, nullptr);
+}
+
+// The host's own chunks: a script never calls from them.
+constexpr std::string_view kHostChunks[] = {"=binding", "=loading", "=routines"};
+
+std::optional<std::pair<std::string, std::string>> PlaceIn(lua_State* stack, int depth) {
+    lua_Debug frame;
+    for (int level = 0; lua_getstack(stack, level, &frame); ++level) {
+        if (!lua_getinfo(stack, "Sl", &frame)) continue;
+        if (std::string_view(frame.what) == "C") {
+            // A routine runs on a stack of its own, which the resume that runs it was given first.
+            if (depth < 4 && lua_getlocal(stack, &frame, 1)) {
+                lua_State* inner = lua_tothread(stack, -1);
+                lua_pop(stack, 1);
+                if (inner && inner != stack)
+                    if (auto place = PlaceIn(inner, depth + 1)) return place;
+            }
+            continue;
+        }
+        if (frame.currentline <= 0 || base::Contains(kHostChunks, std::string_view(frame.source))) continue;
+        luaL_traceback(stack, stack, nullptr, level);
+        std::string trace = lua_tostring(stack, -1);
+        lua_pop(stack, 1);
+        return std::pair(fmt::format("{}:{}", frame.short_src, frame.currentline), std::move(trace));
+    }
+    return std::nullopt;
 }
 
 void RunProtected(VmState& state, lua_CFunction function) {
@@ -186,6 +213,24 @@ ScriptFunction Vm::GetFunction(std::string_view dottedName) const {
         entry.Call(2, 1);
     }
     return lua_isfunction(stack, -1) ? ScriptFunction(stack, lua_gettop(stack)) : ScriptFunction();
+}
+
+std::vector<PreludeTable> PreludeTables() {
+    return {
+        {"Beats",
+         {"Beats.Update: Event<number, number>, read only",
+          "  -- each frame, with the frame's time and its time unscaled", "Beats.Late: Event, read only",
+          "  -- after each frame", "Beats.Fixed: Event<number>, read only", "  -- each fixed step, with its time"}},
+        {"Routine",
+         {"Routine.Start(function, ...) -> coroutine",
+          "  -- runs the function as a routine, with the arguments, at once", "Routine.Stop(coroutine?)",
+          "  -- it runs no further", "Routine.WaitFrame()", "Routine.WaitSeconds(number)",
+          "Routine.Wait(wait object) -> wait object", "  -- waits while it keeps waiting; only a routine can wait"}},
+    };
+}
+
+std::optional<std::pair<std::string, std::string>> Vm::CallingPlace() const {
+    return PlaceIn(m_State->main, 0);
 }
 
 void Vm::CollectGarbage() {

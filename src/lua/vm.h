@@ -18,6 +18,15 @@ struct ScriptSource {
     std::function<std::string(std::string_view name)> explainMissing;
 };
 
+/// What the reference says of a table that the binding's own Lua makes, such as `Routine`: a line a member.
+struct PreludeTable {
+    std::string_view name;
+    std::vector<std::string_view> lines;
+};
+
+/// Those that Vm::Start() gives the scripts.
+std::vector<PreludeTable> PreludeTables();
+
 /// One LuaJIT VM. An error in a script is a ScriptError for the caller. It may be dropped while a script runs.
 class Vm {
 public:
@@ -48,6 +57,10 @@ public:
     ScriptFunction GetFunction(std::string_view dottedName) const;
 
     void CollectGarbage();
+
+    /// The place in a script whose call into the host runs now, such as "Game.lua:12", and the script's traceback from
+    /// there; also in a routine. Nothing when no script calls.
+    std::optional<std::pair<std::string, std::string>> CallingPlace() const;
 
     VmState& State() const { return *m_State; }
 

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "base/text.h"
+#include "lua/box.h"
 #include "lua/stack_reading.h"
 
 namespace adit::lua {
@@ -25,10 +27,39 @@ std::string ErrorText(lua_State* stack) {
     return text ? std::string(text, size) : fmt::format("an error that is a {}", luaL_typename(stack, -1));
 }
 
+// In `object:Name()` the object lies just after the method that is missing, so the error can say which of its class's
+// methods was meant.
+std::string NearestMethodNote(lua_State* stack, std::string_view text) {
+    constexpr std::string_view kStart = "attempt to call method '";
+    const size_t start = text.find(kStart);
+    const size_t end = start == std::string_view::npos ? start : text.find('\'', start + kStart.size());
+    if (end == std::string_view::npos) return "";
+    const std::string_view name = text.substr(start + kStart.size(), end - start - kStart.size());
+    lua_Debug frame;
+    if (!lua_getstack(stack, 1, &frame)) return "";
+    // The call's slots lie above the named locals, and may hold the frame's link between the function and its first
+    // argument.
+    int sinceNil = 3;
+    for (int slot = 1; const char* local = lua_getlocal(stack, &frame, slot); ++slot) {
+        const bool temporary = local[0] == '(';
+        const detail::Box* box = temporary && sinceNil < 2 ? detail::ToBox(stack, -1) : nullptr;
+        sinceNil = temporary && lua_isnil(stack, -1) ? 0 : sinceNil + 1;
+        lua_pop(stack, 1);
+        if (!box) continue;
+        std::vector<std::string_view> methods;
+        for (const ClassInfo* info = box->info; info; info = info->Base())
+            for (const Member& member : info->members)
+                if (member.kind == Member::Kind::Method) methods.push_back(member.name);
+        return base::NearestNameNote(name, methods);
+    }
+    return "";
+}
+
 int AddTraceback(lua_State* stack) {
     lua_settop(stack, 1);
     if (!lua_isstring(stack, 1)) luaL_callmeta(stack, 1, "__tostring");
-    const std::string text = ErrorText(stack);
+    std::string text = ErrorText(stack);
+    text += NearestMethodNote(stack, text);
     lua_pushlstring(stack, text.data(), text.size());
     luaL_traceback(stack, stack, "", 1);
     lua_concat(stack, 2);

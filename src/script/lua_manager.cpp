@@ -58,6 +58,12 @@ engine::Handle<LuaManager> LuaManager::Find() {
     return facade().FindManager<LuaManager>(kName);
 }
 
+std::vector<std::string_view> LuaManager::LinkedModuleNames() {
+    std::vector<std::string_view> names;
+    for (const lua::NativeModule* module : LUA_LIB_LIST) names.push_back(module->name);
+    return names;
+}
+
 engine::Routine LuaManager::Reboot() {
     Dispose();
     m_Loader = std::make_unique<LuaLoader>();
@@ -78,6 +84,7 @@ engine::Routine LuaManager::Reboot() {
 
 void LuaManager::CreateVm() {
     m_Lua = std::make_unique<lua::Vm>(CurrentReader());
+    base::LogHub::Instance().SetOrigin([vm = m_Lua.get()] { return vm->CallingPlace(); });
     for (const lua::NativeModule* module : LUA_LIB_LIST) m_Lua->OpenModule(*module);
 
     const double start = engine::Time::RealSinceStartup();
@@ -104,6 +111,7 @@ void LuaManager::AddSearchPath(std::string_view folder) {
 void LuaManager::Dispose() {
     if (m_Lua) {
         if (const engine::Handle<lua::ScriptPump> pump = Owner().GetComponent<lua::ScriptPump>()) pump->Attach(nullptr);
+        base::LogHub::Instance().SetOrigin(nullptr);
         m_Lua.reset();
         m_Loader->Dispose();
     }

@@ -17,6 +17,9 @@ public:
     /// The one that the facade has, if it has one; unlike Base::LuaManager(), this makes none.
     static engine::Handle<LuaManager> Find();
 
+    /// The modules linked into the program, which `require` gives beside the scripts.
+    static std::vector<std::string_view> LinkedModuleNames();
+
     /// Disposes the VM, builds and binds a new one, runs the script "Game" and calls `Game.Boot`.
     engine::Routine Reboot();
 

@@ -17,13 +17,26 @@ using engine::Handle;
 using engine::Layers;
 using engine::SceneObject;
 
+constexpr std::string_view kTemplateSuffix = "_uipkg";
+
 Handle<SceneObject> RequestTemplate(const std::string& name) {
     return assets::AssetScheduler::Instance().ObsoleteRequestAssetSync<SceneObject>(name + "_uipkg");
 }
 
 /// The template, or why there is none.
 std::variant<Handle<SceneObject>, std::string> RequestPanelTemplate(const std::string& name) {
-    const std::string asset = name + "_uipkg";
+    const std::string asset = name + std::string(kTemplateSuffix);
+    const assets::AssetScheduler& service = assets::AssetScheduler::Instance();
+    if (service.Active && !service.ManifestDatabase.GetAddressableManifest(asset)) {
+        std::vector<std::string_view> panels;
+        for (std::string_view named : service.ManifestDatabase.Names({".template.json"}))
+            if (base::ToLower(named).ends_with(kTemplateSuffix))
+                panels.push_back(named.substr(0, named.size() - kTemplateSuffix.size()));
+        std::string failure = fmt::format("there is no panel \"{}\": no template is named {}{}", name, asset,
+                                          base::NearestNameNote(name, panels));
+        base::Log::Error(failure);
+        return failure;
+    }
     const assets::AssetHandlePtr handle = assets::AssetScheduler::Instance().ObsoleteRequestAsset(asset);
     if (!handle) return fmt::format("there is no template {}: the assets are being unloaded", asset);
     const Handle<engine::Object> loaded = handle->Asset();

@@ -1,5 +1,6 @@
 #include "ui/ui_scheduler.h"
 
+#include "assets/asset_scheduler.h"
 #include "core/scheduler_manager.h"
 #include "ui/ui_manager.h"
 
@@ -38,20 +39,29 @@ Handle<Sprite> UIScheduler::RequestSprite(const std::string& spriteName) {
     const size_t prefixLength = spriteName.find('_');
     if (prefixLength == std::string::npos) {
         base::Log::Error(
-            " SpriteName [{}] 不符合命名规范 (a sprite's name is Prefix_Name, of the atlas VQ_Prefix_atlaspkg)",
-            spriteName);
+            " SpriteName [{}] 不符合命名规范 (a sprite's name is Prefix_Name, of the atlas VQ_Prefix_atlaspkg. "
+            "A picture gets a name in an atlas: a bundle's file VQ_Prefix_atlaspkg.atlas.json of "
+            "{{\"sprites\": {{\"Prefix_Name\": \"{}\"}}}} shows it as Prefix_Name)",
+            spriteName, spriteName);
         return nullptr;
     }
 
     const std::string atlasName = "VQ_" + spriteName.substr(0, prefixLength) + "_atlaspkg";
     const Handle<SpriteAtlas> atlas = m_Terminal.RequestAssetSync<SpriteAtlas>(atlasName);
     if (!atlas) {
-        base::Log::Error(" Atlas [{}] 请求失败 (there is no such atlas)", atlasName);
+        base::Log::Error(" Atlas [{}] 请求失败 (there is no such atlas{})", atlasName,
+                         base::NearestNameNote(
+                             atlasName, assets::AssetScheduler::Instance().ManifestDatabase.Names({".atlas.json"})));
         return nullptr;
     }
 
     Handle<Sprite> sprite = atlas->GetSprite(spriteName);
-    if (sprite) m_SpriteCache[spriteName] = sprite;
+    if (!sprite) {
+        base::Log::Error(" Sprite [{}] 请求失败 (the atlas {} has no such sprite{})", spriteName, atlasName,
+                         base::NearestNameNote(spriteName, atlas->SpriteNames()));
+        return nullptr;
+    }
+    m_SpriteCache[spriteName] = sprite;
     return sprite;
 }
 

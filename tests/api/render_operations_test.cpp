@@ -47,7 +47,7 @@ TEST_F(RenderOperations, AScriptBuildsAPictureAndPicksAPointInIt) {
     EXPECT_EQ(game.Run("return Pick(-5)"), "false, 0, 0");
 
     game.Run("host:SetMaterialColor(Find('Eye'), 0, 0, 0, 0)");
-    EXPECT_THAT(game.TakeErrors(), testing::ElementsAre("MeshRenderer is null, obj=Eye"));
+    EXPECT_THAT(game.TakeErrors(), testing::ElementsAre("script:1: MeshRenderer is null, obj=Eye"));
     EXPECT_EQ(game.Run(R"(
         local before = host:SceneObjectIsNull(cube)
         cube:TryDestroyImmediate()

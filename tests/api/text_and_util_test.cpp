@@ -42,7 +42,7 @@ TEST(TextOperations, AnswerAsTheScriptsExpect) {
         EXPECT_NE(game.ErrorOf(lua), "") << lua;
     EXPECT_EQ(game.Run("return host:HashLuaNumberArray({ 'x' }), (pcall(host.AddListIntItem, host, nil, 1))"),
               ", false");
-    EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("expected a number"), "AddListIntItem list=null"));
+    EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("expected a number"), "script:1: AddListIntItem list=null"));
 }
 
 TEST(HostOperations, FieldsOutliveTheVmAndSmallOperationsAnswer) {

@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::AllOf;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -124,21 +125,74 @@ TEST(ScriptMistakes, AMissingSoundPictureOrTemplateIsToldOnceForEachCallAndWhy) 
 
     // A sound that no bundle has takes a player, whose id comes back; the log says why nothing plays, once.
     EXPECT_THAT(LinesWith(log, "[info] sound "), ElementsAre(HasSubstr("sound 8")));
-    EXPECT_THAT(LinesWith(log, "[dong]"), ElementsAre(HasSubstr("[dong] 未知的资源 (no sound has this name)")));
+    // Each refusal names the script's line that asked, as a script's error does, with the traceback below it.
+    EXPECT_THAT(LinesWith(log, "[dong]"),
+                ElementsAre(testing::EndsWith("[error] Game.lua:11: [dong] 未知的资源 (no sound has this name)")));
+    EXPECT_THAT(log, HasSubstr("(no sound has this name)\nstack traceback:\n\tGame.lua:11: in function"));
     EXPECT_THAT(LinesWith(log, "more time"), IsEmpty()) << log;
     EXPECT_THAT(LinesWith(log, "once more"), IsEmpty()) << log;
 
     EXPECT_THAT(LinesWith(log, "sprite "), ElementsAre(HasSubstr("sprite false")));
-    EXPECT_THAT(LinesWith(log, "不符合命名规范"),
-                ElementsAre(HasSubstr("[assets/art/ruby.png] 不符合命名规范 (a sprite's name is Prefix_Name, of the "
-                                      "atlas VQ_Prefix_atlaspkg)")));
+    EXPECT_THAT(
+        LinesWith(log, "不符合命名规范"),
+        ElementsAre(HasSubstr(
+            "Game.lua:13:  SpriteName [assets/art/ruby.png] 不符合命名规范 (a sprite's name is Prefix_Name, of the "
+            "atlas VQ_Prefix_atlaspkg. A picture gets a name in an atlas")));
 
     // Both tries hear what the template lacks, though the second loads nothing and logs nothing.
     const auto refusal =
         AllOf(HasSubstr("refused Gem: cannot load the asset \"assets/ui/gem/gem_uipkg.template.json\""),
               HasSubstr("there is no asset \"assets/art/ruby.png\""));
     EXPECT_THAT(LinesWith(log, "refused"), ElementsAre(refusal, refusal));
-    EXPECT_THAT(LinesWith(log, "[error] cannot load the asset"), ElementsAre(Not(HasSubstr("refused"))));
+    EXPECT_THAT(LinesWith(log, "[error] Game.lua:14: cannot load the asset"), ElementsAre(Not(HasSubstr("refused"))));
+}
+
+TEST(ScriptMistakes, AMisspeltPanelSoundSpriteOrMethodGetsTheNearestNameThatExists) {
+    const std::string png = base::ReadFile(ADIT_SOURCE_FOLDER "/sample/game/bundles/art/rock.png");
+    const UsersGame game(
+        R"lua(
+  host:PlaySound("clik", false)
+  ScriptHost.UIManager.OpenPanel("InfoPanel")
+  Engine.SceneObject("Picture"):AddComponent(Engine.UI.Image):SetSprite("Icon_Gld")
+  local digger, frames = Engine.SceneObject("Digger"):AddComponent(ScriptHost.LuaBehaviour), 0
+  Beats.Update:AddListener(function()
+    frames = frames + 1
+    if frames == 1 then digger:RegisterUpdate(function() end) end
+    if frames == 3 then host:Quit() end
+  end)
+)lua",
+        {{"bundles/sound/click.wav", base::ReadFile(ADIT_SOURCE_FOLDER "/sample/game/bundles/sound/pick.wav")},
+         {"bundles/ui/info/Info_uipkg.template.json", R"({"components": [{"type": "UIRect"}]})"},
+         {"bundles/art/rock.png", png},
+         {"bundles/art/VQ_Icon_atlaspkg.atlas.json", R"({"sprites": {"Icon_Gold": "assets/art/rock.png"}})"}});
+    test::Process adit(game.Command());
+    ASSERT_EQ(adit.Wait(60), 0) << adit.Output();
+    for (const char* said :
+         {"[clik] 未知的资源 (no sound has this name; the nearest is \"click\")",
+          "refused InfoPanel: there is no panel \"InfoPanel\": no template is named InfoPanel_uipkg; "
+          "the nearest is \"Info\"",
+          "Sprite [Icon_Gld] 请求失败 (the atlas VQ_Icon_atlaspkg has no such sprite; the nearest is "
+          "\"Icon_Gold\")",
+          "attempt to call method 'RegisterUpdate' (a nil value); the nearest is \"ReigsterUpdate\"",
+          "[error] Game.lua:12: there is no panel \"InfoPanel\""})
+        EXPECT_THAT(LinesWith(adit.Output(), said), testing::SizeIs(1)) << said << '\n' << adit.Output();
+}
+
+TEST(ScriptMistakes, AnIntegerPreferenceRefusesAFractionAsItRefusesAText) {
+    const UsersGame game(R"lua(
+  for _, value in ipairs({1.5, "5", 2}) do
+    local ok, why = pcall(host.SetPlayerPrefsInt, host, "k", value)
+    print(tostring(value) .. " " .. (ok and "kept" or why) .. ", read " .. host:GetPlayerPrefsInt("k", 7))
+  end
+  host:Quit()
+)lua");
+    test::Process adit(game.Command());
+    ASSERT_EQ(adit.Wait(60), 0) << adit.Output();
+    const std::string refused = "LuaToGameInterface.SetPlayerPrefsInt: expected (string, integer), got (string, ";
+    EXPECT_THAT(LinesWith(adit.Output(), "[info] "),
+                AllOf(Contains(AllOf(HasSubstr("[info] 1.5 " + refused + "the number 1.5), read 7"))),
+                      Contains(AllOf(HasSubstr("[info] 5 " + refused + "string), read 7"))),
+                      Contains(HasSubstr("[info] 2 kept, read 2"))));
 }
 
 TEST(ScriptMistakes, TheEditorShowsAScriptErrorThatTheGameGoesOnAfterOverTheGame) {
@@ -171,6 +225,73 @@ TEST(ScriptMistakes, TheEditorShowsAScriptErrorThatTheGameGoesOnAfterOverTheGame
     };
     EXPECT_EQ(bandRows(run(headless)), 0);
     EXPECT_GT(bandRows(run(editor)), 3 * ScriptErrorBar::kFontSize);
+}
+
+TEST(ScriptMistakes, TheEditorShowsAHostsRefusalAsItShowsAScriptError) {
+    const UsersGame game(R"lua(
+  local frames = 0
+  Beats.Update:AddListener(function()
+    frames = frames + 1
+    if frames == 2 then host:PlaySound("dong", false) end
+    if frames == 40 then Engine.Application.Quit() end
+  end)
+)lua");
+    const fs::path picture = game.Folder() / "last.png";
+    test::Process adit(game.Command({"--headless", "--uncapped", "--editor", "--screenshot", picture.string()}));
+    ASSERT_EQ(adit.Wait(60), 0) << adit.Output();
+    EXPECT_THAT(LinesWith(adit.Output(), "[error]"), ElementsAre(HasSubstr("[error] Game.lua:14: [dong]")));
+    // The band lies over the bottom of the screen, which the sample's first scene leaves black.
+    const engine::Bitmap last = engine::Bitmap::FromPng(base::ReadFile(picture));
+    EXPECT_NE(last.At(0, 0), test::kBlack);
+}
+
+// What the scripts find in the globals, but for the libraries and the game's own, is in the reference: each
+// table whose name no heading starts, and each member of a table that the binding's own Lua makes.
+TEST(ScriptsReference, ListsEveryTableThatTheScriptsCanReach) {
+    const UsersGame game(R"lua(
+  local own = { Game = true, SDKManager = true, GameManager = true, _G = true, package = true, string = true,
+    table = true, math = true, io = true, os = true, debug = true, coroutine = true, bit = true, jit = true,
+    lpeg = true }
+  local seen, names = {}, {}
+  local function walk(value, name, depth)
+    if type(value) ~= "table" or seen[value] or depth > 4 then return end
+    seen[value] = true
+    names[#names + 1] = name
+    for key, inner in pairs(value) do
+      if type(key) == "string" then
+        if name == "Routine" or name == "Beats" then names[#names + 1] = name .. "." .. key end
+        walk(inner, name .. "." .. key, depth + 1)
+      end
+    end
+  end
+  for key, value in pairs(_G) do
+    if type(key) == "string" and not own[key] then walk(value, key, 1) end
+  end
+  table.sort(names)
+  print("reachable " .. table.concat(names, " "))
+  host:Quit()
+)lua");
+    test::Process adit(game.Command());
+    ASSERT_EQ(adit.Wait(60), 0) << adit.Output();
+    const std::vector<std::string> lines = LinesWith(adit.Output(), "[info] reachable ");
+    ASSERT_EQ(lines.size(), 1u) << adit.Output();
+    const std::string reference = base::ReadFile(ADIT_SOURCE_FOLDER "/docs/scripting-reference.md");
+    const auto heading = [&](std::string_view name) { return reference.find(fmt::format("\n### `{}`\n", name)); };
+    const auto scope = [&](std::string_view name) { return reference.find(fmt::format("\n### `{}.", name)); };
+    std::vector<std::string> missing;
+    std::vector<std::string> names = base::Split(lines[0].substr(lines[0].find(" reachable ") + 11), ' ');
+    for (const std::string& name : names) {
+        const size_t dot = name.rfind('.');
+        const std::string parent = dot == std::string::npos ? "" : name.substr(0, dot);
+        const bool member = parent == "Routine" || parent == "Beats";
+        // A table inside a class is one of its members, which its own lines list.
+        if (!member && !parent.empty() && scope(parent) == std::string::npos) continue;
+        const bool listed = member ? reference.find("    " + name) != std::string::npos
+                                   : heading(name) != std::string::npos || scope(name) != std::string::npos;
+        if (!listed) missing.push_back(name);
+    }
+    EXPECT_THAT(names, testing::IsSupersetOf({"Beats", "Routine.WaitSeconds", "Engine", "LuaToGameInterface"}));
+    EXPECT_THAT(missing, IsEmpty());
 }
 
 TEST(UsersLog, EveryLineOfTheSystemsOwnInChineseSaysItInEnglishTooAndAnAddressStaysOnItsOwnLine) {

@@ -129,7 +129,8 @@ TEST(AssetService, WhatCannotBeServedEndsFaultedWithItsReason) {
     // A request is logged once, and its handle keeps the line.
     const AssetHandlePtr nothing = load("Nothing", "v");
     EXPECT_FALSE(nothing->Asset());
-    const std::string unknown = "[Nothing]<v>:  >>>> AssetSchedulerBundle: 未知的资源 (no asset has this name)";
+    const std::string unknown =
+        "[Nothing]<v>:  >>>> AssetSchedulerBundle: 未知的资源 (no asset has this name; the nearest is \"Coin\")";
     EXPECT_THAT(game.TakeErrors(), ElementsAre(unknown));
     EXPECT_EQ(nothing->Failure(), unknown);
 

@@ -16,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::AllOf;
 using testing::HasSubstr;
+using testing::Not;
 using Words = std::vector<std::string>;
 
 constexpr int kCannotStart = 1;
@@ -142,6 +143,22 @@ TEST(LaunchFaults, ASecondProcessOnADataFolderInUseExitsAtOnceAndAKilledOneLeave
     first.Wait();
     Process third(rig.Command());
     third.WaitForOutput("asked Hotfixing");
+}
+
+// A package packed again at the version that an update installed would otherwise be passed over without a word.
+TEST(LaunchFaults, EachLaunchOnInstalledContentSaysThatItPlaysAndWhy) {
+    UpdateRig rig{kUnattended + R"lua(
+local enter = Game.OnEntered
+function Game.OnEntered() enter() Engine.Application.Quit() end
+)lua"};
+    const std::string said = "the content that an update installed plays, version 1.0.1 in " +
+                             (rig.Data() / "files/cache").string() +
+                             ", for the package's own is version 1.0.0, which is not higher";
+    EXPECT_THAT(rig.Launch(), Not(HasSubstr("the content that an update installed plays")));
+    rig.Publish({"1.0.1"});
+    EXPECT_THAT(rig.Launch(), HasSubstr("the update to version 1.0.1 is installed"));
+    const std::string again = rig.Launch();
+    EXPECT_THAT(base::Split(again, '\n'), testing::Contains(HasSubstr(said))) << again;
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST_F(SoundService, WithoutItsSourcesItStoresSettingsAndPlaysNothing) {
         host:PauseAllSound() host:ResumeAllSound() host:StopAllSound() host:StopSound(0) host:StopMusic()
         return host:PlaySound('s0', true))";
     EXPECT_EQ(game.Run(everything), "0");
-    EXPECT_THAT(game.TakeErrors(), ElementsAre("sound use over   name= s0"));
+    EXPECT_THAT(game.TakeErrors(), ElementsAre("script:5: sound use over   name= s0"));
 
     const Handle<SceneObject> tools = Place();
     game.Run("host:PlayMusic('theme', true) host:PlaySound('s0', true)");

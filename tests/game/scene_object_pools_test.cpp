@@ -55,7 +55,8 @@ TEST_F(ScriptPools, APoolThatIsDestroyedWhileItLoadsMakesNoCopies) {
     EXPECT_THAT(
         game.TakeErrors(),
         ElementsAre(
-            "[对象池异常] 无法获取 --> < Ore:Pool > 对象池不可用 (nothing can be taken: the pool is not ready)"));
+            "script:1: [对象池异常] 无法获取 --> < Ore:Pool > 对象池不可用 (nothing can be taken: the pool is not "
+            "ready)"));
     EXPECT_EQ(game.Run("pools:DestroyPool('Ore') return pools.Loading"), "false");
 
     Fill("1");
@@ -74,8 +75,9 @@ TEST_F(ScriptPools, WhatNoPoolWantsIsLoggedAndDestroyed) {
     EXPECT_THAT(
         game.TakeErrors(),
         ElementsAre(
-            "[对象池异常] 无法获取 --> < Ore:Pool > 对象池不存在, 尝试同步创建 (there is no such pool; it is made now)",
-            "[对象池异常] 无法创建 --> < Ore:Pool > 已存在 (the pool cannot be made: it exists already)",
+            "script:2: [对象池异常] 无法获取 --> < Ore:Pool > 对象池不存在, 尝试同步创建 (there is no such pool; it is "
+            "made now)",
+            "script:3: [对象池异常] 无法创建 --> < Ore:Pool > 已存在 (the pool cannot be made: it exists already)",
             HasSubstr("< Ore:Pool > 对象池已不存在"),
             EndsWith("将被[忽略] (it is no pool's object, and is left alone)"),
             EndsWith("将被[释放] (it is no pool's object, and is destroyed)")));
@@ -89,10 +91,10 @@ TEST_F(ScriptPools, AClearedManagerRefusesUntilItIsDestroyed) {
         "pools:Clear() pools:InstantiatePool('Ore') pools:Request('Ore') pools:Return(nil) pools:DestroyPool('Ore')");
     EXPECT_THAT(game.TakeErrors(),
                 ElementsAre(EndsWith("< SceneObjectPoolManager > 只允许实例化一个."),
-                            "[对象池异常] 对象池已释放 (the pools have been released)",
-                            "[对象池异常] 无法获取 --> 对象池已释放 (the pools have been released)",
-                            "[对象池异常] 无法归还 --> 对象池已释放 (the pools have been released)",
-                            "[对象池异常] 无法释放 --> 对象池已释放 (the pools have been released)"));
+                            "script:1: [对象池异常] 对象池已释放 (the pools have been released)",
+                            "script:1: [对象池异常] 无法获取 --> 对象池已释放 (the pools have been released)",
+                            "script:1: [对象池异常] 无法归还 --> 对象池已释放 (the pools have been released)",
+                            "script:1: [对象池异常] 无法释放 --> 对象池已释放 (the pools have been released)"));
     EXPECT_EQ(Copies(), "0");
 
     EXPECT_EQ(game.Run("return Pools.Instance.Valid, Pools.Destroy(), Pools.m_Instance"), "false, nil, nil");

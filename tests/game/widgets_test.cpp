@@ -102,7 +102,7 @@ TEST_F(Widgets, ATextShowsItsRowInTheScriptsLanguage) {
              {"text:SetText('gold', nil)", "{0} gold"},
              {"text:SetText('coal')", "#coal"}})
         EXPECT_EQ(game.Run("local text = At('bare', 'Text') " + call + " return text.text"), shown) << call;
-    EXPECT_THAT(game.TakeErrors(), ElementsAre("表里没有这个KEY:coal (the table has no such key)"));
+    EXPECT_THAT(game.TakeErrors(), ElementsAre("script:1: 表里没有这个KEY:coal (the table has no such key)"));
     EXPECT_NE(game.ErrorOf("At('bare', 'Text'):SetText('pair', { 1 })"), "");
 }
 

@@ -199,7 +199,8 @@ TEST(Store, RefusalsAndFailuresSellNothing) {
     game.Heard(kOpenStore);
     EXPECT_NE(game.ErrorOf("host:PayGoogle { id = 7 }"), "");
     EXPECT_EQ(game.Heard("host:PayGoogle(nil) host:PayGoogle {} host:Pay(nil) host:Pay { price = 5 }"), "");
-    EXPECT_THAT(game.TakeErrors(), ElementsAre("Pay Params Error", "paydata not has itemid", "Pay Params Error"));
+    EXPECT_THAT(game.TakeErrors(), ElementsAre("script:1: Pay Params Error", "script:1: paydata not has itemid",
+                                               "script:1: Pay Params Error"));
 
     const auto reasonAfter = [&](std::string_view lua) {
         EXPECT_EQ(game.Heard(lua), "PayCallBackIAP:1");

@@ -6,6 +6,7 @@
 #include "assets/utilities.h"
 #include "base/file.h"
 #include "core/build_switches.h"
+#include "core/global_variable.h"
 #include "core/runtime_scheduler.h"
 #include "pack/packer.h"
 
@@ -39,6 +40,9 @@ Content Packed(const Sources& sources, Content content, const std::string& versi
 
 assets::AssetCacheManifest Publish(const std::filesystem::path& tree, const Sources& sources,
                                    const std::string& version, const std::string& scriptKey) {
+    // A test's server may serve other bytes under a version it served before, as no publisher that uses adit-pack can.
+    std::filesystem::remove(tree / core::GlobalVariable::ClientVersion() / "Android/cache" /
+                            assets::Utilities::ManifestFileName(version));
     const TempFolder source;
     return PackerFor(source, sources, version, scriptKey).WriteServerTree(tree);
 }

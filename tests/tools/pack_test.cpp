@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "assets/utilities.h"
 #include "base/file.h"
 #include "base/json.h"
 #include "pack/packer.h"
@@ -188,6 +189,11 @@ TEST_F(Packing, TheProgramReadsEveryTemplateAndSceneAsTheGameWouldAndNamesWhatIs
          "components[0].rootE: unknown value \"Top\"; the values are None, UI, Movie, BackgroundUI"},
         {shop(R"({"type": "Image", "sprite": "assets/x.png"})"),
          "Shop_uipkg.template.json: components[0].sprite: there is no asset \"assets/x.png\""},
+        {{{"bundles/ui/Gem.png", engine::Bitmap(1, 1, test::kGreen).ToPng()},
+          {"bundles/ui/Shop_uipkg.template.json",
+           R"({"children": [{"name": "Hero", "components": [{"type": "Image", "sprite": "assets/ui/gen.png"}]}]})"}},
+         "Shop_uipkg.template.json: children[0](\"Hero\").components[0].sprite: there is no asset "
+         "\"assets/ui/gen.png\"; the nearest is \"assets/ui/gem.png\""},
         {{{"bundles/art/Gem.png", engine::Bitmap(1, 1, test::kGreen).ToPng()},
           {"bundles/ui/Shop_uipkg.template.json",
            R"({"components": [{"type": "Image", "sprite": "assets/art/gem.png"}]})"}},
@@ -200,6 +206,13 @@ TEST_F(Packing, TheProgramReadsEveryTemplateAndSceneAsTheGameWouldAndNamesWhatIs
         {{{"scenes/Main.scene.json", R"({"objects": [{"layer": "Attic"}]})"}},
          "scenes/Main.scene.json: objects[0].layer: unknown layer \"Attic\"; the layers are Default, TransparentFX, "
          "UI, Cave, or their numbers from 0 to 31"},
+        {{{"scripts/Services/Shop.lua", "return {}"},
+          {"scripts/Game.lua",
+           "-- require 'Gone'\nlocal a = \"require 'Gone'\" --[[ require 'Gone' ]]\n"
+           "require('pb') require 'cjson.safe' require \"string\" require 'Services.Shop'\n"
+           "require 'Sevices.Shop'"}},
+         "scripts/Game.lua:4: no bundle holds the module \"Sevices.Shop\" that it requires; the nearest is "
+         "\"services.shop\""},
         {{{"settings.json", R"({"screenWidht": 100})"}},
          "source/settings.json: no setting is called \"screenWidht\"; the nearest is \"screenWidth\""},
     };
@@ -209,6 +222,38 @@ TEST_F(Packing, TheProgramReadsEveryTemplateAndSceneAsTheGameWouldAndNamesWhatIs
         EXPECT_THAT(base::Split(base::Trim(bad.Output()), '\n'), ElementsAre(HasSubstr(message)));
         EXPECT_FALSE(fs::exists(m_Package));
     }
+}
+
+// Players who installed a version keep it, so a version that changed would be two games under one number.
+TEST_F(Packing, APublishedVersionIsWrittenAgainOnlyWithTheSameBytes) {
+    const auto publish = [&](const test::Sources& sources) {
+        Write(sources);
+        test::Process program({test::ProgramPath("adit-pack"), "server", m_Packer.source, m_Folder / "tree", "-q"});
+        EXPECT_NE(program.Wait(), 2);
+        return std::pair(program.Wait(), program.Output());
+    };
+    const fs::path cache = m_Folder / "tree/1.21.0/Android/cache";
+    Write({{"settings.json", fmt::format(R"({{"selectServerUrl": "http://a/gameArea?version=",
+                "updateUrl": "http://a/", "scriptKey": "{}", "bundleSalt": "{}"}})",
+                                         test::TestEngine::kScriptKey, test::TestEngine::kBundleSalt)}});
+    EXPECT_EQ(publish({{"version.txt", "1.0.1"}, {"scripts/Game.lua", "return 1"}, {"bundles/a/a.txt", "a"}}).first, 0);
+    const std::string manifest = base::ReadFile(cache / assets::Utilities::ManifestFileName("1.0.1"));
+    const std::string code = base::ReadFile(cache / "bundles/lua/code.zip");
+
+    EXPECT_EQ(publish({}), std::pair(0, std::string()));
+
+    const auto [status, output] = publish({{"scripts/Game.lua", "return 2"}, {"bundles/b/b.txt", "b"}});
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(output, fmt::format("adit-pack: {}: version 1.0.1 is published there with other bytes, in "
+                                  "bundles/lua/code, bundles/b; a published version never changes: raise {}\n",
+                                  (m_Folder / "tree").string(), (m_Packer.source / "version.txt").string()));
+    EXPECT_EQ(base::ReadFile(cache / assets::Utilities::ManifestFileName("1.0.1")), manifest);
+    EXPECT_EQ(base::ReadFile(cache / "bundles/lua/code.zip"), code);
+    EXPECT_FALSE(fs::exists(cache / "bundles/b.zip"));
+    EXPECT_FALSE(fs::exists(m_Folder / "tree/.publishing"));
+
+    EXPECT_EQ(publish({{"version.txt", "1.0.2"}}).first, 0);
+    EXPECT_EQ(base::ReadFile(cache.parent_path() / "version"), "1.0.2");
 }
 
 // Each game its own keys, drawn at random; the rest of the file as it was.

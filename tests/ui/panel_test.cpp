@@ -157,7 +157,7 @@ TEST_F(Panels, ATemplatesPropertiesChooseItsFloorLayerAndLifetime) {
     EXPECT_EQ(open("Gap"), "nil, 5");
     EXPECT_EQ(open("Film"), "nil, 0");
     EXPECT_EQ(open("High"), "nil, 5");
-    EXPECT_THAT(game.TakeErrors(), ElementsAre("floor >= m_FloorTransformList.Count"));
+    EXPECT_THAT(game.TakeErrors(), ElementsAre("script:12: floor >= m_FloorTransformList.Count"));
     UIManager::ClosePanelByName("High", true, 0);
     EXPECT_EQ(game.TakeErrors().size(), 1);
 
@@ -180,7 +180,8 @@ TEST_F(Panels, AMissingOrBrokenTemplateIsReportedWithWhyAndOpensNothing) {
     game.Run("function GameManager.UIManager.OnPanelOpenFailure(name, why) log[#log + 1] = name .. ': ' .. why end");
     EXPECT_EQ(game.Run("return UIManager.OpenPanel('Nowhere'), UIManager.OpenPanel('Broken')"), "0, 0");
     const std::string heard = Heard();
-    EXPECT_THAT(heard, HasSubstr("Nowhere: [Nowhere_uipkg]<>:  >>>> AssetSchedulerBundle: 未知的资源"));
+    EXPECT_THAT(heard, HasSubstr("Nowhere: there is no panel \"Nowhere\": no template is named Nowhere_uipkg; the "
+                                 "nearest is \"Model\""));
     EXPECT_THAT(heard, HasSubstr("Broken: cannot load the asset \"assets/ui/panels/broken_uipkg.template.json\""));
     EXPECT_THAT(heard, HasSubstr("flor"));
     EXPECT_THAT(game.TakeErrors(), Contains(testing::AllOf(HasSubstr("broken_uipkg"), HasSubstr("flor"))));
@@ -275,7 +276,8 @@ TEST_F(Panels, FunctionsRunEachFrameOrOnceAfterAWhile) {
         "panel:TimedInvoke(calls.b, 0.1, 'a')");
     game.Step(32);
     EXPECT_EQ(Heard(), "timed.b");
-    EXPECT_THAT(game.TakeErrors(), ElementsAre("InvokeName is empty", "Invoke is duplicate : name = a"));
+    EXPECT_THAT(game.TakeErrors(),
+                ElementsAre("script:10: InvokeName is empty", "script:1: Invoke is duplicate : name = a"));
 }
 
 TEST_F(Panels, APlainBehaviourTellsTheModuleOfItsObjectsName) {
@@ -308,7 +310,7 @@ TEST_F(Panels, AnElementCallsItsTable) {
 
     game.Run("UIManager.CreateElement('Nowhere', row) UIManager.CreateElement('ItemRow', nil)");
     EXPECT_EQ(Heard(), "row.OnCreateFailure");
-    EXPECT_THAT(game.TakeErrors(), Contains("CreateElement => luaTable can not be null!"));
+    EXPECT_THAT(game.TakeErrors(), Contains("script:1: CreateElement => luaTable can not be null!"));
 }
 
 TEST_F(Panels, ALooseCopyGoesUnderItsParentOnBothPaths) {
@@ -380,13 +382,16 @@ TEST_F(Panels, SpritesAreFoundByTheirPrefix) {
         {"", "spriteName is null !!!"},
         {"assets/art/ruby.png",
          " SpriteName [assets/art/ruby.png] 不符合命名规范 (a sprite's name is Prefix_Name, of the atlas "
-         "VQ_Prefix_atlaspkg)"},
-        {"Hero_1", " Atlas [VQ_Hero_atlaspkg] 请求失败 (there is no such atlas)"},
-        {"Icon_Coal", "Icon_Coal is null !!!"},
+         "VQ_Prefix_atlaspkg. A picture gets a name in an atlas: a bundle's file VQ_Prefix_atlaspkg.atlas.json of "
+         "{\"sprites\": {\"Prefix_Name\": \"assets/art/ruby.png\"}} shows it as Prefix_Name)"},
+        {"Hero_1", " Atlas [VQ_Hero_atlaspkg] 请求失败 (there is no such atlas; the nearest is \"VQ_Icon_atlaspkg\")"},
+        {"Icon_Coal",
+         " Sprite [Icon_Coal] 请求失败 (the atlas VQ_Icon_atlaspkg has no such sprite; the nearest is "
+         "\"Icon_Gold\")"},
     };
     for (const auto& [name, error] : refused) {
         EXPECT_EQ(game.Run("return image:SetSprite('" + name + "'), image.sprite.name"), "false, Icon_Gold");
-        EXPECT_THAT(game.TakeErrors(), Contains(error));
+        EXPECT_THAT(game.TakeErrors(), Contains("script:1: " + error));
     }
 }
 

@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include "app/wiring.h"
+#include "assets/config/config_scheduler.h"
 #include "base/error.h"
 #include "base/file.h"
+#include "base/lookup.h"
 #include "engine/application.h"
 #include "engine/object_builder.h"
 #include "engine/resources.h"
 #include "engine/scenes.h"
+#include "lua/syntax.h"
+#include "script/lua_manager.h"
 
 namespace adit::pack {
 namespace {
@@ -18,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kTemplateEnding = ".template.json";
+constexpr std::string_view kCodeBundle = "bundles/lua/code";
 
 /// A bundle as it will be written, so that its documents find the assets beside them and in the bundles that are open
 /// with it.
@@ -39,7 +44,14 @@ public:
         const std::string entry = base::ToLower(path);
         const auto holder = std::ranges::find_if(
             m_Plan.bundles, [&](const BundlePlan& bundle) { return bundle.entries.contains(entry); });
-        if (holder == m_Plan.bundles.end()) return AssetLibrary::NotFound(path);
+        if (holder == m_Plan.bundles.end()) {
+            std::vector<std::string_view> paths;
+            for (const BundlePlan& bundle : m_Plan.bundles)
+                for (const auto& [name, entry] : bundle.entries) paths.push_back(name);
+            for (const engine::Handle<AssetLibrary>& library : AllOpen())
+                paths.insert(paths.end(), library->AssetNames().begin(), library->AssetNames().end());
+            return NoAssetAmong(path, paths);
+        }
         std::string problem = fmt::format("\"{}\" is in the bundle \"{}\", which \"{}\" does not name as a dependency",
                                           path, holder->record.Name, m_Bundle.record.Name);
         if (!m_Bundle.document.empty())
@@ -108,9 +120,45 @@ void CheckDocument(engine::AssetLibrary& library, const std::string& name, const
     }
 }
 
+bool IsScriptBundle(const BundlePlan& bundle) {
+    return bundle.record.Name == kCodeBundle || bundle.record.Name == assets::ConfigSchedulerBundle::kBundleName;
+}
+
+/// A `require` of a module that is not there would fail only when the game comes to it.
+void CheckRequires(const ContentPlan& plan) {
+    std::vector<std::string> modules = lua::StandardModules();
+    for (const std::string_view linked : script::LuaManager::LinkedModuleNames()) modules.emplace_back(linked);
+    std::vector<std::string> files;
+    std::vector<const BundleEntry*> scripts;
+    for (const BundlePlan& bundle : plan.bundles) {
+        if (!IsScriptBundle(bundle)) continue;
+        for (const auto& [name, entry] : bundle.entries) {
+            if (!name.ends_with(".lua")) continue;
+            files.push_back(name);
+            scripts.push_back(&entry);
+            // The game finds a module by the end of its path: "assets/lua/services/shop.lua" as "Services.Shop".
+            const std::string_view path = std::string_view(name).substr(0, name.size() - 4);
+            modules.push_back(base::ReplaceAll(path.substr(path.find('/', path.find('/') + 1) + 1), "/", "."));
+        }
+    }
+    const auto found = [&](const std::string& module) {
+        const std::string ending = "/" + base::ToLower(base::ReplaceAll(module, ".", "/")) + ".lua";
+        return base::Contains(modules, module) ||
+               std::ranges::any_of(files, [&](const std::string& file) { return file.ends_with(ending); });
+    };
+    for (const BundleEntry* script : scripts) {
+        for (const lua::LiteralRequire& required : lua::LiteralRequires(base::ReadFile(script->file))) {
+            if (found(required.module)) continue;
+            throw base::Error("{}:{}: no bundle holds the module \"{}\" that it requires{}", script->file.string(),
+                              required.line, required.module, base::NearestNameNote(required.module, modules));
+        }
+    }
+}
+
 }  // namespace
 
 void CheckDocuments(const fs::path& source, const base::Settings& settings, const ContentPlan& plan) {
+    CheckRequires(plan);
     const Reader reader(source, settings);
     engine::Resources& resources = engine::Resources::Instance();
     std::error_code absent;

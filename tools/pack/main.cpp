@@ -17,7 +17,8 @@ constexpr const char* kFooter = R"help(The source folder; all but the first two 
   settings.json         the package's settings; its scriptKey and bundleSalt are used here
   version.txt           the content version, such as 1.2.3
   scenes/  resources/   built in: copied into a package as they are
-  scripts/              Lua, checked and enciphered into the bundle "bundles/lua/code"
+  scripts/              Lua, checked and enciphered into the bundle "bundles/lua/code". A require
+                        of a module written out that no script is, nor a library, is refused
   config/VARIANT/       one variant of the bundle "bundles/lua/config": Lua, and the tables
                         Translate.json, GroundItem.json and SkillBase.json, each an array of rows.
                         Files in config/ itself go into every variant that lacks them.
@@ -25,7 +26,8 @@ constexpr const char* kFooter = R"help(The source folder; all but the first two 
   bundles/A/B/          the bundle "bundles/a/b"; its file C is the asset "assets/a/b/c"
 
 A file is requested by its name up to the first dot: Shop_uipkg.template.json as "Shop_uipkg".
-Pictures (.png) get no name, and in a bundle with a scene only the scenes do.
+Pictures (.png) get no name, and in a bundle with a scene only the scenes do. A script shows a
+picture by name through an atlas, VQ_Art_atlaspkg.atlas.json of {"sprites": {"Art_Rock": "assets/art/rock.png"}}.
 A bundle's folder may hold a bundle.json, which also takes in the folders below it:
 
   {"dependencies": ["bundles/ui/common"], "addressables": {"Shop": "panels/shop.template.json"}}
@@ -34,7 +36,8 @@ With "addressables", those names and the scenes' are the only ones.
 Every scene and template is read as the game reads it, and a bad one is refused. It finds assets
 only where the game does: in its bundle, in those that bundle.json names and theirs, in the bundles
 that the launch holds, and in resources/.
-The same source always gives the same bytes.
+The same source always gives the same bytes. A version that the server's tree holds is written
+again only with the same bytes: a published version never changes, so raise version.txt.
 
 adit-pack keys SOURCE gives SOURCE/settings.json a scriptKey and a bundleSalt of its own, at random, so that
 no other game takes its content. Do it before the first package: one installed with the old keys

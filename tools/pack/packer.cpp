@@ -1,5 +1,9 @@
 #include "pack/packer.h"
 
+#include <map>
+
+#include <fmt/ranges.h>
+
 #include "assets/asset_manifest_database.h"
 #include "assets/utilities.h"
 #include "base/error.h"
@@ -51,6 +55,33 @@ AssetCacheManifest WriteCache(const Packer& packer, const Content& content, cons
     return manifest;
 }
 
+std::string Label(const assets::BundleManifest& bundle) {
+    return bundle.Variant.empty() ? bundle.Name : bundle.Name + "." + bundle.Variant;
+}
+
+/// The bundles that only one of the two has, or that the two hold with other bytes.
+std::vector<std::string> Differences(const AssetCacheManifest& published, const AssetCacheManifest& fresh) {
+    std::map<std::string, const assets::BundleManifest*> before;
+    for (const assets::BundleManifest& bundle : published.BundleManifests) before[Label(bundle)] = &bundle;
+    std::vector<std::string> differ;
+    for (const assets::BundleManifest& bundle : fresh.BundleManifests) {
+        const auto found = before.find(Label(bundle));
+        if (found == before.end() || *found->second != bundle) differ.push_back(Label(bundle));
+        if (found != before.end()) before.erase(found);
+    }
+    for (const auto& [label, bundle] : before) differ.push_back(label);
+    return differ;
+}
+
+/// Removes a folder on every path out.
+struct Scratch {
+    ~Scratch() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    fs::path path;
+};
+
 }  // namespace
 
 AssetCacheManifest Packer::WritePackage(const fs::path& package) const {
@@ -71,8 +102,32 @@ AssetCacheManifest Packer::WritePackage(const fs::path& package) const {
 AssetCacheManifest Packer::WriteServerTree(const fs::path& tree) const {
     const Content content = Plan(*this);
     const fs::path platform = tree / core::GlobalVariable::ClientVersion() / "Android";
-    AssetCacheManifest manifest =
-        WriteCache(*this, content, platform / kCache, Utilities::ManifestFileName(content.version));
+    const fs::path cache = platform / kCache;
+    const std::string manifestName = Utilities::ManifestFileName(content.version);
+    if (!fs::exists(cache / manifestName)) {
+        AssetCacheManifest manifest = WriteCache(*this, content, cache, manifestName);
+        base::WriteFileAtomically(platform / "version", content.version);
+        return manifest;
+    }
+
+    // Players who have a version keep it, so one that changed would split them between two games of one number.
+    const Scratch staging{tree / ".publishing"};
+    fs::remove_all(staging.path);
+    AssetCacheManifest manifest = WriteCache(*this, content, staging.path, manifestName);
+    const AssetCacheManifest published = AssetCacheManifest::Deserialize(base::ReadFile(cache / manifestName));
+    std::vector<std::string> differ = Differences(published, manifest);
+    if (differ.empty() && published.ToJson() != manifest.ToJson()) differ.push_back("the names of the assets");
+    if (!differ.empty()) {
+        throw base::Error(
+            "{}: version {} is published there with other bytes, in {}; a published version never "
+            "changes: raise {}",
+            tree.string(), content.version, fmt::join(differ, ", "),
+            version.empty() ? (source / "version.txt").string() : "--content-version");
+    }
+    for (const assets::BundleManifest& bundle : manifest.BundleManifests) {
+        fs::create_directories((cache / bundle.Path).parent_path());
+        fs::rename(staging.path / bundle.Path, cache / bundle.Path);
+    }
     base::WriteFileAtomically(platform / "version", content.version);
     return manifest;
 }

@@ -11,7 +11,8 @@ struct Packer {
     assets::AssetCacheManifest WritePackage(const std::filesystem::path& package) const;
 
     /// Publishes the version in the tree that a content server serves. The version text changes last, so a client
-    /// never hears of a version whose files are not there.
+    /// never hears of a version whose files are not there. A version that the tree holds is refused, before anything
+    /// there changes, unless it comes with the same bytes.
     assets::AssetCacheManifest WriteServerTree(const std::filesystem::path& tree) const;
 
     std::filesystem::path source;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "app/wiring.h"
@@ -7,6 +8,7 @@
 #include "engine/fields.h"
 #include "engine/type_registry.h"
 #include "lua/surface.h"
+#include "lua/vm.h"
 
 // Prints one of the two reference pages, from the export tables or from the type registry.
 namespace adit::reference {
@@ -57,17 +59,25 @@ void Print(const lua::ClassInfo& info) {
     }
 }
 
+void Print(const lua::PreludeTable& table) {
+    fmt::print("\n### `{}`\n\n", table.name);
+    for (const std::string_view line : table.lines) fmt::print("    {}\n", line);
+}
+
 void PrintScripting() {
-    std::map<std::pair<bool, std::string>, const lua::ClassInfo*> classes;
+    std::map<std::pair<bool, std::string>, std::function<void()>> classes;
     for (const lua::ClassInfo& info : lua::Surface::Instance().Classes())
-        classes[{info.fullName.starts_with("Engine."), info.fullName}] = &info;
+        classes[{info.fullName.starts_with("Engine."), info.fullName}] = [&info] { Print(info); };
+    static const std::vector<lua::PreludeTable> tables = lua::PreludeTables();
+    for (const lua::PreludeTable& table : tables)
+        classes[{false, std::string(table.name)}] = [&table] { Print(table); };
 
     fmt::print(
         "# What the scripts can call\n\n{}\n"
         "[scripting.md](scripting.md) explains it. A line that starts with `:` or `.` is a member of an instance, and\n"
         "`?` marks what may be nil or left out.\n",
         kOrigin);
-    for (const auto& entry : classes) Print(*entry.second);
+    for (const auto& entry : classes) entry.second();
 }
 
 void PrintContent() {

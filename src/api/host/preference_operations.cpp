@@ -24,7 +24,8 @@ void ExportPreferenceOperations() {
         .Method("SetPlayerPrefs",
                 [](Host&, const std::string& key, const std::string& info) { Store().SetString(key, info); })
         .Method("GetPlayerPrefs", [](Host&, std::string_view key) { return Store().GetString(key); })
-        .Method("SetPlayerPrefsInt", [](Host&, const std::string& key, int32_t value) { Store().SetInt(key, value); })
+        .Method("SetPlayerPrefsInt",
+                [](Host&, const std::string& key, lua::Whole<int32_t> value) { Store().SetInt(key, value.value); })
         .Method("GetPlayerPrefsInt",
                 [](Host&, std::string_view key, int32_t fallback) { return Store().GetInt(key, fallback); })
         .Method("PlayerPrefsHasKey", [](Host&, std::string_view key) { return Store().HasKey(key); })

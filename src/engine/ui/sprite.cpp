@@ -102,6 +102,12 @@ Handle<SpriteAtlas> SpriteAtlas::Read(const base::JsonValue& json, ObjectBuilder
     return atlas;
 }
 
+std::vector<std::string_view> SpriteAtlas::SpriteNames() const {
+    std::vector<std::string_view> names;
+    for (const auto& [name, entry] : m_Entries) names.push_back(name);
+    return names;
+}
+
 Handle<Sprite> SpriteAtlas::GetSprite(std::string_view name) {
     const auto found = m_Entries.find(name);
     if (found == m_Entries.end()) return nullptr;

@@ -60,6 +60,8 @@ public:
 
     int SpriteCount() const { return static_cast<int>(m_Entries.size()); }
 
+    std::vector<std::string_view> SpriteNames() const;
+
     /// Empty when it has none of that name. The sprite goes with the atlas; one destroyed earlier is made anew.
     Handle<Sprite> GetSprite(std::string_view name);
 

@@ -69,7 +69,8 @@ void LoadAndPlay(AudioPlayerInfo& player, std::string_view name, float volume, b
     if (const auto assets = assets::AssetScheduler::Find()) {
         // The asset service would say only that no asset has the name: a script that misspells a sound hears it here.
         if (assets->Active && !assets->ManifestDatabase.GetAddressableManifest(name))
-            base::Log::Error("[{}] 未知的资源 (no sound has this name)", name);
+            base::Log::Error("[{}] 未知的资源 (no sound has this name{})", name,
+                             base::NearestNameNote(name, assets->ManifestDatabase.Names({".wav", ".ogg"})));
         else
             player.audioClip = assets->ObsoleteRequestAssetSync<engine::AudioClip>(name);
     }
