@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 
 #include "assets/asset_cache_manifest.h"
 #include "base/text.h"
@@ -22,6 +23,10 @@ public:
     // Null when absent. A record lasts until the next Refresh() or Disable().
     const AddressableManifest* GetAddressableManifest(std::string_view name) const;
     const BundleManifest* GetBundleManifest(std::string_view bundle, std::string_view variant) const;
+
+    /// Why the bundle, asked for without a variant as the host asks for its own, cannot load: it has no record, or it
+    /// depends on itself. Nothing when it can.
+    std::optional<std::string> WhyUnloadable(std::string_view bundle) const;
 
     AssetVersion Version = AssetVersion::INVALID();
 

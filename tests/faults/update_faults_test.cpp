@@ -160,7 +160,7 @@ TEST_F(UpdateFaults, ADownloadCutOffGoesOnOrStartsAgainAsTheServerAnswersTheRang
 TEST_F(UpdateFaults, WithoutAVersionOrAManifestTheScriptsAreAskedAndTheInstalledGameStays) {
     for (const Fault fault : {Fault::Truncate, Fault::Endless}) {
         rig.server.Inject(".abb", fault);
-        EXPECT_THAT(Launch(), testing::ContainsRegex("asked RequestHotfixManifest: .+gave up"));
+        EXPECT_THAT(Launch(), testing::ContainsRegex("asked RequestHotfixManifest: .+entered 1.0.0"));
         rig.server.Inject("/version", fault);
         EXPECT_THAT(Launch(), testing::ContainsRegex("asked RequestLatestVersion: .+entered 1.0.0"));
         rig.server.Heal();

@@ -1,0 +1,131 @@
+#include <gmock/gmock.h>
+
+#include "assets/utilities.h"
+#include "base/file.h"
+#include "support/process.h"
+#include "support/update_rig.h"
+
+// A publish that went wrong, and a server that misbehaves, never keep the player out of the game. These run the real
+// program.
+namespace adit::test {
+namespace {
+
+namespace fs = std::filesystem;
+using assets::AssetCacheManifest;
+using assets::BundleManifest;
+using testing::ContainsRegex;
+using testing::HasSubstr;
+using testing::Not;
+
+// An edition may fail as its scripts load, or as they boot. The game quits once it is entered.
+constexpr const char* kScript = R"lua(
+if edition == "unloadable" then error("the scripts fail to load deliberately") end
+local boot, enter = Game.Boot, Game.OnEntered
+function Game.Boot()
+  if edition == "unbootable" then error("the boot fails deliberately") end
+  boot()
+end
+function Game.OnEntered() enter() Engine.Application.Quit() end
+)lua";
+
+BundleManifest& Named(AssetCacheManifest& manifest, std::string_view name) {
+    return *std::find_if(manifest.BundleManifests.begin(), manifest.BundleManifests.end(),
+                         [&](const BundleManifest& bundle) { return bundle.Name == name; });
+}
+
+struct PublishFaults : testing::Test {
+    UpdateRig rig{kUnattended + kScript};
+};
+
+TEST_F(PublishFaults, AManifestWhoseScriptsCannotLoadOrOfAnotherVersionIsRefusedAndItsNoPlaysTheInstalledGame) {
+    struct Case {
+        const char* fault;
+        std::function<void(AssetCacheManifest&)> spoil;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"no code bundle",
+         [](AssetCacheManifest& manifest) {
+             std::erase_if(manifest.BundleManifests,
+                           [](const BundleManifest& bundle) { return bundle.Name == "bundles/lua/code"; });
+         },
+         "there is no bundle bundles/lua/code without a variant"},
+        {"the code bundle under a variant",
+         [](AssetCacheManifest& manifest) { Named(manifest, "bundles/lua/code").Variant = "hd"; },
+         "there is no bundle bundles/lua/code without a variant"},
+        {"the code bundle depending on itself",
+         [](AssetCacheManifest& manifest) {
+             Named(manifest, "bundles/lua/code").Dependencies.push_back("Bundles/Lua/Code");
+         },
+         "bundles/lua/code depends on itself"},
+        // It would be installed as what it is not.
+        {"a manifest ahead of its version file",
+         [](AssetCacheManifest& manifest) { manifest.Version = assets::AssetVersion("1.0.5"); },
+         "the manifest of version 1.0.1 says that it is version 1.0.5"},
+        {"a manifest behind its version file",
+         [](AssetCacheManifest& manifest) { manifest.Version = assets::AssetVersion("1.0.0"); },
+         "the manifest of version 1.0.1 says that it is version 1.0.0"},
+    };
+    for (const Case& tried : cases) {
+        SCOPED_TRACE(tried.fault);
+        AssetCacheManifest manifest = rig.Publish({.version = "1.0.1"});
+        tried.spoil(manifest);
+        rig.PublishManifest("1.0.1", manifest.ToJson());
+        const int bundles = rig.server.Count("/bundles/");
+        const std::string log = rig.Launch();
+        EXPECT_THAT(log, ContainsRegex(std::string("asked RequestHotfixManifest: [^\n]*") + tried.cause +
+                                       "(.|\n)*entered 1.0.0"));
+        EXPECT_EQ(rig.server.Count("/bundles/"), bundles);
+        EXPECT_EQ(rig.PersistedVersion(), "");
+    }
+}
+
+TEST_F(PublishFaults, AVersionFileThatEndsInALineEndNamesTheManifestOfItsVersion) {
+    rig.Publish({.version = "1.0.1"});
+    for (const char* text : {"1.0.1\n", "1.0.1\r\n", " 1.0.1\t"}) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        fs::remove_all(rig.Data());
+        rig.server.Answer("/version", text);
+        EXPECT_THAT(rig.Launch(), HasSubstr("entered 1.0.1"));
+        EXPECT_EQ(rig.PersistedVersion(), "1.0.1");
+    }
+}
+
+TEST_F(PublishFaults, AnInstalledVersionThatCannotBootIsSetAsideUntilTheServerOffersAnother) {
+    const std::pair<const char*, const char*> editions[] = {
+        {"unloadable", "the scripts fail to load deliberately"},
+        {"unbootable", "the boot fails deliberately"},
+    };
+    int minor = 0;
+    for (const auto& [edition, cause] : editions) {
+        SCOPED_TRACE(edition);
+        const std::string bad = fmt::format("1.0.{}", ++minor);
+        rig.Publish({.version = bad, .edition = edition});
+        const std::string installed = rig.Launch();
+        EXPECT_THAT(installed, ContainsRegex("version " + bad + " of the installed content cannot boot \\([^\n]*" +
+                                             cause + "\\)(.|\n)*booted 1.0.0(.|\n)*entered 1.0.0"));
+        EXPECT_EQ(rig.PersistedVersion(), bad);
+
+        // Offline the scripts are asked, as when a bundle is damaged, and the package's content plays.
+        const std::string offline = rig.Launch({}, kOffline);
+        EXPECT_THAT(offline, ContainsRegex("version " + bad + " of the installed content is set aside[^\n]*" + cause +
+                                           "(.|\n)*booted 1.0.0(.|\n)*asked RequestLatestVersion(.|\n)*entered 1.0.0"));
+        EXPECT_THAT(offline, Not(HasSubstr("cannot boot")));
+
+        // Online the failed version is not asked for again.
+        const int manifests = rig.server.Count(".abb");
+        const int bundles = rig.server.Count("/bundles/");
+        EXPECT_THAT(rig.Launch(), ContainsRegex("booted 1.0.0(.|\n)*entered 1.0.0"));
+        EXPECT_EQ(rig.server.Count(".abb"), manifests);
+        EXPECT_EQ(rig.server.Count("/bundles/"), bundles);
+    }
+
+    // A newer version is fetched as usual.
+    rig.Publish({.version = "1.0.3"});
+    EXPECT_THAT(rig.Launch(), ContainsRegex("booted 1.0.0(.|\n)*booted 1.0.3(.|\n)*entered 1.0.3"));
+    EXPECT_EQ(rig.PersistedVersion(), "1.0.3");
+    EXPECT_THAT(rig.Launch({}, kOffline), ContainsRegex("booted 1.0.3(.|\n)*entered 1.0.3"));
+}
+
+}  // namespace
+}  // namespace adit::test
