@@ -28,9 +28,12 @@ using script::Question;
 constexpr uint64_t kMaxVersionSize = 64 << 10;
 constexpr uint64_t kMaxManifestSize = 32 << 20;
 
+// A line that drips would hold the loading screen for ever, however small the text.
 WebRequest Fetch(std::string url, uint64_t maxSize) {
-    return WebRequest::Send(
-        {.url = std::move(url), .stallLimit = HotfixScheduler::WEB_REQUEST_TIMEOUT, .maxBodySize = maxSize});
+    return WebRequest::Send({.url = std::move(url),
+                             .timeLimit = HotfixScheduler::WEB_REQUEST_TIMEOUT,
+                             .stallLimit = HotfixScheduler::WEB_REQUEST_TIMEOUT,
+                             .maxBodySize = maxSize});
 }
 
 bool IsUpdateForced(const AssetVersion& installed, const AssetVersion& latest) {

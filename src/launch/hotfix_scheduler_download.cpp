@@ -155,7 +155,8 @@ void HotfixScheduler::BeginCounting(const Bundles& bundles) {
 Routine HotfixScheduler::Download(Bundles bundles) {
     ReportDownloadBegin();
     ShowTip(assets::ConfigScheduler::Instance().GetLanguage("Common_Downloading"));
-    assets::BundleDownload download(bundles, {UrlOf("cache/"), Cache(), WEB_REQUEST_TIMEOUT}, Parallelism());
+    assets::BundleDownload download(bundles, {UrlOf("cache/"), Cache(), WEB_REQUEST_TIMEOUT, LEAST_DOWNLOAD_RATE},
+                                    Parallelism());
     co_await engine::NextFrame();
 
     for (bool busy = true; busy;) {

@@ -127,5 +127,35 @@ TEST_F(PublishFaults, AnInstalledVersionThatCannotBootIsSetAsideUntilTheServerOf
     EXPECT_THAT(rig.Launch({}, kOffline), ContainsRegex("booted 1.0.3(.|\n)*entered 1.0.3"));
 }
 
+TEST(PublishLines, ALineThatDripsEndsInAQuestionWithinItsTimeLimit) {
+    struct Case {
+        const char* dripping;
+        const char* asked;
+    };
+    // What is asked once the request has failed; then, after a pause, the download is asked for again.
+    const Case cases[] = {
+        {"/version", "asked RequestLatestVersion: the time limit of 30 s has passed\n(.|\n)*entered 1.0.0"},
+        {".abb", "asked RequestHotfixManifest: the time limit of 30 s has passed\n(.|\n)*entered 1.0.0"},
+        {"/filler/0",
+         "cannot download bundles/filler/0 [^\n]+: fewer than 100 bytes a second came for 30 s\n(.|\n)*: the next try "
+         "is in (.|\n)*asked Hotfixing(.|\n)*gave up"},
+    };
+    // Each is its own program, all at once, so that the test lasts one time limit and not one for each.
+    std::vector<std::unique_ptr<UpdateRig>> rigs;
+    std::vector<std::unique_ptr<Process>> programs;
+    for (const Case& tried : cases) {
+        rigs.push_back(std::make_unique<UpdateRig>(kUnattended + kScript));
+        rigs.back()->Publish({.version = "1.0.1", .fillers = 1});
+        rigs.back()->server.Inject(tried.dripping, Fault::Drip);
+        programs.push_back(std::make_unique<Process>(rigs.back()->Command()));
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].dripping);
+        EXPECT_EQ(programs[i]->Wait(50), 0);
+        EXPECT_THAT(programs[i]->Output(), ContainsRegex(cases[i].asked));
+        EXPECT_EQ(rigs[i]->PersistedVersion(), "");
+    }
+}
+
 }  // namespace
 }  // namespace adit::test

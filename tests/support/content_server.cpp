@@ -133,6 +133,15 @@ void ContentServer::Misbehave(Fault fault, const httplib::Request& request, http
                                                      CountSent(request.path, length);
                                                      return sink.write(body.data() + offset, length);
                                                  });
+        case Fault::Drip:
+            return response.set_content_provider(
+                body.size(), kType, [=, this, healings = m_Healings](size_t offset, size_t, httplib::DataSink& sink) {
+                    CountSent(request.path, 1);
+                    if (!sink.write(body.data() + offset, 1)) return false;
+                    std::unique_lock lock(m_Lock);
+                    return !m_Healed.wait_for(lock, std::chrono::seconds(kDripSeconds),
+                                              [&] { return m_Healings != healings; });
+                });
         case Fault::IgnoreRange:
             return response.set_chunked_content_provider(kType, [=, this](size_t offset, httplib::DataSink& sink) {
                 if (offset == body.size()) return sink.done(), true;

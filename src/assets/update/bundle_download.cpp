@@ -80,6 +80,7 @@ BundleDownload::Transfer BundleDownload::StartNext() {
     engine::WebRequest request = engine::WebRequest::Send({
         .url = BundleAddress(m_Route.url, bundle),
         .stallLimit = m_Route.stallLimit,
+        .leastRate = m_Route.leastRate,
         .file = file,
         .resume = true,
         .maxBodySize = static_cast<uint64_t>(DownloadSize(bundle)),

@@ -29,8 +29,9 @@ public:
         /// The cache folder on the content server. It ends in "/".
         std::string url;
         BundleCache cache;
-        /// Seconds in which nothing comes, after which a download fails.
+        /// Seconds in which nothing comes, or fewer than `leastRate` bytes a second, after which a download fails.
         double stallLimit;
+        uint64_t leastRate;
     };
 
     /// A failed download is finished too. A bundle that could not be written is not.
