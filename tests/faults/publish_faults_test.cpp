@@ -127,7 +127,7 @@ TEST_F(PublishFaults, AnInstalledVersionThatCannotBootIsSetAsideUntilTheServerOf
     EXPECT_THAT(rig.Launch({}, kOffline), ContainsRegex("booted 1.0.3(.|\n)*entered 1.0.3"));
 }
 
-TEST(PublishLines, ALineThatDripsEndsInAQuestionWithinItsTimeLimit) {
+TEST(SlowLines, ALineThatDripsEndsInAQuestionWithinItsTimeLimit) {
     struct Case {
         const char* dripping;
         const char* asked;
@@ -154,6 +154,26 @@ TEST(PublishLines, ALineThatDripsEndsInAQuestionWithinItsTimeLimit) {
         EXPECT_EQ(programs[i]->Wait(50), 0);
         EXPECT_THAT(programs[i]->Output(), ContainsRegex(cases[i].asked));
         EXPECT_EQ(rigs[i]->PersistedVersion(), "");
+    }
+}
+
+TEST(SlowLines, AServerSelectionThatAnswersLateConnectsByTimeLimitsThatDouble) {
+    // Tries of 1, 2, 4 and 8 s: the fourth is the last before the scripts are asked.
+    const std::pair<double, int> cases[] = {{1.5, 2}, {6, 4}};
+    std::vector<std::unique_ptr<UpdateRig>> rigs;
+    std::vector<std::unique_ptr<Process>> programs;
+    for (const auto& [seconds, tries] : cases) {
+        rigs.push_back(std::make_unique<UpdateRig>(kUnattended + kScript));
+        rigs.back()->server.Delay("/gameArea", seconds);
+        programs.push_back(std::make_unique<Process>(rigs.back()->Command()));
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].first);
+        EXPECT_EQ(programs[i]->Wait(), 0);
+        const std::string log = programs[i]->Output();
+        EXPECT_THAT(log, ContainsRegex("连接选择服结束\\[Success\\](.|\n)*entered 1.0.0"));
+        EXPECT_THAT(log, Not(HasSubstr("asked ConnectSelectServerError")));
+        EXPECT_EQ(rigs[i]->server.Count("/gameArea"), cases[i].second);
     }
 }
 

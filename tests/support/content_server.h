@@ -82,6 +82,9 @@ public:
     void Inject(std::string ending, Fault fault, int times = kAlways);
     void Answer(std::string ending, std::string body, int times = kAlways);
 
+    /// Answers as it should, but for the body, which comes once the seconds have passed.
+    void Delay(std::string ending, double seconds, int times = kAlways);
+
     /// Drops every rule, and lets the stalled answers go on.
     void Heal();
 
