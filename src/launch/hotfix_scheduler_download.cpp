@@ -203,9 +203,13 @@ Routine HotfixScheduler::SaveManifest(ManifestPtr manifest, Bundles collected) {
             co_return;
         }
 
+        // A full disk is not emptied by trying again at once, and each try reads every collected bundle again.
+        m_Pause.Failed();
         const Routine asked = AskToRetry(fmt::format("保存更新清单失败: {}", *commit.failure));
         co_await asked;
         if (m_KeepInstalled) co_return;
+        const Routine paused = m_Pause.Wait("HotfixScheduler");
+        co_await paused;
     }
 }
 

@@ -177,5 +177,27 @@ TEST(SlowLines, AServerSelectionThatAnswersLateConnectsByTimeLimitsThatDouble) {
     }
 }
 
+TEST(FailedCommits, AreRetriedAfterPausesThatGrow) {
+    UpdateRig rig(R"lua(
+local asked = 0
+function Game.Decide(step)
+  if step == "RequestHotfixManifest" then asked = asked + 1 end
+  if asked > 3 then return Engine.Application.Quit() end
+  Answer(step == "Hotfixing" and "sure" or "retry")
+end
+)lua");
+    // Every bundle fits on the disk, and the manifest does not.
+    rig.Publish({.version = "1.0.1", .fillers = 40, .fillerSize = 200});
+    std::vector<std::string> command{"prlimit", "--fsize=4000"};
+    for (const std::string& word : rig.Command()) command.push_back(word);
+    Process adit(command);
+    EXPECT_EQ(adit.Wait(), 0);
+    const std::string log = adit.Output();
+    const std::vector<double> asked = TimesOf(log, "asked RequestHotfixManifest: 保存更新清单失败");
+    ASSERT_EQ(asked.size(), 4u) << log;
+    ExpectPacedByPausesThatGrow(asked, log);
+    EXPECT_EQ(rig.PersistedVersion(), "");
+}
+
 }  // namespace
 }  // namespace adit::test

@@ -447,6 +447,8 @@ TEST_F(HotUpdate, AManifestThatCannotBeSavedIsAQuestion) {
     EXPECT_THAT(game.NextQuestion(), StartsWith("RequestHotfixManifest: 保存更新清单失败"));
     remove(folder);
     game.Agree("retry");
+    // After a pause, as after a failed download.
+    game.PassPause();
     game.RunUntilEntered();
     EXPECT_EQ(rig.PersistedVersion(), "1.0.1");
     // The worker's line may come a frame after the question that its failure raised.
