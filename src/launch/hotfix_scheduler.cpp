@@ -186,6 +186,12 @@ std::optional<std::string> HotfixScheduler::RefuseManifest(std::string_view json
             throw base::Error("the manifest of version {} says that it is version {}", m_LatestVersion.Value,
                               manifest->Version.Value);
 
+        for (const assets::BundleManifest& bundle : manifest->BundleManifests) {
+            // Its download would have no limit, and its consent would leave it out.
+            if (bundle.Length <= 0)
+                throw base::Error("the bundle {} has the length {}, where a bundle has at least one byte", bundle.Name,
+                                  bundle.Length);
+        }
         // Once saved, a manifest that the database refuses would disable every later launch.
         assets::AssetManifestDatabase database;
         database.Refresh(*manifest);

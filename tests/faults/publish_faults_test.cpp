@@ -65,6 +65,13 @@ TEST_F(PublishFaults, AManifestWhoseScriptsCannotLoadOrOfAnotherVersionIsRefused
         {"a manifest behind its version file",
          [](AssetCacheManifest& manifest) { manifest.Version = assets::AssetVersion("1.0.0"); },
          "the manifest of version 1.0.1 says that it is version 1.0.0"},
+        // It would lift the download's limit, and the consent would leave it out.
+        {"a bundle without a length",
+         [](AssetCacheManifest& manifest) { Named(manifest, "bundles/lua/code").Length = 0; },
+         "the bundle bundles/lua/code has the length 0"},
+        {"a bundle of a length below 0",
+         [](AssetCacheManifest& manifest) { Named(manifest, "bundles/lua/code").Length = -1; },
+         "the bundle bundles/lua/code has the length -1"},
     };
     for (const Case& tried : cases) {
         SCOPED_TRACE(tried.fault);

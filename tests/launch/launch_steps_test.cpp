@@ -395,8 +395,8 @@ TEST_F(HotUpdate, OddRecordsStillInstall) {
     const std::string content = test::FillerBundle(1000, "odd");
     rig.server.Tree().Write(rig.Served(path), content);
     const std::string hash = assets::Utilities::GetAssetBundleHash(rig.Served(path), path, Launch::kBundleSalt);
-    latest.BundleManifests.push_back({"bundles/unsized", "", path, hash, 0});
-    latest.BundleManifests.push_back({"bundles/same-file", "", path, hash, -5});
+    latest.BundleManifests.push_back({"bundles/odd", "", path, hash, 1000});
+    latest.BundleManifests.push_back({"bundles/same-file", "", path, hash, 1000});
     rig.PublishManifest("1.0.1", latest.ToJson());
 
     Launch game(rig);
