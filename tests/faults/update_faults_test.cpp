@@ -215,6 +215,8 @@ TEST_F(UpdateFaults, ABundleWithTheWrongHashIsTriedAgainAfterPausesThatGrow) {
     ASSERT_EQ(asked.size(), 4u) << log;
     ExpectPacedByPausesThatGrow(asked, log);
     EXPECT_EQ(consenting.server.Count("/version"), 4);
+    // Once for each consent, and never within a pause.
+    EXPECT_EQ(consenting.server.Count("/filler/1"), 3);
     EXPECT_THAT(log,
                 testing::ContainsRegex("cannot install bundles/filler/1 from [^\n]+: the file has the wrong hash"));
 }
