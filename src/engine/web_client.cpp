@@ -56,11 +56,14 @@ int CloseSocket(void* sockets, curl_socket_t socket) {
 }  // namespace
 
 bool WebTransfer::Finish(WebOutcome result) {
-    const std::lock_guard guard(lock);
-    if (done) return false;
-    outcome = std::move(result);
-    done = true;
-    finished.notify_all();
+    {
+        const std::lock_guard guard(lock);
+        if (done) return false;
+        outcome = std::move(result);
+        done = true;
+        finished.notify_all();
+    }
+    if (options.onDone) options.onDone();
     return true;
 }
 

@@ -62,6 +62,10 @@ struct WebRequestOptions {
     /// one asked for, leaves no file.
     bool resume = false;
 
+    /// Called once the request has ended, however it ended, on whichever thread ended it. It must not block, nor touch
+    /// the request.
+    std::function<void()> onDone;
+
     /// A body that grows past this fails the request; a resumed one counts what the file held. 0 stands for 256 MiB in
     /// memory, and for no limit in a file.
     uint64_t maxBodySize = 0;

@@ -161,9 +161,10 @@ Routine HotfixScheduler::Download(Bundles bundles) {
 
     for (bool busy = true; busy;) {
         busy = download.Advance();
-        HotfixAssetSucessCount = download.GetProgress().finishedCount;
-        HotfixAssetSucessSize = download.GetProgress().finishedSize;
-        HotfixAssetTemporarySize = download.GetProgress().inFlightSize;
+        const assets::BundleDownload::Progress progress = download.GetProgress();
+        HotfixAssetSucessCount = progress.finishedCount;
+        HotfixAssetSucessSize = progress.finishedSize;
+        HotfixAssetTemporarySize = progress.inFlightSize;
         ShowDownload();
         co_await engine::NextFrame();
     }

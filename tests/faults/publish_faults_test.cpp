@@ -1,3 +1,5 @@
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include "assets/utilities.h"
@@ -204,6 +206,31 @@ end
     ASSERT_EQ(asked.size(), 4u) << log;
     ExpectPacedByPausesThatGrow(asked, log);
     EXPECT_EQ(rig.PersistedVersion(), "");
+}
+
+TEST(ManyBundles, TakeTheNextAsSoonAsASlotFreesAndNotOnceAFrame) {
+    // At 5 frames a second, it counts the frames that show the download's progress, until the launch runs again.
+    UpdateRig rig(kUnattended + kScript + R"lua(
+local boot, frames = Game.Boot, nil
+function Game.Boot()
+  Engine.Application.targetFrameRate = 5
+  LuaEventManager.Instance:AddEventListener(10002, function() if frames then frames = frames + 1 end end)
+  boot()
+end
+local decide = Game.Decide
+function Game.Decide(step)
+  if step == "Hotfixing" then frames = 0 end
+  decide(step)
+end
+function Game.OnDispose() if frames then print("frames " .. frames) end end
+)lua");
+    constexpr int kBundles = 300;
+    rig.Publish({.version = "1.0.1", .fillers = kBundles, .fillerSize = 200});
+    const std::string log = rig.Launch();
+    EXPECT_THAT(log, HasSubstr("entered 1.0.1"));
+    // Taken once a frame, they would need a frame for each slotful; a few frames more show the launch steps.
+    const int slots = std::max(static_cast<int>(std::thread::hardware_concurrency()) - 2, 1);
+    EXPECT_LE(std::stoi(WordAfter(log, "frames ")), kBundles / slots / 2 + 5) << log;
 }
 
 }  // namespace
