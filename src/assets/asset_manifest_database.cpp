@@ -1,6 +1,10 @@
 #include "assets/asset_manifest_database.h"
 
 #include <algorithm>
+#include <functional>
+#include <set>
+
+#include <fmt/ranges.h>
 
 #include "base/error.h"
 
@@ -47,6 +51,39 @@ const BundleManifest* AssetManifestDatabase::GetBundleManifest(std::string_view 
                                                                std::string_view variant) const {
     const auto found = m_BundleManifests.find({ToLower(bundle), ToLower(variant)});
     return found == m_BundleManifests.end() ? nullptr : &found->second;
+}
+
+std::optional<std::string> AssetManifestDatabase::WhyUnloadable(std::string_view bundle) const {
+    // As deep as the asset service makes loaders inside the ones that need them.
+    constexpr size_t kMaxDepth = 128;
+    const BundleManifest* record = GetBundleManifest(bundle, "");
+    if (!record) return fmt::format("there is no bundle {} without a variant", bundle);
+
+    // A loader that is asked for while it is being made fails, and the bundles that lead to it lack what they need.
+    std::set<std::string> finished;
+    std::vector<std::string> chain;
+    std::optional<std::string> failure;
+    const std::function<void(const BundleManifest&)> visit = [&](const BundleManifest& visited) {
+        const std::string key = ToLower(visited.Name);
+        if (const auto first = std::find(chain.begin(), chain.end(), key); first != chain.end()) {
+            failure =
+                fmt::format("{} depends on itself: {} -> {}", visited.Name, fmt::join(first, chain.end(), " -> "), key);
+            return;
+        }
+        if (chain.size() >= kMaxDepth) {
+            failure = fmt::format("{} lies more than {} bundles deep in its dependencies", visited.Name, kMaxDepth);
+            return;
+        }
+        if (!finished.insert(key).second) return;
+        chain.push_back(key);
+        for (const std::string& dependency : visited.Dependencies) {
+            if (const BundleManifest* next = GetBundleManifest(dependency, "")) visit(*next);
+            if (failure) return;
+        }
+        chain.pop_back();
+    };
+    visit(*record);
+    return failure;
 }
 
 }  // namespace adit::assets

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 
 #include "assets/asset_cache_manifest.h"
 #include "base/text.h"
@@ -26,6 +27,10 @@ public:
     /// The names of the assets whose path ends in one of the endings, such as ".wav": those a name that missed may
     /// have meant.
     std::vector<std::string_view> Names(std::initializer_list<std::string_view> endings = {""}) const;
+
+    /// Why the bundle, asked for without a variant as the host asks for its own, cannot load: it has no record, or it
+    /// depends on itself. Nothing when it can.
+    std::optional<std::string> WhyUnloadable(std::string_view bundle) const;
 
     AssetVersion Version = AssetVersion::INVALID();
 

@@ -123,6 +123,20 @@ void AssetScheduler::ReportDamaged(const std::filesystem::path& path, std::strin
     AssetsDirty = true;
 }
 
+void AssetScheduler::SetAsideCurrent(std::string_view reason) {
+    SetAside = Unbootable{CurrentManifest->Version.Value, std::string(reason.substr(0, reason.find('\n')))};
+    base::Log::Error(
+        "version {} of the installed content cannot boot ({}): it is set aside, and the launch boots the built-in "
+        "content until the server offers another version",
+        SetAside->version, SetAside->reason);
+    try {
+        SetAside->Write(core::RuntimeScheduler::Instance().PersistentCacheDirectory);
+    } catch (const std::exception& failure) {
+        base::Log::Error("{}: until then, only this run leaves the version aside", failure.what());
+    }
+    AssetsDirty = true;
+}
+
 void AssetScheduler::GarbageCollection(int32_t /*count*/) {
     std::vector<std::string> unheld;
     for (const auto& [key, loader] : m_LoaderRoster)

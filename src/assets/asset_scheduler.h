@@ -9,6 +9,7 @@
 #include "assets/asset_manifest_database.h"
 #include "assets/asset_receptionist.h"
 #include "assets/asset_terminal.h"
+#include "assets/update/unbootable.h"
 #include "core/scheduler.h"
 
 namespace adit::assets {
@@ -54,6 +55,13 @@ public:
     /// What a read has found damaged, in the same way.
     void ReportDamaged(const std::filesystem::path& path, std::string_view damage);
 
+    /// The content in use is an installed version, not the package's own.
+    bool UsesInstalledContent() const { return CurrentManifest && CurrentManifest != BuildInManifest; }
+
+    /// The installed version in use could not boot: it is recorded, so that no launch boots it again, and the launch is
+    /// to run again on the built-in content.
+    void SetAsideCurrent(std::string_view reason);
+
     /// Disposes the loaders that nobody holds. What only they held goes in the next call. The count has no effect.
     void GarbageCollection(int32_t count = 0);
 
@@ -97,6 +105,9 @@ public:
     /// This launch pass found bundles of the installed version damaged or missing, and uses the built-in content: the
     /// hot update is to fetch them, even when the installed version is the latest.
     bool InstalledDamaged = false;
+
+    /// The installed version that could not boot, if any: read at each launch pass.
+    std::optional<Unbootable> SetAside;
 
 protected:
     void OnCreate() override;

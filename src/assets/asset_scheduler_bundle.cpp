@@ -86,6 +86,7 @@ AssetVersion AssetSchedulerBundle::GetInstantVersion() {
 }
 
 ManifestPtr AssetSchedulerBundle::GetInstantManifest() {
+    m_PersistedSetAside = false;
     if (!core::BuildSwitches::Instance().Hotfix()) return BuildInManifest;
     try {
         // An install that is begun is finished before anything loads.
@@ -97,7 +98,10 @@ ManifestPtr AssetSchedulerBundle::GetInstantManifest() {
             if (!std::filesystem::exists(path)) return BuildInManifest;
             persisted = ReadManifest(base::ReadFile(path));
         }
-        if (persisted->Version.VersionNumber >= Required(BuildInManifest).Version.VersionNumber) return persisted;
+        if (persisted->Version.VersionNumber >= Required(BuildInManifest).Version.VersionNumber) {
+            m_PersistedSetAside = SetAside && SetAside->version == persisted->Version.Value;
+            return m_PersistedSetAside ? BuildInManifest : persisted;
+        }
         DropPersisted(*persisted, *BuildInManifest);
     } catch (const std::exception& failure) {
         base::Log::Exception(failure);
@@ -119,7 +123,14 @@ AssetVersion AssetSchedulerBundleAndroid::CurrentVersion() const {
 engine::Routine AssetSchedulerBundleAndroid::Launching() {
     co_await ReadBuiltInManifest();
     co_await FinishInstall();
+    if (!SetAside && core::BuildSwitches::Instance().Hotfix())
+        SetAside = Unbootable::Read(core::RuntimeScheduler::Instance().PersistentCacheDirectory);
     CurrentManifest = m_InstallUnfinished ? BuildInManifest : GetInstantManifest();
+    if (m_PersistedSetAside && !m_InstallUnfinished)
+        base::Log::Info(
+            "version {} of the installed content is set aside, since it could not boot ({}): the built-in "
+            "content plays until the server offers another version",
+            SetAside->version, SetAside->reason);
     RefreshDatabase();
     co_await CheckInstalled();
     SayWhatPlays();

@@ -11,6 +11,10 @@ class AssetSchedulerBundle : public AssetScheduler {
 public:
     AssetVersion GetInstantVersion() override;
     ManifestPtr GetInstantManifest() override;
+
+protected:
+    /// The last GetInstantManifest() found the installed version set aside, and gave the built-in one.
+    bool m_PersistedSetAside = false;
 };
 
 /// Reads the manifests at launch, and turns names into loaders.

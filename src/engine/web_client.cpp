@@ -56,11 +56,14 @@ int CloseSocket(void* sockets, curl_socket_t socket) {
 }  // namespace
 
 bool WebTransfer::Finish(WebOutcome result) {
-    const std::lock_guard guard(lock);
-    if (done) return false;
-    outcome = std::move(result);
-    done = true;
-    finished.notify_all();
+    {
+        const std::lock_guard guard(lock);
+        if (done) return false;
+        outcome = std::move(result);
+        done = true;
+        finished.notify_all();
+    }
+    if (options.onDone) options.onDone();
     return true;
 }
 
@@ -86,12 +89,22 @@ public:
     const WebTransfer& Transfer() const { return *m_Transfer; }
     bool Runs(const CURL* easy) const { return easy == m_Easy; }
 
-    bool HasStalled(double now) const {
-        return Options().stallLimit > 0 && now - m_LastActivity >= Options().stallLimit;
+    /// Why the transfer has stalled, if it has: nothing came for the stall limit's seconds, or too little.
+    std::optional<std::string> Stall(double now) {
+        const double limit = Options().stallLimit;
+        if (limit <= 0) return std::nullopt;
+        if (now - m_LastActivity >= limit) return fmt::format("nothing came for {} s", limit);
+        if (Options().leastRate == 0 || now - m_WindowStart < limit) return std::nullopt;
+        const bool slow = static_cast<double>(m_WindowBytes) < static_cast<double>(Options().leastRate) * limit;
+        m_WindowStart = now;
+        m_WindowBytes = 0;
+        if (!slow) return std::nullopt;
+        return fmt::format("fewer than {} bytes a second came for {} s", Options().leastRate, limit);
     }
 
     void Begin() {
         m_LastActivity = m_Clock.Monotonic();
+        m_WindowStart = m_LastActivity;
         if (!Options().file.empty() && !OpenFile()) return Fail(WebResult::FileError, CannotWrite());
         if (Options().url.find('\0') != std::string::npos)
             return Fail(WebResult::NetworkError, curl_easy_strerror(CURLE_URL_MALFORMAT));
@@ -202,6 +215,7 @@ private:
     bool TakeHeader(std::string_view line) {
         constexpr size_t kMaxHeaderBytes = 1 << 20;
         m_LastActivity = m_Clock.Monotonic();
+        m_WindowBytes += line.size();
         m_HeaderBytes += line.size();
         if (m_HeaderBytes > kMaxHeaderBytes) return Refuse(WebResult::NetworkError, "the headers are too long");
 
@@ -220,6 +234,7 @@ private:
 
     bool TakeBody(base::BytesView piece) {
         m_LastActivity = m_Clock.Monotonic();
+        m_WindowBytes += piece.size();
         const bool toFile = m_File.is_open();
         if (toFile && !AcceptStart()) return false;
 
@@ -345,6 +360,10 @@ private:
     const Clock& m_Clock;
     std::set<int>& m_Sockets;
     double m_LastActivity = 0;
+
+    /// What has come since the start of the stretch over which the least rate is measured.
+    double m_WindowStart = 0;
+    uint64_t m_WindowBytes = 0;
     CURL* const m_Easy = curl_easy_init();
     curl_slist* m_Headers = nullptr;
     char m_Error[CURL_ERROR_SIZE] = {};
@@ -462,9 +481,10 @@ void WebClient::Sweep() {
         const WebTransfer& transfer = exchange->Transfer();
         if (transfer.done) continue;
         if (transfer.deadline && now >= *transfer.deadline)
-            exchange->Fail(WebResult::NetworkError, "the time limit has passed");
-        else if (exchange->HasStalled(now))
-            exchange->Fail(WebResult::NetworkError, fmt::format("nothing came for {} s", transfer.options.stallLimit));
+            exchange->Fail(WebResult::NetworkError,
+                           fmt::format("the time limit of {} s has passed", transfer.options.timeLimit));
+        else if (std::optional<std::string> stall = exchange->Stall(now))
+            exchange->Fail(WebResult::NetworkError, std::move(*stall));
     }
     std::erase_if(m_Running, [](const auto& exchange) { return exchange->Transfer().done.load(); });
 }

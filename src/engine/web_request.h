@@ -48,6 +48,10 @@ struct WebRequestOptions {
     /// limit. Unlike the time limit, it never ends a request that is still receiving.
     double stallLimit = 0;
 
+    /// With a stall limit: fewer bytes a second than this, on average over the stall limit's seconds, fail the request
+    /// as well, so that a line that drips ends as one that has stopped. 0 for no such limit.
+    uint64_t leastRate = 0;
+
     /// When set, the answer's body goes into this file and not into memory. Its folder is created, and a request that
     /// fails or is aborted leaves no file.
     std::filesystem::path file;
@@ -57,6 +61,10 @@ struct WebRequestOptions {
     /// it has received, for the next to go on from; one that the server refuses, or answers with another part than the
     /// one asked for, leaves no file.
     bool resume = false;
+
+    /// Called once the request has ended, however it ended, on whichever thread ended it. It must not block, nor touch
+    /// the request.
+    std::function<void()> onDone;
 
     /// A body that grows past this fails the request; a resumed one counts what the file held. 0 stands for 256 MiB in
     /// memory, and for no limit in a file.

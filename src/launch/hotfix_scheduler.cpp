@@ -28,9 +28,12 @@ using script::Question;
 constexpr uint64_t kMaxVersionSize = 64 << 10;
 constexpr uint64_t kMaxManifestSize = 32 << 20;
 
+// A line that drips would hold the loading screen for ever, however small the text.
 WebRequest Fetch(std::string url, uint64_t maxSize) {
-    return WebRequest::Send(
-        {.url = std::move(url), .stallLimit = HotfixScheduler::WEB_REQUEST_TIMEOUT, .maxBodySize = maxSize});
+    return WebRequest::Send({.url = std::move(url),
+                             .timeLimit = HotfixScheduler::WEB_REQUEST_TIMEOUT,
+                             .stallLimit = HotfixScheduler::WEB_REQUEST_TIMEOUT,
+                             .maxBodySize = maxSize});
 }
 
 bool IsUpdateForced(const AssetVersion& installed, const AssetVersion& latest) {
@@ -71,7 +74,14 @@ Routine HotfixScheduler::Check() {
         Report("StartStep_RequestLatestVersion");
         co_await RequestLatestVersion();
 
-        const AssetVersion installed = assets::AssetScheduler::Instance().GetInstantVersion();
+        assets::AssetScheduler& service = assets::AssetScheduler::Instance();
+        if (service.SetAside && service.SetAside->version == m_LatestVersion.Value) {
+            Log::Info("HotfixScheduler: version {} could not boot, and is not fetched again", m_LatestVersion.Value);
+            m_Pause.Succeeded();
+            Report("StartStep_NoUpdate");
+            co_return;
+        }
+        const AssetVersion installed = service.GetInstantVersion();
         // The version that is installed and not whole is fetched again as any other.
         const bool mend =
             m_Mending && m_LatestVersion.Valid && installed.VersionNumber == m_LatestVersion.VersionNumber;
@@ -87,6 +97,7 @@ Routine HotfixScheduler::Check() {
 
         m_Installed = false;
         co_await RequestHotfixManifest();
+        if (m_KeepInstalled) co_return;
         co_await Hotfixing();
         if (m_KeepInstalled || std::exchange(m_InstallPending, false)) co_return;
         // A content server that a million phones ask again at once, for what failed a moment ago, is under attack.
@@ -109,7 +120,9 @@ Routine HotfixScheduler::RequestLatestVersion() {
 
         if (request.Succeeded()) {
             Log::Info("HotfixScheduler.RequestLatestVersion 解析版本号[{}] (reading the version)", request.Body());
-            m_LatestVersion = AssetVersion(request.Body());
+            // As its numbers are, since a file that ends in a line end is a valid version all the same, and names
+            // its manifest.
+            m_LatestVersion = AssetVersion(std::string(base::Trim(request.Body())));
             if (m_LatestVersion.Valid) break;
 
             m_Pause.Failed();
@@ -145,35 +158,57 @@ Routine HotfixScheduler::RequestHotfixManifest() {
     for (;;) {
         const WebRequest request = Fetch(url, kMaxManifestSize);
         co_await request;
-        if (request.Succeeded() && AcceptManifest(request.Body())) break;
+        const std::optional<std::string> refused =
+            request.Succeeded() ? RefuseManifest(request.Body()) : std::optional(request.Error());
+        if (!refused) break;
 
         m_Pause.Failed();
-        const Question question(GlobalVariable::Event_Hotfix_Message, "RequestHotfixManifest", request.Error());
+        const Question question(GlobalVariable::Event_Hotfix_Message, "RequestHotfixManifest", *refused);
         co_await question;
-        if (!question.Agreed("retry")) co_return;
+        // As after a failed version request: the player goes on with what is installed, and is not held out.
+        if (!question.Agreed("retry")) {
+            m_KeepInstalled = true;
+            co_return;
+        }
         const Routine paused = m_Pause.Wait("HotfixScheduler");
         co_await paused;
     }
     ShowProgress(0.3f);
 }
 
-bool HotfixScheduler::AcceptManifest(std::string_view json) {
+std::optional<std::string> HotfixScheduler::RefuseManifest(std::string_view json) {
     m_CacheManifest = nullptr;
-    const bool accepted = base::Guarded([&] {
+    try {
         auto manifest = std::make_shared<assets::AssetCacheManifest>(assets::AssetCacheManifest::Deserialize(json));
 
+        // One of another version would be installed as what it is not, and one that is behind again and again.
+        if (manifest->Version.Value != m_LatestVersion.Value)
+            throw base::Error("the manifest of version {} says that it is version {}", m_LatestVersion.Value,
+                              manifest->Version.Value);
+
+        for (const assets::BundleManifest& bundle : manifest->BundleManifests) {
+            // Its download would have no limit, and its consent would leave it out.
+            if (bundle.Length <= 0)
+                throw base::Error("the bundle {} has the length {}, where a bundle has at least one byte", bundle.Name,
+                                  bundle.Length);
+        }
         // Once saved, a manifest that the database refuses would disable every later launch.
-        assets::AssetManifestDatabase().Refresh(*manifest);
+        assets::AssetManifestDatabase database;
+        database.Refresh(*manifest);
         // And one whose files cannot all be in the cache would never be installed.
         assets::CheckPathsFit(*manifest);
-
-        // One that is behind would be installed again and again, and never end the check.
-        if (manifest->Version.VersionNumber < m_LatestVersion.VersionNumber)
-            throw base::Error("the manifest of version {} says {}", m_LatestVersion.Value, manifest->Version.Value);
+        // One whose scripts cannot load would stop the launch.
+        if (core::BuildSwitches::Instance().LuaBundle()) {
+            if (const std::optional<std::string> unloadable = database.WhyUnloadable(script::LuaManager::kCodeBundle))
+                throw base::Error("the scripts of version {} cannot load: {}", manifest->Version.Value, *unloadable);
+        }
         m_CacheManifest = std::move(manifest);
-    });
-    if (!accepted) Log::Error("AssetCacheManifest 解析失败 (the update's manifest cannot be read)");
-    return accepted;
+        return std::nullopt;
+    } catch (const std::exception& failure) {
+        Log::Exception(failure);
+        Log::Error("AssetCacheManifest 解析失败 (the update's manifest cannot be read)");
+        return failure.what();
+    }
 }
 
 std::string HotfixScheduler::UrlOf(std::string_view relative) {

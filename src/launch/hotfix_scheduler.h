@@ -13,9 +13,10 @@ namespace adit::launch {
 /// scripts, or a try again after a pause that grows.
 class HotfixScheduler : public core::Scheduler<HotfixScheduler> {
 public:
-    /// Seconds in which a request to the content server may receive nothing before it fails. One that still
-    /// receives goes on.
+    /// Seconds that the version and the manifest request may take in all; and those in which a bundle's download may
+    /// receive less than LEAST_DOWNLOAD_RATE bytes a second before it fails. One that still receives goes on.
     static constexpr int32_t WEB_REQUEST_TIMEOUT = 30;
+    static constexpr uint64_t LEAST_DOWNLOAD_RATE = 100;
 
     static void OnSchedulerRegister();
 
@@ -54,7 +55,8 @@ private:
     engine::Routine Check();
     engine::Routine RequestLatestVersion();
     engine::Routine RequestHotfixManifest();
-    bool AcceptManifest(std::string_view json);
+    /// Why the manifest is refused; nothing when it is taken.
+    std::optional<std::string> RefuseManifest(std::string_view json);
 
     // The download, in hotfix_scheduler_download.cpp.
     engine::Routine Hotfixing();

@@ -155,14 +155,16 @@ void HotfixScheduler::BeginCounting(const Bundles& bundles) {
 Routine HotfixScheduler::Download(Bundles bundles) {
     ReportDownloadBegin();
     ShowTip(assets::ConfigScheduler::Instance().GetLanguage("Common_Downloading"));
-    assets::BundleDownload download(bundles, {UrlOf("cache/"), Cache(), WEB_REQUEST_TIMEOUT}, Parallelism());
+    assets::BundleDownload download(bundles, {UrlOf("cache/"), Cache(), WEB_REQUEST_TIMEOUT, LEAST_DOWNLOAD_RATE},
+                                    Parallelism());
     co_await engine::NextFrame();
 
     for (bool busy = true; busy;) {
         busy = download.Advance();
-        HotfixAssetSucessCount = download.GetProgress().finishedCount;
-        HotfixAssetSucessSize = download.GetProgress().finishedSize;
-        HotfixAssetTemporarySize = download.GetProgress().inFlightSize;
+        const assets::BundleDownload::Progress progress = download.GetProgress();
+        HotfixAssetSucessCount = progress.finishedCount;
+        HotfixAssetSucessSize = progress.finishedSize;
+        HotfixAssetTemporarySize = progress.inFlightSize;
         ShowDownload();
         co_await engine::NextFrame();
     }
@@ -202,9 +204,13 @@ Routine HotfixScheduler::SaveManifest(ManifestPtr manifest, Bundles collected) {
             co_return;
         }
 
+        // A full disk is not emptied by trying again at once, and each try reads every collected bundle again.
+        m_Pause.Failed();
         const Routine asked = AskToRetry(fmt::format("保存更新清单失败: {}", *commit.failure));
         co_await asked;
         if (m_KeepInstalled) co_return;
+        const Routine paused = m_Pause.Wait("HotfixScheduler");
+        co_await paused;
     }
 }
 

@@ -30,7 +30,16 @@ engine::Routine Launcher::Passes() {
         co_await engine::NextFrame();
         co_await SchedulerManager::Recovery();
         co_await engine::NextFrame();
-        co_await SchedulerManager::Launching();
+        try {
+            co_await SchedulerManager::Launching();
+        } catch (const std::exception& failure) {
+            // An update whose scripts fail would stop every launch from now on; the package's own are whole.
+            assets::AssetScheduler& service = assets::AssetScheduler::Instance();
+            if (!script::LuaScheduler::Instance().IsBooting() || !service.UsesInstalledContent()) throw;
+            base::Log::Exception(failure);
+            service.SetAsideCurrent(failure.what());
+            continue;
+        }
         co_await engine::NextFrame();
         SchedulerManager::LaunchEnd();
     } while (assets::AssetScheduler::Instance().AssetsDirty);

@@ -6,7 +6,8 @@
 namespace adit::launch {
 
 /// The component of the launch scene. It runs passes over the launch members until one ends with the assets clean, and
-/// then hands the game to the scripts. A member's failure ends the launch.
+/// then hands the game to the scripts. A member's failure ends the launch, but for scripts of an installed version that
+/// cannot boot, which are set aside for the package's own.
 class Launcher : public engine::Component {
 public:
     static constexpr std::string_view LAUNCH_SCENE = "LaunchScene";

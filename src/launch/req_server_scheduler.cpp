@@ -15,7 +15,6 @@ using base::Log;
 using core::GlobalVariable;
 using core::UrlConfigBase;
 
-constexpr double kTimeLimit = 1;
 constexpr int kFailuresBeforeAsking = 4;
 constexpr const char* kNotAnAnswer = "the answer is not a host and an address joined by \"#\"";
 
@@ -46,12 +45,16 @@ engine::Routine ReqServerScheduler::Launching() {
         co_await paused;
         Log::Info("连接选择服 (asking the server selection for a game server)\n{0}", url);
         Report("ConnectSelectServer");
-        const engine::WebRequest request = engine::WebRequest::Get(url, kTimeLimit);
+        const engine::WebRequest request = engine::WebRequest::Get(url, m_TimeLimit);
         co_await request;
         Log::Info("连接选择服结束[{0}] (the request to the server selection ended)\n{1}\n{2}",
                   ToString(request.Result()), url, request.Body());
 
-        if (request.Succeeded() && AcceptAnswer(request.Body())) co_return m_Pause.Succeeded();
+        if (request.Succeeded() && AcceptAnswer(request.Body())) {
+            m_TimeLimit = kFirstTimeLimit;
+            co_return m_Pause.Succeeded();
+        }
+        m_TimeLimit = std::min(m_TimeLimit * 2, kLongestTimeLimit);
 
         // A page in place of the answer, such as a network's sign-in page, is a failure like any other: were it asked
         // for again without a question, the loading screen would wait for ever.

@@ -69,7 +69,7 @@ engine::Routine LuaManager::Reboot() {
     m_Loader = std::make_unique<LuaLoader>();
     const bool fromBundles = core::BuildSwitches::Instance().LuaBundle();
     if (fromBundles) {
-        const assets::AssetHandlePtr code = m_AssetTerminal.RequestAssetAsync("bundles/lua/code");
+        const assets::AssetHandlePtr code = m_AssetTerminal.RequestAssetAsync(kCodeBundle);
         co_await *code;
         m_Loader->AddSearchBundle("code", code->GetAsset<engine::AssetBundle>());
         m_Loader->AddSearchBundle("config", assets::ConfigScheduler::Instance().ConfigBundle());

@@ -14,6 +14,9 @@ class LuaManager : public core::Manager {
 public:
     static constexpr std::string_view kName = "LuaScriptMgr";
 
+    /// The bundle of the scripts, when they come from bundles.
+    static constexpr std::string_view kCodeBundle = "bundles/lua/code";
+
     /// The one that the facade has, if it has one; unlike Base::LuaManager(), this makes none.
     static engine::Handle<LuaManager> Find();
 

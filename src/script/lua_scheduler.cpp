@@ -54,12 +54,18 @@ void LuaScheduler::LaunchEnd() {
 
 engine::Routine LuaScheduler::Launching() {
     m_LuaManager = core::Base::LuaManager();
+    m_Booting = true;
     co_await m_LuaManager->Reboot();
+    m_Booting = false;
+    m_Booted = true;
     ScriptsBooted().Raise();
 }
 
 engine::Routine LuaScheduler::Recovery() {
-    if (CallFunction("Game.OnDispose")) {
+    m_Booting = false;
+    if (m_LuaManager) {
+        // Scripts that never finished booting have nothing to dispose of, and may lack the function.
+        if (std::exchange(m_Booted, false)) CallFunction("Game.OnDispose");
         std::exchange(m_LuaManager, nullptr)->Dispose();
         core::AppFacade::Instance().RemoveManager(LuaManager::kName);
     }

@@ -20,6 +20,9 @@ public:
     bool SendEvent(int32_t eventId, const lua::ScriptValue& data = {});
     bool CallFunction(std::string_view fullName, std::initializer_list<lua::ScriptValue> args = {});
 
+    /// The scripts of this launch pass are loading or booting, or stopped the pass by failing to.
+    bool IsBooting() const { return m_Booting; }
+
     void LaunchEnd() override;
     engine::Routine Launching() override;
     engine::Routine Recovery() override;
@@ -29,6 +32,8 @@ private:
     void OnPause(bool paused) override;
 
     engine::Handle<LuaManager> m_LuaManager;
+    bool m_Booting = false;
+    bool m_Booted = false;
 };
 
 }  // namespace adit::script

@@ -198,6 +198,22 @@ TEST_F(WebRequests, OnlyARequestThatReceivesNothingStalls) {
     EXPECT_THAT(stalled.Error(), HasSubstr("nothing came for 1 s"));
 }
 
+TEST_F(WebRequests, ARequestThatReceivesLessThanItsLeastRateStallsAsOneThatReceivesNothing) {
+    server.Tree().Write("slow", std::string(3'000, 's'));
+    server.Inject("/slow", Fault::Slow);
+    // A piece of 500 bytes comes for every 0.9 s of the clock.
+    for (const uint64_t rate : {100, 5000}) {
+        SCOPED_TRACE(rate);
+        const WebRequest slow = WebRequest::Send({.url = server.Url("slow"), .stallLimit = 1, .leastRate = rate});
+        while (!slow.IsDone()) {
+            const uint64_t received = slow.ReceivedBytes();
+            engine.RunUntil([&] { return slow.IsDone() || slow.ReceivedBytes() > received; });
+            engine.Clock().Advance(0.9);
+        }
+        EXPECT_EQ(slow.Error(), rate == 100 ? "" : "fewer than 5000 bytes a second came for 1 s");
+    }
+}
+
 TEST_F(WebRequests, AResumedDownloadGoesOnWhereTheServerSendsThePartAndStartsAgainWhereItSendsTheWhole) {
     const size_t half = content.size() / 2;
     const std::tuple<std::optional<Fault>, WebResult, int, size_t> cases[] = {

@@ -354,8 +354,7 @@ TEST_F(InstallFaults, AManifestCannotNameTheFilesThatTheCacheKeepsForItselfNorAF
         latest.BundleManifests.back().Path = path;
         rig.PublishManifest("1.0.1", latest.ToJson());
         const std::string log = Launch();
-        EXPECT_THAT(log, HasSubstr(refusal));
-        EXPECT_THAT(log, ContainsRegex("asked RequestHotfixManifest(.|\n)*gave up"));
+        EXPECT_THAT(log, ContainsRegex("asked RequestHotfixManifest: [^\n]*" + refusal + "(.|\n)*entered 1.0.0"));
         EXPECT_EQ(rig.PersistedVersion(), "");
         EXPECT_FALSE(fs::exists(rig.Persisted(path)));
     }

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 using testing::HasSubstr;
 using testing::Le;
 
-// A player who declines what can be declined and retries what can be retried, at once, at the frame rate of a device.
+// A player who declines the download and retries every failure, at once, at the frame rate of a device.
 constexpr const char* kDeclining = R"lua(
 local boot = Game.Boot
 function Game.Boot()
@@ -23,7 +23,7 @@ function Game.Boot()
   boot()
 end
 function Game.Decide(step)
-  if step == "RequestLatestVersion" or step == "ConnectSelectServerError" then return Answer("retry") end
+  if step ~= "Hotfixing" then return Answer("retry") end
   Answer()
 end
 )lua";
@@ -39,15 +39,15 @@ TEST(RetryFaults, APlayerWhoDeclinesOrRetriesAtOnceIsPacedAndTheProgramIdles) {
         std::function<void(UpdateRig&)> fault;
 
         // The most requests there can be in the window, by the pauses of at least 1, 2, 4 and 8 s that grow from
-        // failure to failure: in the check, one server selection and then a version request, or one with its
-        // manifest, at 0, 1, 3, 7 and 15 s; in the server selection, tries 1 s apart in series of four, which pauses of
-        // 1, 2 and 4 s separate.
+        // failure to failure: in the check, one server selection and then a version request, one with its manifest,
+        // or one manifest request, at 0, 1, 3, 7 and 15 s; in the server selection, tries 1 s apart in series of four,
+        // which pauses of 1, 2 and 4 s separate.
         int mostInEightSeconds;
         int mostInTwentySeconds;
     };
     const Storm storms[] = {
-        {"a manifest missing, its retry declined", [](UpdateRig& rig) { rig.server.Inject(".abb", Fault::NotFound); },
-         1 + 4 * 2, 1 + 5 * 2},
+        {"a manifest missing, retried", [](UpdateRig& rig) { rig.server.Inject(".abb", Fault::NotFound); }, 1 + 1 + 4,
+         1 + 1 + 5},
         {"the download declined", [](UpdateRig&) {}, 1 + 4 * 2, 1 + 5 * 2},
         {"a failing version request, retried",
          [](UpdateRig& rig) { rig.server.Inject("/version", Fault::ServerError); }, 1 + 4, 1 + 5},
@@ -57,8 +57,8 @@ TEST(RetryFaults, APlayerWhoDeclinesOrRetriesAtOnceIsPacedAndTheProgramIdles) {
         // A server that answers anything.
         {"a web page for the version, retried",
          [](UpdateRig& rig) { rig.server.Answer("/version", "<html><body>Sign in</body></html>"); }, 1 + 4, 1 + 5},
-        {"a truncated manifest, its retry declined", [](UpdateRig& rig) { rig.server.Inject(".abb", Fault::Truncate); },
-         1 + 4 * 2, 1 + 5 * 2},
+        {"a truncated manifest, retried", [](UpdateRig& rig) { rig.server.Inject(".abb", Fault::Truncate); }, 1 + 1 + 4,
+         1 + 1 + 5},
         {"a web page for the server selection, retried",
          [](UpdateRig& rig) { rig.server.Answer("/gameArea", "<html><body>Sign in</body></html>"); }, 8, 16},
     };

@@ -160,7 +160,7 @@ TEST_F(UpdateFaults, ADownloadCutOffGoesOnOrStartsAgainAsTheServerAnswersTheRang
 TEST_F(UpdateFaults, WithoutAVersionOrAManifestTheScriptsAreAskedAndTheInstalledGameStays) {
     for (const Fault fault : {Fault::Truncate, Fault::Endless}) {
         rig.server.Inject(".abb", fault);
-        EXPECT_THAT(Launch(), testing::ContainsRegex("asked RequestHotfixManifest: .+gave up"));
+        EXPECT_THAT(Launch(), testing::ContainsRegex("asked RequestHotfixManifest: .+entered 1.0.0"));
         rig.server.Inject("/version", fault);
         EXPECT_THAT(Launch(), testing::ContainsRegex("asked RequestLatestVersion: .+entered 1.0.0"));
         rig.server.Heal();
@@ -215,6 +215,8 @@ TEST_F(UpdateFaults, ABundleWithTheWrongHashIsTriedAgainAfterPausesThatGrow) {
     ASSERT_EQ(asked.size(), 4u) << log;
     ExpectPacedByPausesThatGrow(asked, log);
     EXPECT_EQ(consenting.server.Count("/version"), 4);
+    // Once for each consent, and never within a pause.
+    EXPECT_EQ(consenting.server.Count("/filler/1"), 3);
     EXPECT_THAT(log,
                 testing::ContainsRegex("cannot install bundles/filler/1 from [^\n]+: the file has the wrong hash"));
 }

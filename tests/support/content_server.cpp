@@ -36,6 +36,20 @@ void ContentServer::Answer(std::string ending, std::string body, int times) {
          [body = std::move(body)](const auto&, auto& response) { response.set_content(body, kType); }});
 }
 
+void ContentServer::Delay(std::string ending, double seconds, int times) {
+    // The rule is applied under the lock, and so the wait is left to the body, which comes after the headers.
+    Add({std::move(ending), times, [this, seconds](const httplib::Request& request, httplib::Response& response) {
+             httplib::Response answer;
+             m_Site.Answer(request, answer);
+             response.status = answer.status;
+             response.set_content_provider(answer.body.size(), kType,
+                                           [seconds, body = answer.body](size_t, size_t, httplib::DataSink& sink) {
+                                               std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+                                               return sink.write(body.data(), body.size());
+                                           });
+         }});
+}
+
 void ContentServer::Add(Rule rule) {
     const std::lock_guard lock(m_Lock);
     m_Rules.push_back(std::move(rule));
@@ -133,6 +147,15 @@ void ContentServer::Misbehave(Fault fault, const httplib::Request& request, http
                                                      CountSent(request.path, length);
                                                      return sink.write(body.data() + offset, length);
                                                  });
+        case Fault::Drip:
+            return response.set_content_provider(
+                body.size(), kType, [=, this, healings = m_Healings](size_t offset, size_t, httplib::DataSink& sink) {
+                    CountSent(request.path, 1);
+                    if (!sink.write(body.data() + offset, 1)) return false;
+                    std::unique_lock lock(m_Lock);
+                    return !m_Healed.wait_for(lock, std::chrono::seconds(kDripSeconds),
+                                              [&] { return m_Healings != healings; });
+                });
         case Fault::IgnoreRange:
             return response.set_chunked_content_provider(kType, [=, this](size_t offset, httplib::DataSink& sink) {
                 if (offset == body.size()) return sink.done(), true;

@@ -35,6 +35,9 @@ enum class Fault {
     /// Sends the file, or the part asked for, at kSlowRate.
     Slow,
 
+    /// Announces the whole file, and sends it a byte every kDripSeconds, until Heal().
+    Drip,
+
     /// Sends the whole file whatever part is asked for, with no length, so that no part can be cut from it.
     IgnoreRange,
 
@@ -51,6 +54,7 @@ public:
 
     /// Bytes a second.
     static constexpr size_t kSlowRate = 5000;
+    static constexpr int kDripSeconds = 10;
     static constexpr const char* kGameHost = "127.0.0.1:7000";
 
     struct Request {
@@ -77,6 +81,9 @@ public:
     // A rule holds for the next `times` requests whose path ends in `ending`. The oldest that fits is used.
     void Inject(std::string ending, Fault fault, int times = kAlways);
     void Answer(std::string ending, std::string body, int times = kAlways);
+
+    /// Answers as it should, but for the body, which comes once the seconds have passed.
+    void Delay(std::string ending, double seconds, int times = kAlways);
 
     /// Drops every rule, and lets the stalled answers go on.
     void Heal();

@@ -5,6 +5,7 @@
 #include "assets/utilities.h"
 #include "base/composite_format.h"
 #include "base/log.h"
+#include "base/statics.h"
 #include "base/text.h"
 
 namespace adit::assets {
@@ -25,16 +26,69 @@ std::string BundleAddress(std::string_view cacheUrl, const BundleManifest& bundl
     return std::string(cacheUrl) + base::PercentEncode(base::ReplaceAll(bundle.Path, "\\", "/"), "/");
 }
 
+/// Has a worker step the download, for as long as there is one.
+struct BundleDownload::Waker : std::enable_shared_from_this<Waker> {
+    explicit Waker(BundleDownload* download) : download(download) {}
+
+    /// From any thread, and without waiting.
+    void Wake() {
+        if (engine::Workers* workers = base::FindStatic<engine::Workers>())
+            workers->Post([self = shared_from_this()] { self->Step(); });
+    }
+
+    /// On a worker.
+    void Step() {
+        const std::lock_guard held(lock);
+        if (download) download->StepOnWorker();
+    }
+
+    std::mutex lock;
+    BundleDownload* download;
+};
+
 BundleDownload::BundleDownload(const std::vector<BundleManifest>& bundles, Route route, size_t slots)
-    : m_Route(std::move(route)), m_Queue(bundles.begin(), bundles.end()), m_Slots(slots) {}
+    : m_Route(std::move(route)),
+      m_Queue(bundles.begin(), bundles.end()),
+      m_Slots(slots),
+      m_Waker(std::make_shared<Waker>(this)) {}
 
 BundleDownload::~BundleDownload() {
+    {
+        const std::lock_guard held(m_Waker->lock);
+        m_Waker->download = nullptr;
+    }
     // A worker that went on could check one file, and then install what a later download has put under its name.
     m_Stop.request_stop();
     const std::lock_guard lastWorkerLeft(*m_Installing);
 }
 
 bool BundleDownload::Advance() {
+    const std::lock_guard held(m_Lock);
+    if (m_StepFailure) std::rethrow_exception(std::exchange(m_StepFailure, nullptr));
+    Step();
+    return !m_FilesInUse.empty();
+}
+
+BundleDownload::Progress BundleDownload::GetProgress() const {
+    const std::lock_guard held(m_Lock);
+    return m_Progress;
+}
+
+std::optional<std::string> BundleDownload::LocalFailure() const {
+    const std::lock_guard held(m_Lock);
+    return m_LocalFailure;
+}
+
+void BundleDownload::StepOnWorker() {
+    const std::lock_guard held(m_Lock);
+    try {
+        Step();
+    } catch (...) {
+        if (!m_StepFailure) m_StepFailure = std::current_exception();
+    }
+}
+
+void BundleDownload::Step() {
     for (auto installation = m_Installations.begin(); installation != m_Installations.end();) {
         if (installation->hashMatched.KeepWaiting()) {
             ++installation;
@@ -57,7 +111,6 @@ bool BundleDownload::Advance() {
             slot = StartNext();
         }
     }
-    return !m_FilesInUse.empty();
 }
 
 std::string BundleDownload::TemporaryPath(const BundleManifest& bundle) const {
@@ -80,8 +133,10 @@ BundleDownload::Transfer BundleDownload::StartNext() {
     engine::WebRequest request = engine::WebRequest::Send({
         .url = BundleAddress(m_Route.url, bundle),
         .stallLimit = m_Route.stallLimit,
+        .leastRate = m_Route.leastRate,
         .file = file,
         .resume = true,
+        .onDone = [waker = m_Waker] { waker->Wake(); },
         .maxBodySize = static_cast<uint64_t>(DownloadSize(bundle)),
     });
     return {std::move(bundle), std::move(request), resumed};
@@ -101,8 +156,14 @@ void BundleDownload::EndTransfer(const Transfer& transfer) {
         const std::shared_lock lock(*installing);
         return !stop.stop_requested() && cache.Collect(bundle, stop);
     };
-    m_Installations.push_back({transfer.bundle, transfer.request.Url(),
-                               engine::Workers::Instance().Run(std::move(install)), transfer.resumed});
+    // Once checked, the next may start in its place.
+    const auto check = std::make_shared<std::packaged_task<bool()>>(std::move(install));
+    m_Installations.push_back(
+        {transfer.bundle, transfer.request.Url(), engine::Task<bool>(check->get_future()), transfer.resumed});
+    engine::Workers::Instance().Post([check, waker = m_Waker] {
+        (*check)();
+        waker->Step();
+    });
 }
 
 void BundleDownload::EndInstallation(Installation& installation) {

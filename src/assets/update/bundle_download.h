@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <shared_mutex>
@@ -22,15 +23,17 @@ std::string BundleAddress(std::string_view cacheUrl, const BundleManifest& bundl
 
 /// Downloads bundles, a few at a time, into the temporary folder, and has workers check each one that has come. One
 /// that fails is logged, with its cause, and left out; what a cut or stalled download has received stays, and the
-/// next download of the bundle goes on from there. Dropping this aborts what is under way.
+/// next download of the bundle goes on from there. As soon as a download or a check ends, a worker starts what may
+/// start, between frames. Dropping this aborts what is under way.
 class BundleDownload {
 public:
     struct Route {
         /// The cache folder on the content server. It ends in "/".
         std::string url;
         BundleCache cache;
-        /// Seconds in which nothing comes, after which a download fails.
+        /// Seconds in which nothing comes, or fewer than `leastRate` bytes a second, after which a download fails.
         double stallLimit;
+        uint64_t leastRate;
     };
 
     /// A failed download is finished too. A bundle that could not be written is not.
@@ -47,13 +50,14 @@ public:
     /// Once a frame. True while anything is under way.
     bool Advance();
 
-    const Progress& GetProgress() const { return m_Progress; }
+    Progress GetProgress() const;
 
     /// The first failure that trying again cannot mend: a folder that cannot be made or written, or a full disk. Once
     /// there is one, no further download starts.
-    const std::optional<std::string>& LocalFailure() const { return m_LocalFailure; }
+    std::optional<std::string> LocalFailure() const;
 
 private:
+    struct Waker;
     struct Transfer {
         BundleManifest bundle;
         engine::WebRequest request;
@@ -68,6 +72,10 @@ private:
         engine::Task<bool> hashMatched;
         bool resumed;
     };
+
+    /// Ends what has ended, and starts what may start. With m_Lock held.
+    void Step();
+    void StepOnWorker();
 
     std::string TemporaryPath(const BundleManifest& bundle) const;
     bool MayStartNext() const;
@@ -86,6 +94,13 @@ private:
     std::optional<std::string> m_LocalFailure;
 
     std::stop_source m_Stop;
+
+    /// Workers step the download too, as each request or check ends: the state is theirs and the frame's in turn.
+    mutable std::mutex m_Lock;
+    const std::shared_ptr<Waker> m_Waker;
+
+    /// What a worker's step threw, for the next Advance().
+    std::exception_ptr m_StepFailure;
 
     /// Shared by the workers while they touch files.
     const std::shared_ptr<std::shared_mutex> m_Installing = std::make_shared<std::shared_mutex>();
