@@ -7,7 +7,7 @@ namespace adit::lua::prelude {
 
 /// Gives the function that reads a field, and the one that makes a class's metatable.
 constexpr std::string_view kAccessors = R"lua(
-local propertyIndex, ownProperties, indexThroughFrame, framesReadable = ...
+local propertyIndex, ownProperties, indexThroughFrame, seeingHooks, framesReadable = ...
 local error, loadstring, next, rawget, setmetatable, tostring = error, loadstring, next, rawget, setmetatable, tostring
 local jit = jit
 -- A table that the VM searches for a key on every read is made with room for several times its keys, so that most of
@@ -35,14 +35,19 @@ local function index(container, key) return container[key] end
 -- `__index`, which finds the object in the script's frame. Compiled code keeps the Lua function, which the compiler
 -- sees through. The metatables switch with the whole VM, by jit.on() and jit.off(); one whose `__index` a script has
 -- set keeps it. By metatable: its function and its table.
+--
+-- A call hook runs after the read and before that `__index`, and may assign the register that names the object: while
+-- one is set, the Lua function serves in both modes.
 local interpreted = framesReadable and not jit.status()
+local hooked = false
 local switched = {}
 
 local function switch()
+    local byTable = interpreted and not hooked
     for metatable, indexes in next, switched do
         local current = rawget(metatable, "__index")
         if current == indexes[1] or current == indexes[2] then
-            metatable.__index = interpreted and indexes[2] or indexes[1]
+            metatable.__index = byTable and indexes[2] or indexes[1]
         end
     end
 end
@@ -57,7 +62,17 @@ local function switching(original, toInterpreted)
     end
 end
 
-if framesReadable then jit.on, jit.off = switching(jit.on, false), switching(jit.off, true) end
+if framesReadable then
+    jit.on, jit.off = switching(jit.on, false), switching(jit.off, true)
+
+    -- The VM has one hook for all its coroutines.
+    debug.sethook = seeingHooks(debug.sethook, function(now)
+        if now ~= hooked then
+            hooked = now
+            switch()
+        end
+    end)
+end
 
 -- The metatable of a class's instances, or of its table when `isStatic`, and for a class whose one object is the host's
 -- own, such as a singleton's instance, a function that gives that object a metatable of its own.
@@ -101,7 +116,7 @@ local function makeAccessors(className, isStatic, members, getters, setters, one
             properties = propertyIndex(getters)
             setmetatable(members, { __index = indexThroughFrame(properties, members, metatable, find) })
             switched[metatable] = { luaIndex, members }
-            if interpreted then metatable.__index = members end
+            if interpreted and not hooked then metatable.__index = members end
         end
         if oneOfAKind then
             function personalise(object)

@@ -8,6 +8,7 @@
 #include "lua/export.h"
 #include "lua/frame_reading.h"
 #include "lua/prelude.h"
+#include "lua/property_read.h"
 
 namespace adit::lua {
 namespace {
@@ -82,8 +83,9 @@ Vm::Vm(ScriptSource source) : m_State(std::make_shared<VmState>()) {
     lua_pushcfunction(stack, detail::PropertyIndexOf);
     lua_pushcfunction(stack, detail::OwnPropertiesOf);
     lua_pushcfunction(stack, detail::IndexThroughFrameOf);
+    lua_pushcfunction(stack, detail::SeeingHooksOf);
     lua_pushboolean(stack, detail::gFrame.on);
-    entry.Call(4, 2);
+    entry.Call(5, 2);
     m_State->makeAccessors = luaL_ref(stack, LUA_REGISTRYINDEX);
     m_State->index = luaL_ref(stack, LUA_REGISTRYINDEX);
 
