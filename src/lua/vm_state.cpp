@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "lua/stack_reading.h"
+#include "lua/vm_layout.h"
 
 namespace adit::lua {
 namespace {
@@ -52,7 +52,7 @@ VmState& VmState::Of(lua_State* stack) {
 
 VmState::VmState() : main(luaL_newstate()) {
     if (!main) throw base::Error("the script VM cannot be created");
-    detail::LearnStackLayout();
+    detail::LearnLayouts();
     lua_atpanic(main, Panic);
     lua_pushlightuserdata(main, StateKey());
     lua_pushlightuserdata(main, this);

@@ -1,5 +1,3 @@
-#include "lua/stack_reading.h"
-
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -8,7 +6,7 @@
 
 #include <gmock/gmock.h>
 
-#include "lua/frame_reading.h"
+#include "lua/stack_reading.h"
 
 namespace adit::lua {
 namespace {
@@ -23,24 +21,24 @@ State FreshState() {
 
 TEST(StackReading, HoldsOnThisBuildAndFallsBackWhenAnyAnswerOfThePublicInterfaceDiffers) {
     const bool publicOnly = std::getenv("ADIT_PUBLIC_STACK") != nullptr;
-    detail::LearnStackLayout();
+    detail::LearnLayouts();
     EXPECT_EQ(detail::gStack.on, !publicOnly);
 
-    // A count, a number's bits, a userdata's length or payload, a value's type, the payload of the running closure's
-    // upvalue, and a boolean written straight into the stack, each off.
-    for (const int lie : {1, 2, 3, 4, 5, 6, 7}) {
-        EXPECT_FALSE(detail::AdoptStackLayout(FreshState().get(), lie)) << lie;
-        EXPECT_FALSE(detail::gStack.on) << lie;
+    using enum detail::Lie;
+    for (const detail::Lie lie : {ArgumentCount, NumberBits, UserdataLength, UserdataPayload, ValueType, UpvaluePayload,
+                                  PushedBoolean, StackStart}) {
+        EXPECT_FALSE(detail::AdoptStackLayout(FreshState().get(), lie)) << static_cast<int>(lie);
+        EXPECT_FALSE(detail::gStack.on) << static_cast<int>(lie);
     }
 
-    EXPECT_TRUE(detail::AdoptStackLayout(FreshState().get(), 0));
+    EXPECT_TRUE(detail::AdoptStackLayout(FreshState().get()));
     EXPECT_TRUE(detail::gStack.on);
-    detail::UseStackLayout(!publicOnly);
+    detail::UseLayouts(!publicOnly);
 }
 
 // Past the room that the stack has, a push goes through the public interface, which makes more.
 TEST(StackReading, NumbersAndBooleansPushedStraightReadBackAsThePublicInterfacePushesThem) {
-    detail::LearnStackLayout();
+    detail::LearnLayouts();
     ASSERT_EQ(detail::gStack.on, std::getenv("ADIT_PUBLIC_STACK") == nullptr);
     const State state = FreshState();
     lua_State* stack = state.get();
@@ -67,21 +65,21 @@ TEST(StackReading, NumbersAndBooleansPushedStraightReadBackAsThePublicInterfaceP
 
 TEST(FrameReading, HoldsOnThisBuildAndFallsBackWhenAnyAnswerOfThePublicInterfaceDiffers) {
     const bool publicOnly = std::getenv("ADIT_PUBLIC_STACK") != nullptr;
-    detail::LearnStackLayout();
+    detail::LearnLayouts();
     EXPECT_EQ(detail::gFrame.on, !publicOnly);
 
-    detail::UseStackLayout(true);
-    // A register's bits, the register that the public interface names, and a userdata's metatable, each off.
-    for (const int lie : {1, 2, 3}) {
-        EXPECT_FALSE(detail::AdoptFrameLayout(FreshState().get(), lie)) << lie;
-        EXPECT_FALSE(detail::gFrame.on) << lie;
+    detail::UseLayouts(true);
+    using enum detail::Lie;
+    for (const detail::Lie lie : {RegisterBits, RegisterNumber, UserdataMetatable}) {
+        EXPECT_FALSE(detail::AdoptFrameLayout(FreshState().get(), lie)) << static_cast<int>(lie);
+        EXPECT_FALSE(detail::gFrame.on) << static_cast<int>(lie);
     }
-    EXPECT_TRUE(detail::AdoptFrameLayout(FreshState().get(), 0));
+    EXPECT_TRUE(detail::AdoptFrameLayout(FreshState().get()));
 
     // Without the stack's layout there is none.
-    detail::UseStackLayout(false);
-    EXPECT_FALSE(detail::AdoptFrameLayout(FreshState().get(), 0));
-    detail::UseStackLayout(!publicOnly);
+    detail::UseLayouts(false);
+    EXPECT_FALSE(detail::AdoptFrameLayout(FreshState().get()));
+    detail::UseLayouts(!publicOnly);
 }
 
 }  // namespace
