@@ -206,7 +206,8 @@ int ScriptLevel(lua_State* stack) {
     int level = 1;
     for (; lua_getstack(stack, level, &frame); ++level) {
         if (!lua_getinfo(stack, "Sf", &frame)) break;
-        const bool binding = std::string_view(frame.source) == "=binding" || IsFrameIndex(lua_tocfunction(stack, -1));
+        const bool binding =
+            std::string_view(frame.source) == "=binding" || IsPropertyAccess(lua_tocfunction(stack, -1));
         lua_pop(stack, 1);
         if (!binding) break;
     }

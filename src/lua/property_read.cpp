@@ -23,7 +23,7 @@ struct PropertyIndex {
         uint64_t bits;
         const char* text;
         const Member* member;
-        int (*read)(lua_State* stack, const Box* self);
+        int (*body)(lua_State* stack, const Box* self);
     };
 
     /// Tells an index from other userdata.
@@ -95,7 +95,7 @@ int IndexOwnProperties(lua_State* stack) {
         return 1;
     }
     try {
-        return entry->read(stack, own.box);
+        return entry->body(stack, own.box);
     } catch (const std::exception& failure) {
         // As if the getter had been called with the object alone.
         lua_pushvalue(stack, lua_upvalueindex(2));
@@ -239,7 +239,7 @@ int IndexThroughFrame(lua_State* stack) {
     if (!payload || length < sizeof(Box) || box->tag != Box::kTag || !table || *table != index.members)
         return IndexSlowly(stack);
     try {
-        return entry->read(stack, box);
+        return entry->body(stack, box);
     } catch (const std::exception& failure) {
         // As if the getter had been called with the object alone.
         lua_settop(stack, 2);
@@ -249,19 +249,72 @@ int IndexThroughFrame(lua_State* stack) {
     return lua_error(stack);
 }
 
+/// What a property write through a class's metatable starts from: the class's index of setters, and its metatable,
+/// which tells the class's objects from other values.
+struct SetterIndex {
+    const PropertyIndex::Entry* entries;
+    uint32_t mask;
+    const void* metatable;
+};
+
+// The `__newindex` of a class's objects while the interpreter runs: it calls the setter itself, and leaves any other
+// case to the Lua function, with the level of the script for its errors. Upvalues: the SetterIndex, that function, and
+// the index of setters, which it keeps.
+int NewIndexBySetters(lua_State* stack) {
+    const auto& index = *static_cast<const SetterIndex*>(FirstUpvalue(stack));
+    const PropertyIndex::Entry* entry = PropertyIndex::Find(index.entries, index.mask, stack, 2);
+    const uint64_t* self = stack::Slot(stack, 1);
+    uint32_t length;
+    const char* payload = entry && self && gFrame.on ? frame::UserdataWith(self, index.metatable, length) : nullptr;
+    const auto* box = reinterpret_cast<const Box*>(payload);
+    if (!payload || length < sizeof(Box) || box->tag != Box::kTag || ArgumentCount(stack) != 3) {
+        lua_settop(stack, 3);
+        lua_pushvalue(stack, lua_upvalueindex(2));
+        lua_insert(stack, 1);
+        lua_pushinteger(stack, 3);
+        lua_call(stack, 4, 0);
+        return 0;
+    }
+    try {
+        return entry->body(stack, box);
+    } catch (const std::exception& failure) {
+        // As if the setter had been called with the object and the value.
+        lua_remove(stack, 2);
+        PushFailure(stack, 2, failure, *entry->member);
+    }
+    return lua_error(stack);
+}
+
 }  // namespace
+
+int NewIndexBySettersOf(lua_State* stack) {
+    const PropertyIndex* index = PropertyIndexAt(stack, 1);
+    luaL_checktype(stack, 2, LUA_TTABLE);
+    luaL_checktype(stack, 3, LUA_TFUNCTION);
+    new (lua_newuserdata(stack, sizeof(SetterIndex)))
+        SetterIndex{index->Entries(), index->mask, lua_topointer(stack, 2)};
+    lua_pushvalue(stack, 3);
+    lua_pushvalue(stack, 1);
+    lua_pushcclosure(stack, NewIndexBySetters, 3);
+    return 1;
+}
 
 int PropertyIndexOf(lua_State* stack) {
     luaL_checktype(stack, 1, LUA_TTABLE);
+    const bool writes = lua_toboolean(stack, 2);
+    lua_settop(stack, 1);
     std::vector<PropertyIndex::Entry> found;
     for (lua_pushnil(stack); lua_next(stack, 1); lua_pop(stack, 1)) {
         if (lua_type(stack, -2) != LUA_TSTRING || !lua_getupvalue(stack, -1, 1)) continue;
         const auto* member = static_cast<const Member*>(lua_touserdata(stack, -1));
         lua_pop(stack, 1);
-        if (!member || member->overloads.size() != 1 || !member->overloads.front().read) continue;
+        if (!member || member->overloads.size() != 1) continue;
+        const Overload& overload = member->overloads.front();
+        const auto body = writes ? overload.write : overload.read;
+        if (!body) continue;
         const int key = lua_gettop(stack) - 1;
         const uint64_t* bits = gStack.on ? stack::Slot(stack, key) : nullptr;
-        found.push_back({bits ? *bits : 0, lua_tolstring(stack, key, nullptr), member, member->overloads.front().read});
+        found.push_back({bits ? *bits : 0, lua_tolstring(stack, key, nullptr), member, body});
     }
 
     uint32_t slots = 2;
@@ -340,8 +393,8 @@ int SeeingHooksOf(lua_State* stack) {
     return 1;
 }
 
-bool IsFrameIndex(lua_CFunction function) {
-    return function == IndexThroughFrame;
+bool IsPropertyAccess(lua_CFunction function) {
+    return function == IndexThroughFrame || function == NewIndexBySetters;
 }
 
 }  // namespace adit::lua::detail

@@ -7,8 +7,9 @@
 namespace adit::lua::detail {
 
 // For an object that is one of a kind, which has a metatable of its own. propertyIndex(getters) indexes a class's
-// getters by their names, and ownProperties(object, index, find) gives the `__index` of that object's properties: it
-// reads a getter's property itself, and leaves any other key to find(_, key).
+// getters by their names, and propertyIndex(setters, true) its setters, and ownProperties(object, index, find) gives
+// the `__index` of that object's properties: it reads a getter's property itself, and leaves any other key to find(_,
+// key).
 int PropertyIndexOf(lua_State* stack);
 int OwnPropertiesOf(lua_State* stack);
 
@@ -23,7 +24,12 @@ int IndexThroughFrameOf(lua_State* stack);
 // saw.
 int SeeingHooksOf(lua_State* stack);
 
-/// Whether the function is such an `__index`, which the script's own code lies below.
-bool IsFrameIndex(lua_CFunction function);
+// newIndexBySetters(propertyIndex(setters, true), metatable, newIndex) gives the `__newindex` of a class's objects for
+// the interpreter: it calls a setter that has a body of its own for the object of `metatable` itself, and leaves any
+// other case to newIndex(object, key, value, level), which names the script's place at that level in its errors.
+int NewIndexBySettersOf(lua_State* stack);
+
+/// Whether the function is such an `__index` or `__newindex`, which the script's own code lies below.
+bool IsPropertyAccess(lua_CFunction function);
 
 }  // namespace adit::lua::detail

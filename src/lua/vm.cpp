@@ -83,9 +83,10 @@ Vm::Vm(ScriptSource source) : m_State(std::make_shared<VmState>()) {
     lua_pushcfunction(stack, detail::PropertyIndexOf);
     lua_pushcfunction(stack, detail::OwnPropertiesOf);
     lua_pushcfunction(stack, detail::IndexThroughFrameOf);
+    lua_pushcfunction(stack, detail::NewIndexBySettersOf);
     lua_pushcfunction(stack, detail::SeeingHooksOf);
     lua_pushboolean(stack, detail::gFrame.on);
-    entry.Call(5, 2);
+    entry.Call(6, 2);
     m_State->makeAccessors = luaL_ref(stack, LUA_REGISTRYINDEX);
     m_State->index = luaL_ref(stack, LUA_REGISTRYINDEX);
 
