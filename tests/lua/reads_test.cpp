@@ -91,6 +91,11 @@ TEST(Reads, AReadThatCMakesThroughAViewAndOneUnderACallHookGiveTheObjectsValueIn
                     "debug.sethook(function() end, 'l') return seen, a.count"),
               "function, 7");
     game.Run("debug.sethook()");
+
+    // A hook sees the calls that it saw, and a wrong one fails as it did.
+    EXPECT_EQ(Modes(game, "local n = 0 debug.sethook(function() n = n + 1 end, 'c') debug.sethook() return n"), "1");
+    EXPECT_THAT(game.ErrorOf("debug.sethook(print, {})"),
+                testing::HasSubstr("bad argument #2 to 'sethook' (string expected, got table)"));
 }
 
 // Read forms by callers by views, a call hook or none, in both modes. Each caller gives what the read gives, but for
