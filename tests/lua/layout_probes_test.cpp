@@ -19,8 +19,28 @@ State FreshState() {
     return state;
 }
 
+// The built layouts are those of the VM on x86-64, where the probes must find them. On another processor they may
+// find the VM laid out otherwise, and everything is then read through the public interface.
+#if defined(__x86_64__)
+constexpr bool kBuiltHere = true;
+#else
+constexpr bool kBuiltHere = false;
+#endif
+
+bool PublicOnly() {
+    return std::getenv("ADIT_PUBLIC_STACK") != nullptr;
+}
+
+/// Whether the probes find the built layouts on this processor, leaving the layouts as the tests use them.
+bool ProvedHere() {
+    const bool proved = detail::AdoptStackLayout(FreshState().get()) && detail::AdoptFrameLayout(FreshState().get());
+    detail::UseLayouts(!PublicOnly());
+    return proved;
+}
+
 TEST(StackReading, HoldsOnThisBuildAndFallsBackWhenAnyAnswerOfThePublicInterfaceDiffers) {
-    const bool publicOnly = std::getenv("ADIT_PUBLIC_STACK") != nullptr;
+    const bool publicOnly = PublicOnly();
+    if (!kBuiltHere && !ProvedHere()) GTEST_SKIP() << "this processor's VM is laid out otherwise";
     detail::LearnLayouts();
     EXPECT_EQ(detail::gStack.on, !publicOnly);
 
@@ -39,7 +59,7 @@ TEST(StackReading, HoldsOnThisBuildAndFallsBackWhenAnyAnswerOfThePublicInterface
 // Past the room that the stack has, a push goes through the public interface, which makes more.
 TEST(StackReading, NumbersAndBooleansPushedStraightReadBackAsThePublicInterfacePushesThem) {
     detail::LearnLayouts();
-    ASSERT_EQ(detail::gStack.on, std::getenv("ADIT_PUBLIC_STACK") == nullptr);
+    ASSERT_EQ(detail::gStack.on, !PublicOnly() && (kBuiltHere || ProvedHere()));
     const State state = FreshState();
     lua_State* stack = state.get();
     const std::vector<double> numbers{0.0, -0.0, 1.5, -1e300, 0x1p-1074, HUGE_VAL, NAN, -NAN};
@@ -64,7 +84,8 @@ TEST(StackReading, NumbersAndBooleansPushedStraightReadBackAsThePublicInterfaceP
 }
 
 TEST(FrameReading, HoldsOnThisBuildAndFallsBackWhenAnyAnswerOfThePublicInterfaceDiffers) {
-    const bool publicOnly = std::getenv("ADIT_PUBLIC_STACK") != nullptr;
+    const bool publicOnly = PublicOnly();
+    if (!kBuiltHere && !ProvedHere()) GTEST_SKIP() << "this processor's VM is laid out otherwise";
     detail::LearnLayouts();
     EXPECT_EQ(detail::gFrame.on, !publicOnly);
 
