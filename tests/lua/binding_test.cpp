@@ -294,8 +294,9 @@ TEST(Binding, EveryFormOfAReadGivesTheSameCompiledAndInterpreted) {
          "return table.concat(keys, ' ')",
          "__gc __index __metatable __newindex __tostring"},
     };
-    const char* errors[] = {"return dead.load", "return dead.name", "return cart.stops[5]",   "return cart.stops.x",
-                            "cart.load = 'x'",  "tipper.laod = 1",  "return chain2.stops[-1]"};
+    const char* errors[] = {"return dead.load", "return dead.name", "return cart.stops[5]",    "return cart.stops.x",
+                            "cart.load = 'x'",  "tipper.laod = 1",  "return chain2.stops[-1]", "dead.load = 1",
+                            "odd.load = 'x'",   "cart.Split = 1"};
 
     std::vector<std::string> compiled;
     for (const char* mode : {"jit.on()", "jit.off()", "jit.on()"}) {
