@@ -34,6 +34,9 @@ Rows Require();
 Rows Messages();
 Rows Painting();
 
+/// The script boundary's loops beside another engine's, run in the same loop in the same run, as their baseline.
+Rows BesidePeer();
+
 /// The painter's rows with pixman, drawing the same, as their baseline.
 Rows PaintingBesidePixman();
 

@@ -14,6 +14,7 @@ constexpr std::pair<std::string_view, Rows (*)()> kBenchmarks[] = {
     {"call", MethodCall}, {"panels", Panels},     {"update", Update},
     {"require", Require}, {"messages", Messages}, {"launch", LaunchTime},
     {"idle", IdleFrame},  {"paint", Painting},    {"pixman", PaintingBesidePixman},
+    {"peer", BesidePeer},
 };
 
 double SecondsOf(const std::function<void()>& work) {

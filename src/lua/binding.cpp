@@ -4,7 +4,7 @@
 
 #include "base/text.h"
 #include "lua/box.h"
-#include "lua/frame_reading.h"
+#include "lua/property_read.h"
 #include "lua/vm_state.h"
 
 namespace adit::lua::detail {
@@ -42,190 +42,6 @@ std::string ExplainMismatch(lua_State* stack, const Member& member) {
 
 const Member& RunningMember(lua_State* stack) {
     return *static_cast<const Member*>(lua_touserdata(stack, lua_upvalueindex(1)));
-}
-
-/// The getters of a class by their names, which are found by the identity of the key: two equal strings are one
-/// value. The names are held by the class's table of getters, which lives as long as the VM, so that each keeps its
-/// identity.
-///
-/// It lies in a userdata: a header, and after it a table of `mask + 1` entries, open and by a hash of the key.
-struct PropertyIndex {
-    struct Entry {
-        // The key's 8 bytes on the stack as the proved layout reads them, and its text's address as the public
-        // interface gives it. Either tells the string from every other value.
-        uint64_t bits;
-        const char* text;
-        const Member* member;
-        int (*read)(lua_State* stack, const Box* self);
-    };
-
-    /// Tells an index from other userdata.
-    static constexpr uint64_t kTag = 0xAD17'1DE8'0F9E'7701;
-
-    uint64_t tag = kTag;
-    // Padded, so that the entries are aligned.
-    alignas(Entry) uint32_t mask;
-
-    static size_t SizeFor(uint32_t slots) { return sizeof(PropertyIndex) + slots * sizeof(Entry); }
-    static uint32_t Hash(uint64_t bits) { return static_cast<uint32_t>((bits * 0x9E37'79B9'7F4A'7C15) >> 32); }
-
-    Entry* Entries() { return reinterpret_cast<Entry*>(this + 1); }
-    const Entry* Entries() const { return reinterpret_cast<const Entry*>(this + 1); }
-
-    void Insert(const Entry& entry) {
-        for (uint32_t at = Hash(entry.bits);; ++at) {
-            Entry& slot = Entries()[at & mask];
-            if (!slot.member || (slot.bits == entry.bits && slot.text == entry.text)) {
-                slot = entry;
-                return;
-            }
-        }
-    }
-
-    /// The entry of the getter whose name is the key at `index`, if it has a body of its own for a property read.
-    static const Entry* Find(const Entry* entries, uint32_t mask, lua_State* stack, int index) {
-        if (gStack.on) [[likely]] {
-            const uint64_t* key = stack::Slot(stack, index);
-            if (!key) return nullptr;
-            for (uint32_t at = Hash(*key);; ++at) {
-                const Entry& slot = entries[at & mask];
-                if (!slot.member || slot.bits == *key) return slot.member ? &slot : nullptr;
-            }
-        }
-        if (lua_type(stack, index) != LUA_TSTRING) return nullptr;
-        const char* text = lua_tolstring(stack, index, nullptr);
-        for (uint32_t at = 0; at <= mask; ++at)
-            if (entries[at].member && entries[at].text == text) return &entries[at];
-        return nullptr;
-    }
-};
-
-/// The index at that place, or an error for anything else.
-const PropertyIndex* PropertyIndexAt(lua_State* stack, int place) {
-    const auto* index = static_cast<const PropertyIndex*>(lua_touserdata(stack, place));
-    if (!index || lua_objlen(stack, place) < sizeof(PropertyIndex) || index->tag != PropertyIndex::kTag)
-        luaL_argerror(stack, place, "an index of properties");
-    return index;
-}
-
-/// What a property read on an object with a metatable of its own starts from: its box, and its class's index, whose
-/// table is here too, so that a read waits for one load less.
-struct OwnProperties {
-    const Box* box;
-    const PropertyIndex::Entry* entries;
-    uint32_t mask;
-};
-
-// Upvalues: the object's OwnProperties, the object, the Lua function that finds what the index does not, and the index.
-int IndexOwnProperties(lua_State* stack) {
-    const auto& own = *static_cast<const OwnProperties*>(FirstUpvalue(stack));
-    const PropertyIndex::Entry* entry = PropertyIndex::Find(own.entries, own.mask, stack, 2);
-    if (!entry) [[unlikely]] {
-        lua_settop(stack, 2);
-        lua_pushvalue(stack, lua_upvalueindex(3));
-        lua_insert(stack, 1);
-        lua_call(stack, 2, 1);
-        return 1;
-    }
-    try {
-        return entry->read(stack, own.box);
-    } catch (const std::exception& failure) {
-        // As if the getter had been called with the object alone.
-        lua_pushvalue(stack, lua_upvalueindex(2));
-        lua_replace(stack, 1);
-        PushFailure(stack, 1, failure, *entry->member);
-    }
-    return lua_error(stack);
-}
-
-/// What a property read through a class's table of methods starts from: the class's index, and the tables that tell
-/// the class's objects from other values.
-struct FrameIndex {
-    const PropertyIndex::Entry* entries;
-    uint32_t mask;
-    const void* metatable;
-
-    /// The table of methods, as its 8 bytes on the stack: one value always has the same.
-    uint64_t members;
-};
-
-/// Replaces the value on top by the one whose metatable's `__index` is the table at 1: itself, or where its chain of
-/// `__index` tables and userdata leads, as the VM went. Pops it and gives false if there is none.
-bool FindObject(lua_State* stack) {
-    const int value = lua_gettop(stack);
-    // The VM's own limit of a chain.
-    for (int step = 0; step < 100 && lua_getmetatable(stack, value); ++step) {
-        lua_pushliteral(stack, "__index");
-        lua_rawget(stack, -2);
-        if (lua_rawequal(stack, -1, 1)) {
-            lua_settop(stack, value);
-            return true;
-        }
-        if (!lua_istable(stack, -1) && lua_type(stack, -1) != LUA_TUSERDATA) break;
-        lua_replace(stack, value);
-        lua_settop(stack, value);
-    }
-    lua_settop(stack, value - 1);
-    return false;
-}
-
-/// Whether the object of the read can be found and is now at 1, in the place of the table of methods.
-bool ObjectToFront(lua_State* stack) {
-    const frame::Read read = gFrame.on ? frame::ReadOf(stack) : frame::Read{};
-    if (!frame::PushRead(stack, read) || !FindObject(stack)) return false;
-    lua_replace(stack, 1);
-    return true;
-}
-
-int IndexThroughFrame(lua_State* stack);
-
-/// Any read of a class's table of methods that the fast way does not serve. Upvalue 2 is find(object, key), which
-/// gives the property and, with no object, nil and the class's name if there is one to give.
-int IndexSlowly(lua_State* stack) {
-    lua_settop(stack, 2);
-    const bool found = ObjectToFront(stack);
-    lua_pushvalue(stack, lua_upvalueindex(2));
-    if (found)
-        lua_pushvalue(stack, 1);
-    else
-        lua_pushnil(stack);
-    lua_pushvalue(stack, 2);
-    lua_call(stack, 2, 2);
-    if (found || lua_isnil(stack, -1)) {
-        lua_pop(stack, 1);
-        return 1;
-    }
-    const std::string key = lua_type(stack, 2) == LUA_TSTRING || lua_type(stack, 2) == LUA_TNUMBER
-                                ? std::string(TextAt(stack, 2))
-                                : fmt::format("[{}]", luaL_typename(stack, 2));
-    return luaL_error(stack,
-                      "%s.%s: cannot be read without its object, which a read from C or of the class's methods does "
-                      "not give",
-                      lua_tostring(stack, -1), key.c_str());
-}
-
-// The `__index` of a class's table of methods, while the interpreter runs: it finds the object in the script's
-// frame. Upvalues: the FrameIndex, find, and the class's PropertyIndex, which it keeps.
-int IndexThroughFrame(lua_State* stack) {
-    const auto& index = *static_cast<const FrameIndex*>(FirstUpvalue(stack));
-    const PropertyIndex::Entry* entry = PropertyIndex::Find(index.entries, index.mask, stack, 2);
-    if (!entry || !gFrame.on) return IndexSlowly(stack);
-    const frame::Read read = frame::ReadOf(stack);
-    uint32_t length;
-    const char* payload = read.slot ? frame::UserdataWith(read.slot, index.metatable, length) : nullptr;
-    const auto* box = reinterpret_cast<const Box*>(payload);
-    const uint64_t* table = stack::Slot(stack, 1);
-    if (!payload || length < sizeof(Box) || box->tag != Box::kTag || !table || *table != index.members)
-        return IndexSlowly(stack);
-    try {
-        return entry->read(stack, box);
-    } catch (const std::exception& failure) {
-        // As if the getter had been called with the object alone.
-        lua_settop(stack, 2);
-        ObjectToFront(stack);
-        PushFailure(stack, 1, failure, *entry->member);
-    }
-    return lua_error(stack);
 }
 
 int CallMember(lua_State* stack) {
@@ -381,56 +197,6 @@ void EnterScope(lua_State* stack, const std::string& name) {
 
 }  // namespace
 
-int PropertyIndexOf(lua_State* stack) {
-    luaL_checktype(stack, 1, LUA_TTABLE);
-    std::vector<PropertyIndex::Entry> found;
-    for (lua_pushnil(stack); lua_next(stack, 1); lua_pop(stack, 1)) {
-        if (lua_type(stack, -2) != LUA_TSTRING || !lua_getupvalue(stack, -1, 1)) continue;
-        const auto* member = static_cast<const Member*>(lua_touserdata(stack, -1));
-        lua_pop(stack, 1);
-        if (!member || member->overloads.size() != 1 || !member->overloads.front().read) continue;
-        const int key = lua_gettop(stack) - 1;
-        const uint64_t* bits = gStack.on ? stack::Slot(stack, key) : nullptr;
-        found.push_back({bits ? *bits : 0, lua_tolstring(stack, key, nullptr), member, member->overloads.front().read});
-    }
-
-    uint32_t slots = 2;
-    while (slots < 2 * found.size()) slots *= 2;
-    auto* index = new (lua_newuserdata(stack, PropertyIndex::SizeFor(slots))) PropertyIndex{.mask = slots - 1};
-    std::uninitialized_fill_n(index->Entries(), slots, PropertyIndex::Entry{});
-    for (const PropertyIndex::Entry& entry : found) index->Insert(entry);
-    return 1;
-}
-
-int IndexThroughFrameOf(lua_State* stack) {
-    const PropertyIndex* index = PropertyIndexAt(stack, 1);
-    luaL_checktype(stack, 2, LUA_TTABLE);
-    luaL_checktype(stack, 3, LUA_TTABLE);
-    luaL_checktype(stack, 4, LUA_TFUNCTION);
-    // Without the stack's layout no read is served the fast way.
-    const uint64_t* members = gStack.on ? stack::Slot(stack, 2) : nullptr;
-    new (lua_newuserdata(stack, sizeof(FrameIndex)))
-        FrameIndex{index->Entries(), index->mask, lua_topointer(stack, 3), members ? *members : 0};
-    lua_pushvalue(stack, 4);
-    lua_pushvalue(stack, 1);
-    lua_pushcclosure(stack, IndexThroughFrame, 3);
-    return 1;
-}
-
-int OwnPropertiesOf(lua_State* stack) {
-    const Box* box = ToBox(stack, 1);
-    if (!box) return luaL_argerror(stack, 1, "a host object");
-    const PropertyIndex* index = PropertyIndexAt(stack, 2);
-    luaL_checktype(stack, 3, LUA_TFUNCTION);
-
-    new (lua_newuserdata(stack, sizeof(OwnProperties))) OwnProperties{box, index->Entries(), index->mask};
-    lua_pushvalue(stack, 1);
-    lua_pushvalue(stack, 3);
-    lua_pushvalue(stack, 2);
-    lua_pushcclosure(stack, IndexOwnProperties, 4);
-    return 1;
-}
-
 namespace {
 
 /// The level of the stack at which the script's code runs that reached the running function: past the binding's own
@@ -441,7 +207,7 @@ int ScriptLevel(lua_State* stack) {
     for (; lua_getstack(stack, level, &frame); ++level) {
         if (!lua_getinfo(stack, "Sf", &frame)) break;
         const bool binding =
-            std::string_view(frame.source) == "=binding" || lua_tocfunction(stack, -1) == IndexThroughFrame;
+            std::string_view(frame.source) == "=binding" || IsPropertyAccess(lua_tocfunction(stack, -1));
         lua_pop(stack, 1);
         if (!binding) break;
     }

@@ -110,17 +110,6 @@ std::string DescribeValue(lua_State* stack, int index);
 void PushFailure(lua_State* stack, int count, const std::exception& failure);
 void PushFailure(lua_State* stack, int count, const std::exception& failure, const Member& member);
 
-// For the binding's Lua, which gives an object that is one of a kind a metatable of its own. propertyIndex(getters)
-// indexes a class's getters by their names, and ownProperties(object, index, find) gives the `__index` of that object's
-// properties: it reads a getter's property itself, and leaves any other key to find(_, key).
-int PropertyIndexOf(lua_State* stack);
-int OwnPropertiesOf(lua_State* stack);
-
-// indexThroughFrame(index, members, metatable, find) gives the `__index` of a class's table of methods, `members`, for
-// the interpreter: it reads a property of the object of `metatable` that the script's read was made on, and leaves
-// any other case to find(object, key), with no object when none can be found.
-int IndexThroughFrameOf(lua_State* stack);
-
 /// Leaves a Lua function on the stack.
 void PushMember(lua_State* stack, const Member& member);
 

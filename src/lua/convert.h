@@ -532,6 +532,25 @@ constexpr int (*PropertyReader())(lua_State*, const Box*) {
     return nullptr;
 }
 
+/// A setter, the same way, with the value at 3.
+template <class Function, class Self, class Value>
+int WriteProperty(lua_State* stack, const Box* box) {
+    Function()(Parameter<Self>::Of(box), Parameter<Value>::Get(stack, 3));
+    return 0;
+}
+
+template <class Function, class Self, class Value>
+constexpr int (*WriterOf())(lua_State*, const Box*) {
+    if constexpr (requires(const Box* box) { Parameter<Self>::Of(box); }) return &WriteProperty<Function, Self, Value>;
+    return nullptr;
+}
+
+template <class Function, class Returned, class... Params>
+constexpr int (*PropertyWriter())(lua_State*, const Box*) {
+    if constexpr (sizeof...(Params) == 2 && std::is_void_v<Returned>) return WriterOf<Function, Params...>();
+    return nullptr;
+}
+
 template <int (*Body)(lua_State*), class Returned, class... Params>
 Overload OverloadOf() {
     constexpr int kMin = MinCount<Params...>();

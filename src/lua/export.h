@@ -97,6 +97,11 @@ constexpr auto ReaderOf(Shape<Returned, Params...>) {
     return PropertyReader<Function, Returned, Params...>();
 }
 
+template <class Function, class Returned, class... Params>
+constexpr auto WriterOf(Shape<Returned, Params...>) {
+    return PropertyWriter<Function, Returned, Params...>();
+}
+
 template <class T>
 int MakeShared(lua_State* stack) {
     PushShared(stack, typeid(T), std::make_shared<T>());
@@ -283,6 +288,7 @@ private:
     ClassExport& AddOverload(std::string_view name) {
         Overload overload = detail::MakeOverload<Function, HasSelf(Which)>(Shape());
         if constexpr (Which == Kind::Getter) overload.read = detail::ReaderOf<Function>(Shape());
+        if constexpr (Which == Kind::Setter) overload.write = detail::WriterOf<Function>(Shape());
         m_Info.Add(name, Which, overload);
         return *this;
     }

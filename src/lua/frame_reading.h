@@ -7,63 +7,13 @@
 
 namespace adit::lua::detail {
 
-/// Where a C function that the VM calls as an `__index` finds the value that the script's read was made on, straight
-/// from the VM's memory, proved when the first VM is made, as the stack's layout is.
-///
-/// Such a function is handed the table in which the key was missed, not the value that was read. The interpreter
-/// calls it with a frame of its own above the script's, which keeps where the script was: the instruction after the
-/// read. That instruction names the register that holds the value. A probe, called from Lua as such an `__index` for
-/// reads of every form, from registers near and far, at several depths, in a coroutine and in a function of any number
-/// of arguments, learns where that frame keeps the script's place and the distance to the script's frame, and which
-/// instructions read a field; it also learns where a userdata keeps its metatable. Each answer is compared with the
-/// public interface, and calls that are not such a read (from C, as another metamethod, called as a function) must
-/// come out as none. Unless all of it holds, and the stack's layout too, `gFrame.on` stays false.
-struct FrameLayout {
-    bool on = false;
-
-    /// The running frame's link lies this many slots below its first argument, and the saved place of the script
-    /// this many.
-    int32_t linkAt = 0;
-    int32_t placeAt = 0;
-
-    /// The link's low bits, as the call of a metamethod by the interpreter sets them.
-    uint64_t typeMask = 0;
-    uint64_t metamethodType = 0;
-
-    /// The instructions that read a field of a register: by a constant string, a small number and a register; and
-    /// the one that reads a global.
-    uint32_t readByName = 0;
-    uint32_t readByByte = 0;
-    uint32_t readByValue = 0;
-    uint32_t readGlobal = 0;
-
-    /// A full userdata's metatable lies this many bytes before its payload.
-    uint32_t metatableBefore = 0;
-
-    bool operator==(const FrameLayout&) const = default;
-};
-
-/// The layout that the readings below are compiled for, as the probe finds it in the VM of 64-bit references. A VM
-/// whose frames the probe finds laid out otherwise leaves the reads to the public interface.
-inline constexpr FrameLayout kBuiltFrame{.on = true,
-                                         .linkAt = -1,
-                                         .placeAt = -3,
-                                         .typeMask = 7,
-                                         .metamethodType = 2,
-                                         .readByName = 57,
-                                         .readByByte = 58,
-                                         .readByValue = 56,
-                                         .readGlobal = 54,
-                                         .metatableBefore = 16};
-
-/// As proved: the built layout, or off.
-inline constinit FrameLayout gFrame;
-
-/// Runs the frame's probe on `stack`, a fresh state with the standard libraries open, once the stack's layout has
-/// been proved. `lie`, for the tests, falsifies one of the public interface's answers: 0 for none. Returns whether
-/// the layout is used.
-bool AdoptFrameLayout(lua_State* stack, int lie);
-
+// Where a C function that the VM calls as an `__index` finds the value that the script's read was made on, straight
+// from the VM's memory, in the layout of vm_layout.h once its probe has proved it.
+//
+// Such a function is handed the table in which the key was missed, not the value that was read. The interpreter calls
+// it with a frame of its own above the script's, which keeps where the script was: the instruction after the read.
+// That instruction names the register that holds the value. Every address that the VM's memory gives is checked before
+// it is read: a slot lies in the stack, below the metamethod's frame, and the place is a plausible address of code.
 namespace frame {
 
 /// What the read that called the running `__index` was made on.
@@ -85,6 +35,8 @@ bool PushRead(lua_State* state, const Read& read);
 
 [[gnu::always_inline]] inline Read ReadOf(const lua_State* state) {
     const uint64_t* base = stack::PointerAt(state, kBuiltLayout.baseAt);
+    // A C function at the foot of a coroutine's stack has no such frame below it.
+    if (!stack::InStack(state, base + kBuiltFrame.placeAt)) return {};
     const uint64_t link = base[kBuiltFrame.linkAt];
     if ((link & kBuiltFrame.typeMask) != kBuiltFrame.metamethodType) return {};
     const uint64_t place = base[kBuiltFrame.placeAt];
@@ -99,8 +51,8 @@ bool PushRead(lua_State* state, const Read& read);
     const auto* frame =
         reinterpret_cast<const uint64_t*>(reinterpret_cast<const char*>(base) - (link & ~kBuiltFrame.typeMask));
     const int number = static_cast<int>(instruction >> 24);
-    // The register lies in the script's frame, below the metamethod's.
-    if (frame + number >= base + kBuiltFrame.placeAt) return {};
+    // The register lies in the script's frame, in the stack and below the metamethod's.
+    if (!stack::InStack(state, frame) || frame + number >= base + kBuiltFrame.placeAt) return {};
     return {Read::Register, number, frame + number};
 }
 

@@ -7,7 +7,7 @@ namespace adit::lua::prelude {
 
 /// Gives the function that reads a field, and the one that makes a class's metatable.
 constexpr std::string_view kAccessors = R"lua(
-local propertyIndex, ownProperties, indexThroughFrame, framesReadable = ...
+local propertyIndex, ownProperties, indexThroughFrame, newIndexBySetters, seeingHooks, framesReadable = ...
 local error, loadstring, next, rawget, setmetatable, tostring = error, loadstring, next, rawget, setmetatable, tostring
 local jit = jit
 -- A table that the VM searches for a key on every read is made with room for several times its keys, so that most of
@@ -35,14 +35,25 @@ local function index(container, key) return container[key] end
 -- `__index`, which finds the object in the script's frame. Compiled code keeps the Lua function, which the compiler
 -- sees through. The metatables switch with the whole VM, by jit.on() and jit.off(); one whose `__index` a script has
 -- set keeps it. By metatable: its function and its table.
+--
+-- A call hook runs after the read and before that `__index`, and may assign the register that names the object: while
+-- one is set, the Lua function serves in both modes.
 local interpreted = framesReadable and not jit.status()
-local switched = {}
+local hooked = false
+local switched, switchedWrites = {}, {}
 
 local function switch()
+    local byTable = interpreted and not hooked
     for metatable, indexes in next, switched do
         local current = rawget(metatable, "__index")
         if current == indexes[1] or current == indexes[2] then
-            metatable.__index = interpreted and indexes[2] or indexes[1]
+            metatable.__index = byTable and indexes[2] or indexes[1]
+        end
+    end
+    for metatable, newIndexes in next, switchedWrites do
+        local current = rawget(metatable, "__newindex")
+        if current == newIndexes[1] or current == newIndexes[2] then
+            metatable.__newindex = interpreted and newIndexes[2] or newIndexes[1]
         end
     end
 end
@@ -57,7 +68,17 @@ local function switching(original, toInterpreted)
     end
 end
 
-if framesReadable then jit.on, jit.off = switching(jit.on, false), switching(jit.off, true) end
+if framesReadable then
+    jit.on, jit.off = switching(jit.on, false), switching(jit.off, true)
+
+    -- The VM has one hook for all its coroutines.
+    debug.sethook = seeingHooks(debug.sethook, function(now)
+        if now ~= hooked then
+            hooked = now
+            switch()
+        end
+    end)
+end
 
 -- The metatable of a class's instances, or of its table when `isStatic`, and for a class whose one object is the host's
 -- own, such as a singleton's instance, a function that gives that object a metatable of its own.
@@ -74,7 +95,7 @@ local function makeAccessors(className, isStatic, members, getters, setters, one
     local getItem, setItem = getters["[]"], setters["[]"]
     local metatable = newTable(0, 32)
     metatable.__metatable, metatable.__index = className, members
-    local personalise
+    local personalise, newIndex
 
     if isStatic and next(getters) then
         setmetatable(members, { __index = function(_, key)
@@ -101,7 +122,7 @@ local function makeAccessors(className, isStatic, members, getters, setters, one
             properties = propertyIndex(getters)
             setmetatable(members, { __index = indexThroughFrame(properties, members, metatable, find) })
             switched[metatable] = { luaIndex, members }
-            if interpreted then metatable.__index = members end
+            if interpreted and not hooked then metatable.__index = members end
         end
         if oneOfAKind then
             function personalise(object)
@@ -110,6 +131,7 @@ local function makeAccessors(className, isStatic, members, getters, setters, one
                 for _ in next, members do count = count + 1 end
                 local own, methods = newTable(0, 32), newTable(0, 2 * count)
                 for key, value in next, metatable do own[key] = value end
+                own.__newindex = newIndex
                 for key, value in next, members do methods[key] = value end
                 local function find(_, key)
                     local get = getters[key]
@@ -123,7 +145,8 @@ local function makeAccessors(className, isStatic, members, getters, setters, one
         end
     end
 
-    function metatable.__newindex(self, key, value)
+    -- Its errors name the script's place at `level`: 2 where the VM calls it.
+    function newIndex(self, key, value, level)
         local set = setters[key]
         if set then
             if isStatic then return set(value) end
@@ -131,7 +154,15 @@ local function makeAccessors(className, isStatic, members, getters, setters, one
         end
         local known = rawget(members, key) ~= nil or getters[key]
         if setItem and not known then return setItem(self, key, value) end
-        error(className .. "." .. tostring(key) .. (known and ": cannot be assigned" or ": there is no such member"), 2)
+        error(className .. "." .. tostring(key) .. (known and ": cannot be assigned" or ": there is no such member"),
+              level or 2)
+    end
+    metatable.__newindex = newIndex
+    -- While the interpreter runs, a setter is called by a C function of the class's own, which has the object at
+    -- hand, where the Lua function would be one call more.
+    if framesReadable and not isStatic and next(setters) then
+        switchedWrites[metatable] = { newIndex, newIndexBySetters(propertyIndex(setters, true), metatable, newIndex) }
+        if interpreted then metatable.__newindex = switchedWrites[metatable][2] end
     end
 
     return metatable, personalise

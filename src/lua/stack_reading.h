@@ -3,101 +3,29 @@
 #include <cstdint>
 #include <cstring>
 
-#include <lua.hpp>
+#include "lua/vm_layout.h"
 
 namespace adit::lua::detail {
 
-/// A faster reading of a running C function's arguments, straight from the VM's memory, proved when the first VM is
-/// made.
-///
-/// Nothing of it comes from the VM's own headers. A probe, called from Lua with values of every kind (numbers of known
-/// bits, nil, booleans, strings, a table, functions, a coroutine, full userdata of several sizes, a light userdata and
-/// a C data value), finds where the state keeps the frame's first argument and the slot after its last, how a value
-/// gives its kind, its number or its object, and where a full userdata keeps its length. Each reading is compared with
-/// the VM's public interface, at several depths of the stack and in a coroutine, and the layout is used only if every
-/// one of them matches exactly and the layout is the built one, below. Otherwise, and for a VM built in a way that the
-/// probe does not know, `gStack.on` stays false and everything is read through the public interface.
+/// A faster reading of a running C function's arguments, straight from the VM's memory, in the layout of vm_layout.h
+/// once its probe has proved it.
 ///
 /// Only what a call reads most is read this way: the count of arguments, a number and a host object's userdata, and
 /// the userdata that a C closure of the binding keeps as its first upvalue. Any other value, an index outside the
 /// frame, and a value that does not decode as it should, are left to the public interface, so what a script sees is
 /// the same either way. A number or a boolean that a call gives back is written the same way, where the stack has
-/// room for it; the probe then reads each kind of those back through the public interface.
-struct StackLayout {
-    bool on = false;
-
-    /// Where the lua_State keeps its pointers to the first argument and to the slot after the last, and to the end of
-    /// the stack's room: a value is pushed only while the slot after it lies below that end.
-    uint32_t baseAt = 0;
-    uint32_t topAt = 0;
-    uint32_t roomAt = 0;
-
-    /// The running function lies this many slots below its first argument; a C closure's first upvalue this many
-    /// bytes after the closure's address.
-    int32_t functionAt = 0;
-    uint32_t upvalueAt = 0;
-
-    /// A value's kind: its 8 bytes as a signed number, shifted right by this, as an unsigned 32-bit number.
-    uint32_t kindShift = 0;
-
-    /// A value whose kind is at most this is a number, its bits those of a double.
-    uint32_t numberKindMax = 0;
-
-    uint32_t userdataKind = 0;
-
-    /// The bits of a value that hold its object's address.
-    uint64_t addressMask = 0;
-
-    /// A full userdata's payload lies this far after its object's address, and its length, 32 bits, this far before
-    /// the payload.
-    uint32_t payloadAt = 0;
-    uint32_t lengthBefore = 0;
-
-    uint64_t falseBits = 0;
-    uint64_t trueBits = 0;
-
-    bool operator==(const StackLayout&) const = default;
-};
-
-/// The layout that the readings below are compiled for, so that each is a few instructions with the offsets in them:
-/// the one that the probe finds in the VM of 64-bit references, as the VM is built for every 64-bit processor that
-/// runs the host. A VM that the probe finds laid out otherwise is read through the public interface alone.
-inline constexpr StackLayout kBuiltLayout{.on = true,
-                                          .baseAt = 32,
-                                          .topAt = 40,
-                                          .roomAt = 48,
-                                          .functionAt = -2,
-                                          .upvalueAt = 48,
-                                          .kindShift = 47,
-                                          .numberKindMax = 0xffff'fff0,
-                                          .userdataKind = 0xffff'fff3,
-                                          .addressMask = 0x7fff'ffff'ffff,
-                                          .payloadAt = 48,
-                                          .lengthBefore = 24,
-                                          .falseBits = 0xffff'7fff'ffff'ffff,
-                                          .trueBits = 0xfffe'ffff'ffff'ffff};
-
-/// As proved: the built layout, or off.
-inline constinit StackLayout gStack;
-
-/// Runs the probe in a state of its own, once for the process, and switches the reading on if it holds.
-void LearnStackLayout();
-
-/// Runs the probe on `stack`, a fresh state with the standard libraries open, and reads the stack in the proved layout
-/// from now on if it holds, or through the public interface alone if not. `lie`, for the tests, falsifies one of the
-/// public interface's answers: 0 for none. Returns whether the layout is used.
-bool AdoptStackLayout(lua_State* stack, int lie);
-
-/// For the tests: reading through the public interface alone, or the proved layouts of the stack and of the frames
-/// again.
-void UseStackLayout(bool use);
-
+/// room for it.
 namespace stack {
 
 [[gnu::always_inline]] inline const uint64_t* PointerAt(const lua_State* state, uint32_t offset) {
     const uint64_t* pointer;
     std::memcpy(&pointer, reinterpret_cast<const char*>(state) + offset, sizeof pointer);
     return pointer;
+}
+
+/// Whether a slot that the VM's memory gave lies in the stack, below its room.
+[[gnu::always_inline]] inline bool InStack(const lua_State* state, const uint64_t* slot) {
+    return slot >= PointerAt(state, kBuiltLayout.stackAt) && slot < PointerAt(state, kBuiltLayout.roomAt);
 }
 
 /// The argument at `index`, or null when it is not a plain argument of the running frame.

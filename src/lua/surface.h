@@ -35,6 +35,9 @@ struct Overload {
     /// A getter's body, for a caller that has its object's box at hand and catches what it throws. Null where there is
     /// none.
     int (*read)(lua_State* stack, const detail::Box* self) = nullptr;
+
+    /// A setter's body, the same way, with the value at 3, where the VM puts it for a `__newindex`.
+    int (*write)(lua_State* stack, const detail::Box* self) = nullptr;
 };
 
 struct ClassInfo;

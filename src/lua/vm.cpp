@@ -9,6 +9,7 @@
 #include "lua/export.h"
 #include "lua/frame_reading.h"
 #include "lua/prelude.h"
+#include "lua/property_read.h"
 
 namespace adit::lua {
 namespace {
@@ -109,8 +110,10 @@ Vm::Vm(ScriptSource source) : m_State(std::make_shared<VmState>()) {
     lua_pushcfunction(stack, detail::PropertyIndexOf);
     lua_pushcfunction(stack, detail::OwnPropertiesOf);
     lua_pushcfunction(stack, detail::IndexThroughFrameOf);
+    lua_pushcfunction(stack, detail::NewIndexBySettersOf);
+    lua_pushcfunction(stack, detail::SeeingHooksOf);
     lua_pushboolean(stack, detail::gFrame.on);
-    entry.Call(4, 2);
+    entry.Call(6, 2);
     m_State->makeAccessors = luaL_ref(stack, LUA_REGISTRYINDEX);
     m_State->index = luaL_ref(stack, LUA_REGISTRYINDEX);
 

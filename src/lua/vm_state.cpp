@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "lua/box.h"
 #include "lua/stack_reading.h"
+#include "lua/vm_layout.h"
 
 namespace adit::lua {
 namespace {
@@ -83,7 +84,7 @@ VmState& VmState::Of(lua_State* stack) {
 
 VmState::VmState() : main(luaL_newstate()) {
     if (!main) throw base::Error("the script VM cannot be created");
-    detail::LearnStackLayout();
+    detail::LearnLayouts();
     lua_atpanic(main, Panic);
     lua_pushlightuserdata(main, StateKey());
     lua_pushlightuserdata(main, this);

@@ -294,8 +294,9 @@ TEST(Binding, EveryFormOfAReadGivesTheSameCompiledAndInterpreted) {
          "return table.concat(keys, ' ')",
          "__gc __index __metatable __newindex __tostring"},
     };
-    const char* errors[] = {"return dead.load", "return dead.name", "return cart.stops[5]",   "return cart.stops.x",
-                            "cart.load = 'x'",  "tipper.laod = 1",  "return chain2.stops[-1]"};
+    const char* errors[] = {"return dead.load", "return dead.name", "return cart.stops[5]",    "return cart.stops.x",
+                            "cart.load = 'x'",  "tipper.laod = 1",  "return chain2.stops[-1]", "dead.load = 1",
+                            "odd.load = 'x'",   "cart.Split = 1"};
 
     std::vector<std::string> compiled;
     for (const char* mode : {"jit.on()", "jit.off()", "jit.on()"}) {
@@ -343,31 +344,36 @@ TEST(Binding, EveryFormOfAReadGivesTheSameCompiledAndInterpreted) {
             << mode;
 }
 
-// The object of a read is in the script's frame; a read from C, or of the class's table of methods itself, gives
-// none, and a property then fails with an error that says so.
+// A read from C finds its object among the values of the C function's frame. A read of the class's table of methods
+// itself has none, and neither has a read from C whose frame holds two objects of the class: a property then fails
+// with an error that says so.
 TEST(Binding, APropertyThatIsReadWithoutItsObjectFailsWithAnErrorThatSaysSo) {
     CartGame game;
     lua_State* stack = core::Base::LuaManager().DoString("return {}").at(0).AsTable().State().main;
     lua_pushcfunction(stack, [](lua_State* state) {
-        lua_settop(state, 2);
+        lua_settop(state, 3);
+        lua_pushvalue(state, 2);
         lua_gettable(state, 1);
         return 1;
     });
     lua_setglobal(stack, "readFromC");
-    game.Run("cart.load = 7 chain = setmetatable({}, { __index = cart })");
+    game.Run(
+        "cart.load = 7 chain = setmetatable({}, { __index = cart }) "
+        "other = Engine.SceneObject():AddComponent(Mine.Cart) other.load = 8");
     for (const bool interpreted : {false, true}) {
         game.Run(interpreted ? "jit.off()" : "jit.on()");
         EXPECT_EQ(game.Run("return readFromC(cart, 'Split') ~= nil, readFromC(cart, 'nothing'), "
-                           "readFromC(chain, 'IsNil') ~= nil, debug.getmetatable(cart).__index ~= nil"),
-                  "true, nil, true, true");
+                           "readFromC(chain, 'IsNil') ~= nil, debug.getmetatable(cart).__index ~= nil, "
+                           "readFromC(cart, 'load'), readFromC(chain, 'load'), readFromC(chain, 'load', 'load')"),
+                  "true, nil, true, true, 7, 7, 7");
         if (!interpreted || !detail::gFrame.on) {
-            EXPECT_EQ(game.Run("return readFromC(cart, 'load'), readFromC(chain, 'load')"), "7, 7");
+            EXPECT_EQ(game.Run("return readFromC(cart, 'load', other)"), "7");
             continue;
         }
-        for (const char* lua : {"return readFromC(cart, 'load')", "return readFromC(chain, 'load')",
-                                "return debug.getmetatable(cart).__index.load"})
+        for (const char* lua :
+             {"return readFromC(cart, 'load', other)", "return debug.getmetatable(cart).__index.load"})
             EXPECT_THAT(game.ErrorOf(lua), HasSubstr("Mine.Cart.load: cannot be read without its object, which a read "
-                                                     "from C or of the class's methods does not give"))
+                                                     "of the class's methods, or an unclear one from C, does not give"))
                 << lua;
         EXPECT_EQ(game.Run("local methods = debug.getmetatable(cart).__index "
                            "return methods.nothing, methods.Split == cart.Split"),
