@@ -49,6 +49,9 @@ public:
 
     void CollectGarbage();
 
+    /// A call into the scripts that runs for longer fails with an error, where its script is; by default after 5 s.
+    void LimitCalls(double seconds);
+
     VmState& State() const { return *m_State; }
 
 private:

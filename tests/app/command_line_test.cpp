@@ -122,6 +122,8 @@ TEST(CommandLine, AValueOfSetThatItsSettingRefusesIsStatusTwoAndSaysWhatItTakes)
         {"selectServerUrl=http://127.0.0.1:99999/gameArea?version=", R"("selectServerUrl" is not an address)"},
         {"accountInitOutcome=maybe", R"("accountInitOutcome" must be succeed, cancel or fail)"},
         {"layers=" + std::string(24, ','), R"("layers" names more than 24 layers)"},
+        {"scriptTimeLimit=0", R"("scriptTimeLimit" must be a number of seconds above 0)"},
+        {"scriptTimeLimit=soon", R"("scriptTimeLimit" must be a number)"},
     };
     for (const auto& [setting, problem] : mistakes) {
         Process adit(With(rig.Command(), {"--set", setting}));
