@@ -1,8 +1,14 @@
 #include "engine/render/window.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+
 #include <SDL.h>
 
 #include "base/error.h"
+#include "base/log.h"
 #include "engine/application.h"
 #include "engine/render/clipboard.h"
 #include "engine/render/display.h"
@@ -96,6 +102,38 @@ void Dispatch(const SDL_Event& event) {
     }
 }
 
+/// The size that keeps the aspect of `size` and fits in `room`: `size` itself when it fits.
+std::array<int, 2> FitInside(std::array<int, 2> size, std::array<int, 2> room) {
+    const auto [width, height] = size;
+    if (width <= room[0] && height <= room[1]) return size;
+    // Whole steps of the smallest size of that aspect keep it exactly, where rounding might tip a comparison of the
+    // sides' ratio; with so few steps that one would waste much of the room, the nearest pixels do.
+    const int unit = std::gcd(width, height);
+    const int steps = std::min(room[0] / (width / unit), room[1] / (height / unit));
+    if (steps >= 8) return {width / unit * steps, height / unit * steps};
+    const double scale = std::min(double(room[0]) / width, double(room[1]) / height);
+    return {std::max(1, int(std::lround(width * scale))), std::max(1, int(std::lround(height * scale)))};
+}
+
+/// Makes the window and the screen smaller, of the same aspect, when the window would not fit on its display.
+void FitOnDisplay(SDL_Window* window) {
+    SDL_Rect room{};
+    if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &room) != 0) return;
+    // A window manager tells the window's frame only once it has framed the window.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+
+    Screen& screen = Screen::Instance();
+    const std::array<int, 2> wanted{screen.Width(), screen.Height()};
+    const std::array<int, 2> fitted = FitInside(wanted, {room.w - left - right, room.h - top - bottom});
+    if (fitted == wanted) return;
+    base::Log::Info("the window is {}×{}, of the screen's {}×{}, to fit the display's {}×{}", fitted[0], fitted[1],
+                    wanted[0], wanted[1], room.w, room.h);
+    screen.Resize(fitted[0], fitted[1]);
+    SDL_SetWindowSize(window, fitted[0], fitted[1]);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
 }  // namespace
 
 Window::VideoSystem::VideoSystem() {
@@ -119,8 +157,13 @@ Window::Window(const std::string& title) : m_Window(nullptr, &SDL_DestroyWindow)
 
     const Screen& screen = Screen::Instance();
     m_Window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.Width(),
-                                    screen.Height(), SDL_WINDOW_RESIZABLE));
-    if (!m_Window || !SDL_GetWindowSurface(m_Window.get())) CannotOpen(SDL_GetError());
+                                    screen.Height(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
+    if (!m_Window) CannotOpen(SDL_GetError());
+    // Once before it shows, and again when showing it has framed it.
+    FitOnDisplay(m_Window.get());
+    SDL_ShowWindow(m_Window.get());
+    FitOnDisplay(m_Window.get());
+    if (!SDL_GetWindowSurface(m_Window.get())) CannotOpen(SDL_GetError());
 
     m_Polling = Input::Instance().Polling.Subscribe([this] { Poll(); });
     m_Presenting = Application::Instance().On(Phase::Render).Subscribe([this] { Present(); });
