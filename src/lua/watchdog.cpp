@@ -57,17 +57,12 @@ bool ProfilerListens() {
     return (current.sa_flags & SA_SIGINFO) || (current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN);
 }
 
-/// "file:line: " of the innermost function of the scripts' own, which the binding's Lua may have called.
-std::string ScriptPlace(lua_State* stack) {
-    constexpr std::string_view kBindingChunks[] = {"binding", "loading", "routines"};
-    lua_Debug frame{};
-    for (int level = 0; lua_getstack(stack, level, &frame); ++level) {
-        if (!lua_getinfo(stack, "Sl", &frame) || frame.currentline <= 0) continue;
-        if (std::ranges::find(kBindingChunks, std::string_view(frame.source).substr(1)) != std::end(kBindingChunks))
-            continue;
-        return fmt::format("{}:{}: ", frame.short_src, frame.currentline);
-    }
-    return "";
+/// The binding's own Lua, such as the routine that resumes a script's coroutine and adds its traceback to its error.
+bool IsBindingsOwn(lua_State* stack) {
+    constexpr std::string_view kChunks[] = {"=binding", "=loading", "=routines"};
+    lua_Debug running{};
+    return lua_getstack(stack, 0, &running) && lua_getinfo(stack, "S", &running) &&
+           std::ranges::find(kChunks, std::string_view(running.source)) != std::end(kChunks);
 }
 
 }  // namespace
@@ -169,12 +164,17 @@ void Watchdog::OnHook(lua_State* stack, lua_Debug*) {
     // The stopped call ended before the hook came.
     if (watchdog.m_Calls.load(std::memory_order_relaxed) != watchdog.m_Target.load())
         return void(lua_sethook(stack, nullptr, 0, 0));
+    // The failure goes on through it as the binding's Lua passes it, and comes again in the script that it returns to.
+    if (IsBindingsOwn(stack)) return;
     if (!watchdog.m_Stopping) {
         watchdog.m_Stopping = true;
         state.unsettled = true;
+        luaL_where(stack, 0);
+        const std::string where = lua_tostring(stack, -1);
+        lua_pop(stack, 1);
         const double after = watchdog.m_StoppedAfter;
         watchdog.m_Failure =
-            ScriptPlace(stack) +
+            where +
             (after > 0
                  ? fmt::format("the script was stopped after running for {} s (the setting scriptTimeLimit)", after)
                  : std::string("the script was stopped a second after the program was asked to end"));
