@@ -27,8 +27,8 @@ constexpr int kStopSignal = SIGURG;
 /// When the program was asked to end, in nanoseconds of the steady clock; 0 until it is. A signal is the process's.
 std::atomic<int64_t> g_HurriedAt = 0;
 
-/// The VM whose traces the VM's profiler makes test, on each line, whether it is called for. There is one profiler for
-/// the process, and so one VM whose compiled loops can be stopped; in the game there is one VM at a time.
+/// The VM that runs the profiler, whose compiled code leaves its trace when the profiler's signal comes. The process
+/// has one profiler, and so one VM whose compiled loops can be stopped; the game has one VM at a time.
 std::atomic<lua_State*> g_Profiled = nullptr;
 
 /// One stop at a time is handed to a VM's thread: its VM, and the thread.
@@ -36,7 +36,8 @@ std::mutex g_StopMutex;
 std::atomic<lua_State*> g_StopState = nullptr;
 std::atomic<pthread_t> g_StopThread{};
 
-// An interval that never passes: the profiler's hook is only called for when this raises its signal.
+// Compiled code tests at each new line whether the profiler's signal has come, which with an interval that never passes
+// it does only when the watchdog raises it.
 constexpr const char* kProfilerMode = "li2000000000";
 
 void InstallSignalHandler(void (*handler)(int)) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 #include <SDL.h>
 
@@ -115,23 +116,32 @@ std::array<int, 2> FitInside(std::array<int, 2> size, std::array<int, 2> room) {
     return {std::max(1, int(std::lround(width * scale))), std::max(1, int(std::lround(height * scale)))};
 }
 
-/// Makes the window and the screen smaller, of the same aspect, when the window would not fit on its display.
-void FitOnDisplay(SDL_Window* window) {
+/// The window's frame, top, left, bottom and right, or none yet. A window manager tells it only some frames after the
+/// window shows, and a window that no manager frames has none.
+std::optional<std::array<int, 4>> FrameOf(SDL_Window* window) {
+    std::array<int, 4> frame{};
+    if (SDL_GetWindowBordersSize(window, &frame[0], &frame[1], &frame[2], &frame[3]) != 0) return std::array<int, 4>{};
+    if (frame == std::array<int, 4>{}) return std::nullopt;
+    return frame;
+}
+
+/// Makes the window and the screen smaller, of the same aspect, when the window would not fit on its display with its
+/// frame, and then puts it in the middle.
+void FitOnDisplay(SDL_Window* window, std::array<int, 4> frame) {
     SDL_Rect room{};
     if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &room) != 0) return;
-    // A window manager tells the window's frame only once it has framed the window.
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
-
+    const auto [top, left, bottom, right] = frame;
+    const std::array<int, 2> inside{room.w - left - right, room.h - top - bottom};
     Screen& screen = Screen::Instance();
     const std::array<int, 2> wanted{screen.Width(), screen.Height()};
-    const std::array<int, 2> fitted = FitInside(wanted, {room.w - left - right, room.h - top - bottom});
+    const std::array<int, 2> fitted = FitInside(wanted, inside);
     if (fitted == wanted) return;
     base::Log::Info("the window is {}×{}, of the screen's {}×{}, to fit the display's {}×{}", fitted[0], fitted[1],
                     wanted[0], wanted[1], room.w, room.h);
     screen.Resize(fitted[0], fitted[1]);
     SDL_SetWindowSize(window, fitted[0], fitted[1]);
-    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    SDL_SetWindowPosition(window, room.x + left + (inside[0] - fitted[0]) / 2,
+                          room.y + top + (inside[1] - fitted[1]) / 2);
 }
 
 }  // namespace
@@ -159,10 +169,8 @@ Window::Window(const std::string& title) : m_Window(nullptr, &SDL_DestroyWindow)
     m_Window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.Width(),
                                     screen.Height(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
     if (!m_Window) CannotOpen(SDL_GetError());
-    // Once before it shows, and again when showing it has framed it.
-    FitOnDisplay(m_Window.get());
+    FitOnDisplay(m_Window.get(), {});
     SDL_ShowWindow(m_Window.get());
-    FitOnDisplay(m_Window.get());
     if (!SDL_GetWindowSurface(m_Window.get())) CannotOpen(SDL_GetError());
 
     m_Polling = Input::Instance().Polling.Subscribe([this] { Poll(); });
@@ -178,6 +186,11 @@ void Window::Poll() {
         SDL_DisableScreenSaver();
     else
         SDL_EnableScreenSaver();
+    if (m_Framed) return;
+    if (const std::optional<std::array<int, 4>> frame = FrameOf(m_Window.get())) {
+        FitOnDisplay(m_Window.get(), *frame);
+        m_Framed = true;
+    }
 }
 
 void Window::Present() {
