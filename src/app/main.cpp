@@ -26,6 +26,7 @@
 #include "engine/render/input.h"
 #include "engine/render/painter.h"
 #include "engine/render/window.h"
+#include "lua/watchdog.h"
 
 namespace adit::app {
 namespace {
@@ -38,7 +39,13 @@ constexpr int kPausedFrameRate = 10;
 std::atomic<bool> g_Signalled = false;
 
 void HandleSignals() {
-    for (const int number : {SIGINT, SIGTERM}) std::signal(number, [](int) { g_Signalled = true; });
+    // The program ends as the scripts' quit ends it, after the frame; a script that keeps that frame from ending is
+    // stopped a second later.
+    for (const int number : {SIGINT, SIGTERM})
+        std::signal(number, [](int) {
+            g_Signalled = true;
+            lua::Watchdog::Hurry();
+        });
 
     // A peer that has gone, or a file-size limit, is an error of the one write and not the end of the process.
     for (const int number : {SIGPIPE, SIGXFSZ}) std::signal(number, SIG_IGN);
@@ -74,8 +81,10 @@ ExitStatus RunFrames(engine::Application& application, const CommandLine& line, 
     Clock::time_point due = Clock::now();
     for (int64_t frame = 1;; ++frame) {
         application.Step();
+        // Before the condition: a launch that fails because a script was stopped for the signal was asked to end.
+        if (g_Signalled) return kQuit;
         if (const std::optional<ExitStatus> status = until()) return *status;
-        if (application.IsQuitRequested() || g_Signalled) return kQuit;
+        if (application.IsQuitRequested()) return kQuit;
         if (frame == line.maxFrames) return kMaxFramesReached;
         if (application.IsPaused())
             due = Pace(due, kPausedFrameRate);
@@ -137,7 +146,7 @@ Ending Run(const CommandLine& line) {
     if (line.build == engine::BuildKind::Editor) errorBar.emplace();
     const auto launchStopped = [] { return StoppedLaunch() ? std::optional(kCannotStart) : std::nullopt; };
     ExitStatus status = RunFrames(*application, line, launchStopped);
-    std::optional<LaunchFailure> failure = StoppedLaunch();
+    std::optional<LaunchFailure> failure = status == kCannotStart ? StoppedLaunch() : std::nullopt;
     std::optional<ErrorScreen> errorScreen;
     if (failure) {
         errorScreen.emplace(*failure);

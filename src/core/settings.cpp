@@ -20,6 +20,7 @@ constexpr std::string_view kRequired[] = {"selectServerUrl", "updateUrl", "scrip
 // The optional settings that are not texts. They are read when they are needed, but checked at the start.
 constexpr std::string_view kIntegers[] = {"enCrype", "safeAreaBottom", "safeAreaLeft", "safeAreaRight", "safeAreaTop"};
 constexpr std::string_view kScreenSides[] = {"screenHeight", "screenWidth"};
+constexpr std::string_view kScriptTimeLimit = "scriptTimeLimit";
 
 // The optional texts, but for those of the device: the SDKs' keys and ids, then addresses, paths and names.
 constexpr std::string_view kSdkTexts[] = {
@@ -36,6 +37,7 @@ std::vector<std::string_view> SettingNames() {
     std::vector<std::string_view> names = device::SettingNames();
     for (const Names group : {Names(kRequired), Names(kIntegers), Names(kScreenSides), Names(kSdkTexts), Names(kTexts)})
         names.insert(names.end(), group.begin(), group.end());
+    names.push_back(kScriptTimeLimit);
     return names;
 }
 
@@ -76,6 +78,8 @@ void ValidateSettings(const base::Settings& settings) {
     RequireLength(settings, "bundleSalt", 6);
     for (const std::string_view key : kIntegers) settings.Int(key);
     for (const std::string_view key : kScreenSides) settings.Int(key, 1, 1, engine::Bitmap::kLargestSide);
+    if (!(settings.Number(kScriptTimeLimit, 1) > 0))
+        settings.Fail(kScriptTimeLimit, "must be a number of seconds above 0");
     device::ValidateSettings(settings);
 }
 

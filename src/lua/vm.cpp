@@ -240,6 +240,10 @@ void Vm::CollectGarbage() {
     RunProtected(*m_State, [](lua_State* stack) { return lua_gc(stack, LUA_GCCOLLECT, 0); });
 }
 
+void Vm::LimitCalls(double seconds) {
+    m_State->watchdog->SetLimit(seconds);
+}
+
 void ScriptPump::Attach(const Vm* vm) {
     m_State = vm ? vm->State().weak_from_this() : std::weak_ptr<VmState>();
 }

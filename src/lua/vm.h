@@ -62,6 +62,9 @@ public:
     /// there; also in a routine. Nothing when no script calls.
     std::optional<std::pair<std::string, std::string>> CallingPlace() const;
 
+    /// A call into the scripts that runs for longer fails with an error, where its script is; by default after 5 s.
+    void LimitCalls(double seconds);
+
     VmState& State() const { return *m_State; }
 
 private:

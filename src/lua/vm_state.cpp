@@ -93,6 +93,7 @@ VmState::VmState() : main(luaL_newstate()) {
     lua_pushcfunction(main, AddTraceback);
     lua_pushvalue(main, -1);
     errorHandler = luaL_ref(main, LUA_REGISTRYINDEX);
+    watchdog = std::make_unique<Watchdog>(main, calls);
 }
 
 void VmState::Close() {
@@ -105,6 +106,8 @@ void VmState::Close() {
 
     const std::shared_ptr<VmState> self = std::move(closing);
     ++depth;
+    // The VM runs no hook while it closes, and so the watchdog could not stop a finaliser there.
+    watchdog.reset();
     lua_close(main);
     main = nullptr;
     subscriptions.clear();
@@ -147,6 +150,7 @@ void VmState::GiveBackPlace(int place) {
 
 void VmState::Settle() {
     unsettled = false;
+    if (watchdog) watchdog->Settle();
     if (!open) return Close();
     for (const int place : std::exchange(stalePlaces, {})) GiveBackPlace(place);
 }

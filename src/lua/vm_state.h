@@ -7,6 +7,7 @@
 
 #include "base/event.h"
 #include "lua/script_value.h"
+#include "lua/watchdog.h"
 
 namespace adit::lua {
 
@@ -42,6 +43,9 @@ struct VmState : std::enable_shared_from_this<VmState> {
     /// No call runs, and the stack is as it is between calls.
     bool AtRest() const;
 
+    /// At the start and at the end of each call that no other encloses.
+    void CountCall() { calls.store(calls.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
+
     lua_State* main;
     bool open = true;
     int depth = 0;
@@ -61,6 +65,10 @@ struct VmState : std::enable_shared_from_this<VmState> {
     int classByTable = LUA_NOREF;
     std::vector<ClassTables> classes;
 
+    /// Odd while a call runs that no other encloses.
+    std::atomic<uint64_t> calls = 0;
+    std::unique_ptr<Watchdog> watchdog;
+
     /// The scripts' listeners on events that outlive the VM.
     std::vector<base::Subscription> subscriptions;
 
@@ -78,13 +86,16 @@ public:
     explicit Entry(VmState& state, int room = 0) : m_State(state), m_Restore(state.resting), m_Base(state.resting) {
         // Between calls the stack holds the error handler, then the places taken, and nothing else.
         if (state.depth != 0 || room > kRoom) Prepare(room);
-        ++state.depth;
+        if (state.depth++ == 0) state.CountCall();
     }
 
     ~Entry() {
         if (!m_Balanced && lua_gettop(m_State.main) != m_Restore) lua_settop(m_State.main, m_Restore);
-        if (--m_State.depth == 0 && m_State.unsettled) [[unlikely]]
-            m_State.Settle();
+        if (--m_State.depth == 0) {
+            m_State.CountCall();
+            if (m_State.unsettled) [[unlikely]]
+                m_State.Settle();
+        }
     }
 
     Entry(const Entry&) = delete;
@@ -107,9 +118,11 @@ public:
     static void CallPlace(VmState& state, int place) {
         lua_State* stack = state.main;
         state.depth = 1;
+        state.CountCall();
         lua_pushvalue(stack, place);
         const int status = lua_pcall(stack, 0, 0, 1);
         state.depth = 0;
+        state.CountCall();
         if (status != 0 || state.unsettled) [[unlikely]]
             Conclude(state, status);
     }

@@ -3,9 +3,11 @@
 #include "assets/config/config_scheduler.h"
 #include "base/log.h"
 #include "core/build_switches.h"
+#include "core/settings.h"
 #include "engine/application.h"
 #include "engine/time.h"
 #include "lua/pb/pb.h"
+#include "lua/watchdog.h"
 #include "script/util.h"
 
 namespace adit {
@@ -85,6 +87,7 @@ engine::Routine LuaManager::Reboot() {
 void LuaManager::CreateVm() {
     m_Lua = std::make_unique<lua::Vm>(CurrentReader());
     base::LogHub::Instance().SetOrigin([vm = m_Lua.get()] { return vm->CallingPlace(); });
+    m_Lua->LimitCalls(core::Settings().Number("scriptTimeLimit", lua::Watchdog::kDefaultLimit));
     for (const lua::NativeModule* module : LUA_LIB_LIST) m_Lua->OpenModule(*module);
 
     const double start = engine::Time::RealSinceStartup();

@@ -6,6 +6,7 @@
 
 #include "base/file.h"
 #include "base/json.h"
+#include "engine/render/bitmap.h"
 #include "support/process.h"
 #include "support/sounds.h"
 #include "support/test_game.h"
@@ -134,6 +135,8 @@ TEST(CommandLine, AValueOfSetThatItsSettingRefusesIsStatusTwoAndSaysWhatItTakes)
         {"selectServerUrl=http://127.0.0.1:99999/gameArea?version=", R"("selectServerUrl" is not an address)"},
         {"accountInitOutcome=maybe", R"("accountInitOutcome" must be succeed, cancel or fail)"},
         {"layers=" + std::string(24, ','), R"("layers" names more than 24 layers)"},
+        {"scriptTimeLimit=0", R"("scriptTimeLimit" must be a number of seconds above 0)"},
+        {"scriptTimeLimit=soon", R"("scriptTimeLimit" must be a number)"},
     };
     for (const auto& [setting, problem] : mistakes) {
         Process adit(With(rig.Command(), {"--set", setting}));
@@ -219,6 +222,25 @@ TEST(CommandLine, TheFrameLimitIsStatusThreeAndLeavesAScreenshot) {
 
     EXPECT_THAT(base::ReadFile(picture), testing::StartsWith("\x89PNG"));
     EXPECT_FALSE(std::filesystem::exists(picture.string() + ".writing"));
+}
+
+TEST(CommandLine, AWindowThatDoesNotFitTheDisplayIsScaledDownToFitItKeepingItsAspect) {
+    const test::UpdateRig rig;
+    const std::filesystem::path picture = rig.Data() / "last.png";
+    std::filesystem::create_directories(rig.Data());
+    // The display of that video driver is 1024×768. The last size has no smaller one of exactly its aspect.
+    const std::array<int, 4> sizes[] = {
+        {540, 960, 432, 768}, {400, 300, 400, 300}, {2000, 1000, 1024, 512}, {1081, 1921, 432, 768}};
+    for (const auto& [width, height, fittedWidth, fittedHeight] : sizes) {
+        Words windowed = With({"env", "SDL_VIDEODRIVER=dummy"}, rig.Command());
+        std::erase(windowed, "--headless");
+        Process adit(
+            With(windowed, {"--max-frames", "2", "--screenshot", picture, "--set", fmt::format("screenWidth={}", width),
+                            "--set", fmt::format("screenHeight={}", height)}));
+        EXPECT_EQ(adit.Wait(), kMaxFramesReached) << adit.Output();
+        const engine::Bitmap shot = engine::Bitmap::FromPng(base::ReadFile(picture));
+        EXPECT_EQ(std::pair(shot.Width(), shot.Height()), std::pair(fittedWidth, fittedHeight)) << width;
+    }
 }
 
 TEST(CommandLine, WithoutASoundCardOneLineSaysThatTheGameIsSilentAndTheEditorShowsWhy) {

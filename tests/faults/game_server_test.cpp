@@ -117,7 +117,8 @@ TEST(GameServerFaults, NothingIsLostRepeatedReorderedOrLeftOverAcrossReconnects)
 
         rig.peer.Close();
         EXPECT_EQ(OpenFiles(), filesBetweenConnections);
-        EXPECT_TRUE(ThreadsFallTo(threads + 1));
+        // What the rig keeps between connections, the watchdog of its scripts' VM among them.
+        EXPECT_TRUE(ThreadsFallTo(threads + 2));
     }
     EXPECT_EQ(OpenFiles(), files);
     EXPECT_TRUE(ThreadsFallTo(threads));

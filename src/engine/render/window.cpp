@@ -1,8 +1,15 @@
 #include "engine/render/window.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+#include <optional>
+
 #include <SDL.h>
 
 #include "base/error.h"
+#include "base/log.h"
 #include "engine/application.h"
 #include "engine/render/clipboard.h"
 #include "engine/render/display.h"
@@ -96,6 +103,47 @@ void Dispatch(const SDL_Event& event) {
     }
 }
 
+/// The size that keeps the aspect of `size` and fits in `room`: `size` itself when it fits.
+std::array<int, 2> FitInside(std::array<int, 2> size, std::array<int, 2> room) {
+    const auto [width, height] = size;
+    if (width <= room[0] && height <= room[1]) return size;
+    // Whole steps of the smallest size of that aspect keep it exactly, where rounding might tip a comparison of the
+    // sides' ratio; with so few steps that one would waste much of the room, the nearest pixels do.
+    const int unit = std::gcd(width, height);
+    const int steps = std::min(room[0] / (width / unit), room[1] / (height / unit));
+    if (steps >= 8) return {width / unit * steps, height / unit * steps};
+    const double scale = std::min(double(room[0]) / width, double(room[1]) / height);
+    return {std::max(1, int(std::lround(width * scale))), std::max(1, int(std::lround(height * scale)))};
+}
+
+/// The window's frame, top, left, bottom and right, or none yet. A window manager tells it only some frames after the
+/// window shows, and a window that no manager frames has none.
+std::optional<std::array<int, 4>> FrameOf(SDL_Window* window) {
+    std::array<int, 4> frame{};
+    if (SDL_GetWindowBordersSize(window, &frame[0], &frame[1], &frame[2], &frame[3]) != 0) return std::array<int, 4>{};
+    if (frame == std::array<int, 4>{}) return std::nullopt;
+    return frame;
+}
+
+/// Makes the window and the screen smaller, of the same aspect, when the window would not fit on its display with its
+/// frame, and then puts it in the middle.
+void FitOnDisplay(SDL_Window* window, std::array<int, 4> frame) {
+    SDL_Rect room{};
+    if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &room) != 0) return;
+    const auto [top, left, bottom, right] = frame;
+    const std::array<int, 2> inside{room.w - left - right, room.h - top - bottom};
+    Screen& screen = Screen::Instance();
+    const std::array<int, 2> wanted{screen.Width(), screen.Height()};
+    const std::array<int, 2> fitted = FitInside(wanted, inside);
+    if (fitted == wanted) return;
+    base::Log::Info("the window is {}×{}, of the screen's {}×{}, to fit the display's {}×{}", fitted[0], fitted[1],
+                    wanted[0], wanted[1], room.w, room.h);
+    screen.Resize(fitted[0], fitted[1]);
+    SDL_SetWindowSize(window, fitted[0], fitted[1]);
+    SDL_SetWindowPosition(window, room.x + left + (inside[0] - fitted[0]) / 2,
+                          room.y + top + (inside[1] - fitted[1]) / 2);
+}
+
 }  // namespace
 
 Window::VideoSystem::VideoSystem() {
@@ -119,8 +167,11 @@ Window::Window(const std::string& title) : m_Window(nullptr, &SDL_DestroyWindow)
 
     const Screen& screen = Screen::Instance();
     m_Window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screen.Width(),
-                                    screen.Height(), SDL_WINDOW_RESIZABLE));
-    if (!m_Window || !SDL_GetWindowSurface(m_Window.get())) CannotOpen(SDL_GetError());
+                                    screen.Height(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
+    if (!m_Window) CannotOpen(SDL_GetError());
+    FitOnDisplay(m_Window.get(), {});
+    SDL_ShowWindow(m_Window.get());
+    if (!SDL_GetWindowSurface(m_Window.get())) CannotOpen(SDL_GetError());
 
     m_Polling = Input::Instance().Polling.Subscribe([this] { Poll(); });
     m_Presenting = Application::Instance().On(Phase::Render).Subscribe([this] { Present(); });
@@ -135,6 +186,11 @@ void Window::Poll() {
         SDL_DisableScreenSaver();
     else
         SDL_EnableScreenSaver();
+    if (m_Framed) return;
+    if (const std::optional<std::array<int, 4>> frame = FrameOf(m_Window.get())) {
+        FitOnDisplay(m_Window.get(), *frame);
+        m_Framed = true;
+    }
 }
 
 void Window::Present() {

@@ -32,6 +32,9 @@ private:
     base::Subscription m_Polling;
     base::Subscription m_Presenting;
 
+    /// Whether the window has been fitted on its display with its frame, or has no frame to learn.
+    bool m_Framed = false;
+
     /// The version of the picture that the window shows; none once the window needs it again.
     std::optional<uint64_t> m_Shown;
 };
