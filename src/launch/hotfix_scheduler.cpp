@@ -165,7 +165,7 @@ bool HotfixScheduler::AcceptManifest(std::string_view json) {
         // Once saved, a manifest that the database refuses would disable every later launch.
         assets::AssetManifestDatabase().Refresh(*manifest);
         // And one whose files cannot all be in the cache would never be installed.
-        assets::CheckPathsFit(*manifest);
+        assets::CheckPathsFit(*manifest, core::RuntimeScheduler::Instance().PersistentCacheDirectory);
 
         // One that is behind would be installed again and again, and never end the check.
         if (manifest->Version.VersionNumber < m_LatestVersion.VersionNumber)

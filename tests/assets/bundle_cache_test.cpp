@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "base/file.h"
 #include "support/temp_folder.h"
+#include "support/test_engine.h"
 
 namespace adit::assets {
 namespace {
@@ -24,11 +25,20 @@ struct Install : testing::Test {
         return fs::exists(folder / "cache" / path) ? base::ReadFile(folder / "cache" / path) : "(none)";
     }
 
+    /// A record of the bundle that holds the text, whose hash a finish checks.
+    BundleManifest Record(const std::string& path, const std::string& content) const {
+        const std::string file = folder.Write("records/" + path, content);
+        return {.Name = path,
+                .Path = path,
+                .Hash = Utilities::GetAssetBundleHash(file, path, test::TestEngine::kBundleSalt)};
+    }
+
+    test::TestEngine engine;
     const test::TempFolder folder;
     const BundleCache cache{(folder / "cache").string(), (folder / "tmp").string()};
     const std::string manifestPath = Utilities::LocalManifestFileName();
-    const BundleManifest a{.Name = "bundles/a", .Path = "bundles/a", .Hash = "a"};
-    const BundleManifest b{.Name = "bundles/b", .Path = "bundles/b", .Hash = "b"};
+    const BundleManifest a = Record("bundles/a", "new a");
+    const BundleManifest b = Record("bundles/b", "new b");
     const BundleManifest packaged{.Name = "bundles/p", .Path = "bundles/p", .Hash = "p"};
     const AssetCacheManifest builtIn = Manifest("1.0.0", {packaged});
     const AssetCacheManifest next = Manifest("1.0.1", {a, b, packaged});
@@ -85,6 +95,7 @@ TEST_F(Install, ThatFailsItsCheckIsTornAndWhatIsInstalledStays) {
     folder.Write("cache/" + manifestPath, "the old manifest");
     folder.Write("cache/" + manifestPath + ".install", "{\"manifest\": ");
     EXPECT_EQ(cache.FinishInstall(), BundleCache::Finish::Torn);
+    EXPECT_THAT(engine.TakeErrors(), testing::ElementsAre(testing::HasSubstr("fails its check")));
     EXPECT_EQ(cache.PendingManifest(), std::nullopt);
     cache.DropInstall();
     EXPECT_FALSE(cache.HasPendingInstall());

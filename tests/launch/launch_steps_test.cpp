@@ -440,7 +440,7 @@ TEST_F(HotUpdate, AManifestThatCannotBeSavedIsAQuestion) {
         game.RunUntilEntered();
         EXPECT_THAT(game.Printed("booted "), ElementsAre("1.0.0"));
         game.Step();
-        EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("cannot create directories")));
+        EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("cannot make the folder")));
     }
 
     Launch game(rig);
@@ -450,7 +450,7 @@ TEST_F(HotUpdate, AManifestThatCannotBeSavedIsAQuestion) {
     game.RunUntilEntered();
     EXPECT_EQ(rig.PersistedVersion(), "1.0.1");
     // The worker's line may come a frame after the question that its failure raised.
-    EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("cannot create directories")));
+    EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("cannot make the folder")));
 }
 
 TEST_F(HotUpdate, ANoAfterRetriesEndsTheCheckAndOnlyADownloadRunsTheLaunchAgain) {

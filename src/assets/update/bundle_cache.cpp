@@ -1,6 +1,7 @@
 #include "assets/update/bundle_cache.h"
 
 #include <algorithm>
+#include <climits>
 #include <set>
 #include <tuple>
 
@@ -36,15 +37,8 @@ bool IsScriptBundle(const BundleManifest& bundle) {
     return base::ToLower(bundle.Name).starts_with("bundles/lua/");
 }
 
-bool Exists(const fs::path& path) {
-    std::error_code ignored;
-    return fs::exists(fs::symlink_status(path, ignored));
-}
-
-bool IsFolder(const fs::path& path) {
-    std::error_code ignored;
-    return fs::is_directory(fs::symlink_status(path, ignored));
-}
+using base::Exists;
+using base::IsFolder;
 
 dev_t DeviceOf(const fs::path& path) {
     struct stat status {};
@@ -59,7 +53,7 @@ void MakeFolders(const fs::path& top, const fs::path& folder, std::set<std::stri
         reached /= part;
         if (IsFolder(reached)) continue;
         if (Exists(reached)) return;
-        fs::create_directory(reached);
+        base::MakeFolder(reached);
         unsynced.insert(reached.parent_path());
         unsynced.insert(reached);
     }
@@ -71,12 +65,54 @@ void ClearWay(const fs::path& top, const fs::path& target, std::set<std::string>
     for (const fs::path& part : target.parent_path().lexically_relative(top)) {
         reached /= part;
         if (IsFolder(reached)) continue;
-        if (Exists(reached)) fs::remove(reached);
-        fs::create_directory(reached);
+        base::Remove(reached);
+        base::MakeFolder(reached);
         touched.insert(reached.parent_path());
     }
-    if (IsFolder(target)) fs::remove_all(target);
+    if (IsFolder(target)) base::RemoveAll(target);
 }
+
+std::string RelativeTo(const fs::path& root, const fs::path& path) {
+    return path.lexically_normal().lexically_relative(root).string();
+}
+
+/// The folders from each one named up to `top`, which holds them all, each once.
+std::set<std::string> FoldersUpTo(const fs::path& top, const std::set<std::string>& folders) {
+    std::set<std::string> all;
+    for (const std::string& folder : folders)
+        for (fs::path up = folder; !up.empty() && up != up.parent_path(); up = up.parent_path()) {
+            all.insert(up.string());
+            if (up == top) break;
+        }
+    return all;
+}
+
+/// A record whose file the cache could never hold: a rename to it would fail on every launch.
+std::optional<std::string> Unplaceable(const fs::path& file) {
+    for (const fs::path& part : file)
+        if (part.string().size() > NAME_MAX)
+            return fmt::format("a name in {} is longer than {} bytes", file.string(), NAME_MAX);
+    if (file.string().size() >= PATH_MAX) return fmt::format("{} is longer than {} bytes", file.string(), PATH_MAX - 1);
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool RemoveInside(const fs::path& top, std::string_view relative) {
+    if (!IsFolder(top)) return false;
+    const fs::path inside = fs::path(base::ReplaceAll(relative, "\\", "/")).lexically_normal();
+    fs::path reached = top;
+    for (auto part = inside.begin(); part != inside.end(); ++part) {
+        reached /= *part;
+        // Missing, a file or a link: nothing below it is the cache's.
+        if (std::next(part) != inside.end() && !IsFolder(reached)) return false;
+    }
+    if (!Exists(reached)) return false;
+    base::RemoveAll(reached);
+    return true;
+}
+
+namespace {
 
 std::string ListText(const nlohmann::json& list) {
     const std::string json = list.dump();
@@ -114,8 +150,13 @@ struct BundleCache::List {
     bool torn = false;
     std::string manifest;
 
-    /// From the staged file to the installed one.
-    std::vector<std::pair<std::string, std::string>> moves;
+    /// From the staged file to the installed one, with the record that the installed one must then match.
+    struct Move {
+        std::string from;
+        std::string to;
+        std::optional<BundleManifest> bundle;
+    };
+    std::vector<Move> moves;
 
     /// The files of those that the package holds now.
     std::vector<std::string> removed;
@@ -220,6 +261,8 @@ std::optional<std::string> BundleCache::Damage(const BundleManifest& bundle, boo
         const engine::BundleFile opened(file);
     } catch (const engine::DamagedBundle& damage) {
         return damage.what();
+    } catch (const base::FileError& error) {
+        if (error.IsDamage()) return error.what();
     } catch (const std::exception&) {
         // It may be read later; what cannot be read at all, as when too many files are open, is not fetched again.
     }
@@ -227,8 +270,11 @@ std::optional<std::string> BundleCache::Damage(const BundleManifest& bundle, boo
 }
 
 void BundleCache::Remove(const BundleManifest& bundle) const {
-    std::error_code ignored;
-    fs::remove(PathOf(bundle.Path), ignored);
+    try {
+        RemoveInside(m_Directory, bundle.Path);
+    } catch (const std::exception& failure) {
+        base::Log::Error("{}", failure.what());
+    }
 }
 
 bool BundleCache::Install(const AssetCacheManifest& manifest, const std::vector<BundleManifest>& collected,
@@ -239,6 +285,9 @@ bool BundleCache::Install(const AssetCacheManifest& manifest, const std::vector<
     std::vector<std::string> removed;
     for (const BundleManifest& bundle : origins.packaged)
         if (Exists(PathOf(bundle.Path))) removed.push_back(bundle.Path);
+    for (const BundleManifest& bundle : collected)
+        if (const std::optional<std::string> why = Unplaceable(PathOf(bundle.Path)))
+            throw base::Error("cannot install {}: {}", bundle.Path, *why);
 
     const std::string manifestPath = PathOf(Utilities::LocalManifestFileName());
     if (collected.empty() && removed.empty()) {
@@ -252,11 +301,12 @@ bool BundleCache::Install(const AssetCacheManifest& manifest, const std::vector<
 
     // What an earlier install staged and did not commit is of no use.
     const fs::path staging = StagingPath();
-    fs::remove_all(staging);
+    base::RemoveAll(staging);
+    const fs::path root = Root();
     std::set<std::string> unsynced;
     if (!IsFolder(m_Directory)) {
-        fs::create_directories(m_Directory);
-        unsynced.insert(fs::path(m_Directory).parent_path());
+        base::MakeFolders(m_Directory);
+        unsynced.insert(m_Directory);
     }
     const dev_t cacheDevice = DeviceOf(m_Directory);
 
@@ -268,20 +318,37 @@ bool BundleCache::Install(const AssetCacheManifest& manifest, const std::vector<
         if (DeviceOf(from) != cacheDevice) {
             const fs::path copy = fs::path(staging) / "bundles" / fs::path(bundle.Path).lexically_normal();
             MakeFolders(m_Directory, copy.parent_path(), unsynced);
-            fs::copy_file(from, copy, fs::copy_options::overwrite_existing);
-            base::Sync(copy, false);
+            base::CopyFile(from, copy);
             from = copy;
+        } else {
+            // Whoever left it there, it is on the disk before a rename puts it over an installed bundle.
+            base::Sync(from, false);
         }
         unsynced.insert(from.parent_path().string());
         MakeFolders(m_Directory, to.parent_path(), unsynced);
-        moves.push_back({from.string(), to.string()});
+        moves.push_back({RelativeTo(root, from), RelativeTo(root, to), bundle.Path, bundle.Hash});
     }
     base::WriteFileAtomically(staging / "manifest", manifest.ToJson());
     unsynced.insert(m_Directory);
-    for (const std::string& folder : unsynced) base::Sync(folder, true);
+    // Every name that the list relies on, up to the data folder, whose first folders a first launch has just made.
+    for (const std::string& folder : FoldersUpTo(root, unsynced)) base::Sync(folder, true);
 
     const nlohmann::json list{{"manifest", manifest.ToJson()}, {"moves", moves}, {"removed", removed}, {"kept", kept}};
-    base::WriteFileAtomically(ListPath(), ListText(list));
+    try {
+        base::WriteFileAtomically(ListPath(), ListText(list));
+    } catch (...) {
+        // An install reported as failed must not be finished later: the list goes, or else it was committed after all.
+        if (Exists(ListPath())) {
+            try {
+                DropInstall();
+            } catch (const std::exception& failure) {
+                base::Log::Error("{}: the install stays committed", failure.what());
+                LogCommitted(manifest, collected);
+                return true;
+            }
+        }
+        throw;
+    }
     LogCommitted(manifest, collected);
     return true;
 }
@@ -295,49 +362,78 @@ BundleCache::Finish BundleCache::FinishInstall() const {
             ListPath());
         return Finish::Torn;
     }
+    const fs::path root = Root();
+    bool unproven = false;
     try {
         std::set<std::string> touched;
-        // A file that is no longer staged was moved before the process died.
-        for (const auto& [from, to] : list->moves) {
-            if (!Exists(from)) continue;
+        for (const List::Move& move : list->moves) {
+            const fs::path from = root / move.from;
+            const fs::path to = root / move.to;
+            // A file that is no longer staged was moved before the process died, unless a power cut took both.
+            if (!Exists(from)) {
+                if (move.bundle && !IsWhole(to.string(), *move.bundle, {})) {
+                    base::Log::Error("{} was moved, or lost, and is not whole", to.string());
+                    unproven = true;
+                }
+                continue;
+            }
             ClearWay(m_Directory, to, touched);
-            fs::rename(from, to);
-            touched.insert(fs::path(from).parent_path());
-            touched.insert(fs::path(to).parent_path());
+            try {
+                base::Rename(from, to);
+            } catch (const base::FileError& error) {
+                if (error.Code() != ENAMETOOLONG) throw;
+                // No later launch could make it either.
+                base::Log::Error("{}: the install is dropped, and what it moved is checked by its hashes",
+                                 error.what());
+                for (const std::string& folder : touched)
+                    if (IsFolder(folder)) base::Sync(folder, true);
+                return Finish::Torn;
+            }
+            touched.insert(from.parent_path());
+            touched.insert(to.parent_path());
         }
+        // A removed bundle's path may have become a folder meanwhile, as a moved one's may.
         for (const std::string& path : list->removed)
-            if (fs::remove(PathOf(path))) touched.insert(fs::path(PathOf(path)).parent_path());
+            if (RemoveInside(m_Directory, path)) touched.insert(fs::path(PathOf(path)).parent_path());
         if (const fs::path staged = fs::path(StagingPath()) / "manifest"; Exists(staged)) {
-            fs::rename(staged, PathOf(Utilities::LocalManifestFileName()));
+            base::Rename(staged, PathOf(Utilities::LocalManifestFileName()));
             touched.insert(m_Directory);
             touched.insert(staged.parent_path());
         }
         for (const std::string& folder : touched)
             if (IsFolder(folder)) base::Sync(folder, true);
+    } catch (const std::exception& failure) {
+        throw UnfinishedInstall("cannot finish installing the update in {}: {}", m_Directory, failure.what());
+    }
+    // The new manifest is in place: what is left over is only in the way of nothing, and goes with a later install.
+    try {
         RemoveUnnamed(list->kept);
-        fs::remove(ListPath());
+    } catch (const std::exception& failure) {
+        base::Log::Error("cannot clear {} of what its manifest does not name: {}", m_Directory, failure.what());
+    }
+    if (unproven) return Finish::Torn;
+    try {
+        base::Remove(ListPath());
         base::Sync(m_Directory, true);
     } catch (const std::exception& failure) {
         throw UnfinishedInstall("cannot finish installing the update in {}: {}", m_Directory, failure.what());
     }
     // What is left there was collected for another version, or only begun.
-    std::error_code ignored;
-    fs::remove_all(m_TemporaryDirectory, ignored);
+    try {
+        base::RemoveAll(m_TemporaryDirectory);
+    } catch (const std::exception& failure) {
+        base::Log::Error("cannot empty {}: {}", m_TemporaryDirectory, failure.what());
+    }
     return Finish::Done;
 }
 
 void BundleCache::DropInstall() const {
-    fs::remove_all(StagingPath());
-    if (fs::remove(ListPath())) base::Sync(m_Directory, true);
+    base::RemoveAll(StagingPath());
+    if (base::Remove(ListPath())) base::Sync(m_Directory, true);
 }
 
 bool BundleCache::HasPendingInstall() const {
-    std::error_code failure;
-    const bool found = fs::exists(fs::symlink_status(ListPath(), failure));
-    // A file where a folder of the path goes holds no list either.
-    if (failure && failure != std::errc::no_such_file_or_directory && failure != std::errc::not_a_directory)
-        throw base::Error("cannot read {}: {}", ListPath(), failure.message());
-    return found;
+    return Exists(ListPath());
 }
 
 std::optional<AssetCacheManifest> BundleCache::PendingManifest() const {
@@ -348,13 +444,20 @@ std::optional<AssetCacheManifest> BundleCache::PendingManifest() const {
 
 std::optional<BundleCache::List> BundleCache::ReadList() const {
     if (!HasPendingInstall()) return std::nullopt;
-    // A list that cannot be read now may be read later: it is kept, and the launch stops.
+    // A list that cannot be read now may be read later: it is kept.
     const std::optional<nlohmann::json> json = ParseList(base::ReadFile(ListPath()));
     if (!json) return List{.torn = true};
     List list;
     try {
         list.manifest = json->at("manifest").get<std::string>();
-        list.moves = json->at("moves").get<std::vector<std::pair<std::string, std::string>>>();
+        for (const nlohmann::json& move : json->at("moves")) {
+            List::Move& read = list.moves.emplace_back(
+                List::Move{.from = move.at(0).get<std::string>(), .to = move.at(1).get<std::string>()});
+            // A list of an earlier build has no records.
+            if (move.size() >= 4)
+                read.bundle =
+                    BundleManifest{.Path = move.at(2).get<std::string>(), .Hash = move.at(3).get<std::string>()};
+        }
         list.removed = json->at("removed").get<std::vector<std::string>>();
         list.kept = json->at("kept").get<std::vector<std::string>>();
     } catch (const std::exception&) {
@@ -364,6 +467,8 @@ std::optional<BundleCache::List> BundleCache::ReadList() const {
 }
 
 void BundleCache::RemoveUnnamed(const std::vector<std::string>& kept) const {
+    // A cache folder that is a link leads out of the data folder, where nothing is the host's to remove.
+    if (!IsFolder(m_Directory)) return;
     std::set<std::string> named{PathOf(Utilities::LocalManifestFileName()), ListPath()};
     for (const std::string& path : kept) named.insert(fs::path(PathOf(path)).lexically_normal().string());
     std::vector<fs::path> unnamed;
@@ -376,10 +481,26 @@ void BundleCache::RemoveUnnamed(const std::vector<std::string>& kept) const {
             unnamed.push_back(entry->path());
         }
     }
-    for (const fs::path& path : unnamed) fs::remove(path);
+    std::set<std::string> touched;
+    for (const fs::path& path : unnamed)
+        if (base::Remove(path)) touched.insert(path.parent_path());
     // The deepest first, so that a folder that only held empty ones goes too.
-    std::error_code notEmpty;
-    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) fs::remove(*folder, notEmpty);
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+        if (fs::is_empty(*folder) && base::Remove(*folder)) touched.insert(folder->parent_path());
+    }
+    // Before the list goes, which is the end of the install.
+    for (const std::string& folder : touched)
+        if (IsFolder(folder)) base::Sync(folder, true);
+}
+
+std::string BundleCache::Root() const {
+    // The data folder: the nearest that holds both.
+    fs::path cache = fs::path(m_Directory).lexically_normal();
+    const fs::path temporary = fs::path(m_TemporaryDirectory).lexically_normal();
+    while (!cache.empty() && cache != cache.parent_path() && !temporary.lexically_relative(cache).empty() &&
+           *temporary.lexically_relative(cache).begin() == "..")
+        cache = cache.parent_path();
+    return cache.string();
 }
 
 std::string BundleCache::PathOf(std::string_view relative) const {
@@ -406,10 +527,13 @@ std::string BundleCache::StagingPath() const {
     return PathOf(Utilities::LocalManifestFileName() + ".staged");
 }
 
-void CheckPathsFit(const AssetCacheManifest& manifest) {
+void CheckPathsFit(const AssetCacheManifest& manifest, const std::string& cacheDirectory) {
     std::set<fs::path> files;
-    for (const BundleManifest& bundle : manifest.BundleManifests)
+    for (const BundleManifest& bundle : manifest.BundleManifests) {
         files.insert(fs::path(base::ReplaceAll(bundle.Path, "\\", "/")).lexically_normal());
+        if (const std::optional<std::string> why = Unplaceable(Utilities::CombinePath(cacheDirectory, bundle.Path)))
+            throw base::Error("the manifest's bundle {} cannot be installed: {}", bundle.Name, *why);
+    }
     for (const fs::path& file : files)
         for (fs::path up = file.parent_path(); up.has_relative_path(); up = up.parent_path())
             if (files.contains(up))
