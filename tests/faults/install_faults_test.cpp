@@ -401,8 +401,21 @@ TEST_F(InstallFaults, AManifestCannotNameTheFilesThatTheCacheKeepsForItselfNorAF
     std::transform(upper.begin(), upper.end(), upper.begin(), [](char letter) { return std::toupper(letter); });
     const std::string own = "names a file that the cache keeps for itself";
     const std::pair<std::string, std::string> cases[] = {
-        {manifest, own}, {manifest + ".install", own},      {manifest + ".staged/manifest", own},
-        {upper, own},    {"bundles/filler/0.writing", own}, {"bundles/lua/code.zip/inner", "as the folder of"}};
+        {manifest, own},
+        {manifest + ".install", own},
+        {manifest + ".staged/manifest", own},
+        {upper, own},
+        {"bundles/filler/0.writing", own},
+        {"bundles/lua/code.zip/inner", "as the folder of"},
+        // No rename could ever put these in the cache.
+        {"bundles/" + std::string(300, 'n'), "cannot be installed: a name in"},
+        {"bundles" +
+             [] {
+                 std::string deep;
+                 while (deep.size() < 4080) deep += "/" + std::string(200, 'd');
+                 return deep;
+             }(),
+         "bytes"}};
     for (const auto& [path, refusal] : cases) {
         SCOPED_TRACE(path);
         fs::remove_all(rig.Data());
@@ -413,7 +426,8 @@ TEST_F(InstallFaults, AManifestCannotNameTheFilesThatTheCacheKeepsForItselfNorAF
         EXPECT_THAT(log, HasSubstr(refusal));
         EXPECT_THAT(log, ContainsRegex("asked RequestHotfixManifest(.|\n)*gave up"));
         EXPECT_EQ(rig.PersistedVersion(), "");
-        EXPECT_FALSE(fs::exists(rig.Persisted(path)));
+        std::error_code absent;
+        EXPECT_FALSE(fs::exists(rig.Persisted(path), absent));
     }
 }
 
