@@ -129,7 +129,7 @@ struct InstallFaults : testing::Test {
         const AssetCacheManifest builtIn = BuiltIn();
         for (const BundleManifest& bundle : manifest.BundleManifests) {
             // One that went back to the package's is served from there.
-            if (!IsUpdated(bundle) || IsPackaged(bundle, builtIn)) continue;
+            if (IsPackaged(bundle, builtIn)) continue;
             expected.insert(bundle.Path);
             EXPECT_EQ(
                 Utilities::GetAssetBundleHash((cache / bundle.Path).string(), bundle.Path, TestEngine::kBundleSalt),
@@ -267,6 +267,38 @@ TEST_F(InstallFaults, AnInstallLeavesOnlyWhatItsManifestNamesWhereverItsPathsWen
         EXPECT_EQ(WordAfter(log, "entered "), version);
         ExpectWhole(log, {&latest});
         installed = latest;
+    }
+}
+
+TEST_F(InstallFaults, WhatTheFinishRemovesMayHaveBecomeAFolderAndNothingIsRemovedThroughALinkOutOfTheCache) {
+    // The package's own file of a variant becomes a folder of other bundles, and then comes back.
+    const std::string packaged = "bundles/lua/config.other.zip";
+    AssetCacheManifest folder = rig.Publish({.version = "1.0.1", .fillers = 2, .fillerFolder = packaged});
+    std::erase_if(folder.BundleManifests, [&](const BundleManifest& bundle) { return bundle.Path == packaged; });
+    rig.PublishManifest("1.0.1", folder.ToJson());
+    ExpectWhole(Launch(), {&folder});
+    EXPECT_TRUE(fs::is_directory(rig.Persisted(packaged)));
+    // The content server's tree holds one version's paths at a time.
+    fs::remove_all(rig.Served(packaged));
+    const AssetCacheManifest back = rig.Publish({.version = "1.0.2", .fillers = 2});
+    const std::string log = Launch();
+    EXPECT_THAT(log, Not(HasSubstr("cannot finish installing")));
+    EXPECT_EQ(WordAfter(log, "entered "), "1.0.2");
+    ExpectWhole(log, {&back});
+
+    // A cache folder that is a link to another folder.
+    const TempFolder elsewhere;
+    elsewhere.Write("precious", "not the game's");
+    elsewhere.Write("bundles/filler/0", "not the game's either");
+    fs::remove_all(rig.Data());
+    fs::create_directories(rig.Data() / "files");
+    fs::create_symlink(elsewhere.Path(), rig.Data() / "files/cache");
+    rig.Publish({.version = "1.0.3", .fillers = 2});
+    for (const std::vector<std::string>& where : {std::vector<std::string>{}, kOffline}) {
+        const std::string linked = Launch({}, where);
+        EXPECT_THAT(linked, ContainsRegex("entered 1.0.[03]"));
+        EXPECT_EQ(base::ReadFile(elsewhere / "precious"), "not the game's");
+        EXPECT_EQ(base::ReadFile(elsewhere / "bundles/filler/0"), "not the game's either");
     }
 }
 
