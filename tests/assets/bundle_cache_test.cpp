@@ -102,5 +102,27 @@ TEST_F(Install, ThatFailsItsCheckIsTornAndWhatIsInstalledStays) {
     EXPECT_EQ(Cached(manifestPath), "the old manifest");
 }
 
+// The disk fails the sync that would make the list durable: the install is reported as failed, and the list goes.
+TEST_F(Install, ReportedAsFailedIsNeverFinishedLater) {
+    folder.Write("cache/" + manifestPath, "the old manifest");
+    folder.Write("tmp/bundles/a", "new a");
+    bool listRenamed = false;
+    bool failed = false;
+    base::WatchFiles([&](const base::FileChange& change) {
+        using Kind = base::FileChange::Kind;
+        if (change.kind == Kind::Rename && change.target.string().ends_with(".install")) listRenamed = true;
+        if (listRenamed && !failed && change.kind == Kind::SyncFolder) {
+            failed = true;
+            throw base::FileError("sync", change.path, EIO);
+        }
+    });
+    EXPECT_THROW(cache.Install(next, {a}, builtIn), base::FileError);
+    base::WatchFiles(nullptr);
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(cache.HasPendingInstall());
+    EXPECT_EQ(cache.FinishInstall(), BundleCache::Finish::None);
+    EXPECT_EQ(Cached(manifestPath), "the old manifest");
+}
+
 }  // namespace
 }  // namespace adit::assets

@@ -172,6 +172,8 @@ BundleCache::Holding BundleCache::Find(const BundleManifest& bundle, const std::
 }
 
 void BundleCache::Prune(const std::vector<BundleManifest>& wanted) const {
+    // A begun install moves its files from there.
+    if (HasPendingInstall()) return;
     const fs::path folder = m_TemporaryDirectory;
     for (const fs::path& place : {folder.parent_path(), folder})
         if (Exists(place) && !IsFolder(place)) fs::remove(place);
@@ -342,7 +344,10 @@ bool BundleCache::Install(const AssetCacheManifest& manifest, const std::vector<
             try {
                 DropInstall();
             } catch (const std::exception& failure) {
-                base::Log::Error("{}: the install stays committed", failure.what());
+                base::Log::Error("{}", failure.what());
+            }
+            if (Exists(ListPath())) {
+                base::Log::Error("the list of the install cannot be removed, so the install stays committed");
                 LogCommitted(manifest, collected);
                 return true;
             }

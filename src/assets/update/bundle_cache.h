@@ -31,7 +31,8 @@ public:
     Holding Find(const BundleManifest& bundle, const std::stop_token& stop) const;
 
     /// Removes from the temporary folder everything that is not a usable part of a download of these bundles: other
-    /// files, a folder where a file goes, and the temporary folder's own place when a file holds it.
+    /// files, a folder where a file goes, and the temporary folder's own place when a file holds it. Nothing while an
+    /// install is begun.
     void Prune(const std::vector<BundleManifest>& wanted) const;
 
     /// The file in the temporary folder into which the bundle is downloaded, going on from what it holds. One that is
