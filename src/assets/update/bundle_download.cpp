@@ -43,8 +43,10 @@ bool BundleDownload::Advance() {
             installation = m_Installations.erase(installation);
         }
     }
-    for (std::optional<Transfer>& slot : m_Slots)
-        if (slot && slot->request.IsDone()) EndTransfer(*std::exchange(slot, std::nullopt));
+    for (std::optional<Transfer>& slot : m_Slots) {
+        if (slot && slot->preparing && !slot->preparing->KeepWaiting() && !Send(*slot)) slot.reset();
+        if (slot && slot->request && slot->request->IsDone()) EndTransfer(*std::exchange(slot, std::nullopt));
+    }
 
     m_Progress.inFlightSize = 0;
     for (const Installation& installation : m_Installations)
@@ -52,7 +54,7 @@ bool BundleDownload::Advance() {
     for (std::optional<Transfer>& slot : m_Slots) {
         if (slot) {
             const auto size = static_cast<double>(DownloadSize(slot->bundle));
-            m_Progress.inFlightSize += static_cast<int64_t>(slot->request.Progress() * size);
+            if (slot->request) m_Progress.inFlightSize += static_cast<int64_t>(slot->request->Progress() * size);
         } else if (MayStartNext()) {
             slot = StartNext();
         }
@@ -73,26 +75,44 @@ bool BundleDownload::MayStartNext() const {
 BundleDownload::Transfer BundleDownload::StartNext() {
     BundleManifest bundle = std::move(m_Queue.front());
     m_Queue.pop_front();
-    const std::string& file = *m_FilesInUse.insert(m_Route.cache.BeginCollecting(bundle)).first;
-    std::error_code absent;
-    const uintmax_t kept = std::filesystem::file_size(file, absent);
-    const bool resumed = !absent && kept > 0;
-    engine::WebRequest request = engine::WebRequest::Send({
-        .url = BundleAddress(m_Route.url, bundle),
+    m_FilesInUse.insert(TemporaryPath(bundle));
+    // It reads the disk, which may be slow.
+    auto prepare = [bundle, cache = m_Route.cache, installing = m_Installing] {
+        const std::shared_lock lock(*installing);
+        std::error_code absent;
+        const uintmax_t kept = std::filesystem::file_size(cache.BeginCollecting(bundle), absent);
+        return absent ? 0 : kept;
+    };
+    return {.bundle = std::move(bundle), .preparing = engine::Workers::Instance().Run(std::move(prepare))};
+}
+
+bool BundleDownload::Send(Transfer& transfer) {
+    const std::string file = TemporaryPath(transfer.bundle);
+    try {
+        transfer.resumed = std::exchange(transfer.preparing, std::nullopt)->Take() > 0;
+    } catch (const std::exception& failure) {
+        base::Log::Error("cannot download {}: {}", transfer.bundle.Path, failure.what());
+        NoteLocalFailure(failure.what());
+        m_FilesInUse.erase(file);
+        CountFinished(transfer.bundle);
+        return false;
+    }
+    transfer.request = engine::WebRequest::Send({
+        .url = BundleAddress(m_Route.url, transfer.bundle),
         .stallLimit = m_Route.stallLimit,
         .file = file,
         .resume = true,
-        .maxBodySize = static_cast<uint64_t>(DownloadSize(bundle)),
+        .maxBodySize = static_cast<uint64_t>(DownloadSize(transfer.bundle)),
     });
-    return {std::move(bundle), std::move(request), resumed};
+    return true;
 }
 
 void BundleDownload::EndTransfer(const Transfer& transfer) {
     const std::string file = TemporaryPath(transfer.bundle);
-    if (!transfer.request.Succeeded()) {
-        base::Log::Error("cannot download {} from {}: {}", transfer.bundle.Path, transfer.request.Url(),
-                         transfer.request.Error());
-        if (transfer.request.Result() == engine::WebResult::FileError) NoteLocalFailure(transfer.request.Error());
+    const engine::WebRequest& request = *transfer.request;
+    if (!request.Succeeded()) {
+        base::Log::Error("cannot download {} from {}: {}", transfer.bundle.Path, request.Url(), request.Error());
+        if (request.Result() == engine::WebResult::FileError) NoteLocalFailure(request.Error());
         m_FilesInUse.erase(file);
         return CountFinished(transfer.bundle);
     }
@@ -101,8 +121,8 @@ void BundleDownload::EndTransfer(const Transfer& transfer) {
         const std::shared_lock lock(*installing);
         return !stop.stop_requested() && cache.Collect(bundle, stop);
     };
-    m_Installations.push_back({transfer.bundle, transfer.request.Url(),
-                               engine::Workers::Instance().Run(std::move(install)), transfer.resumed});
+    m_Installations.push_back(
+        {transfer.bundle, request.Url(), engine::Workers::Instance().Run(std::move(install)), transfer.resumed});
 }
 
 void BundleDownload::EndInstallation(Installation& installation) {

@@ -56,10 +56,13 @@ public:
 private:
     struct Transfer {
         BundleManifest bundle;
-        engine::WebRequest request;
+
+        /// Until the request is sent: how many bytes an earlier download left in the file, which a worker readies.
+        std::optional<engine::Task<uintmax_t>> preparing;
+        std::optional<engine::WebRequest> request;
 
         /// It went on from what an earlier download had left.
-        bool resumed;
+        bool resumed = false;
     };
 
     struct Installation {
@@ -72,6 +75,8 @@ private:
     std::string TemporaryPath(const BundleManifest& bundle) const;
     bool MayStartNext() const;
     Transfer StartNext();
+    /// Sends the request once the file is ready. False when it cannot be.
+    bool Send(Transfer& transfer);
     void EndTransfer(const Transfer& transfer);
     void EndInstallation(Installation& installation);
     void CountFinished(const BundleManifest& bundle);
