@@ -50,7 +50,7 @@ engine::Task<Commit> StartCommit(ManifestPtr manifest, std::vector<assets::Bundl
         Commit commit;
         // A publishing fault can give a file that has its record's hash and still does not open.
         for (const assets::BundleManifest& bundle : collected) {
-            if (const std::optional<std::string> unusable = cache.Unusable(bundle)) {
+            if (const std::optional<std::string> unusable = cache.RemoveIfUnusable(bundle)) {
                 base::Log::Error("cannot install {}: {}; it is removed, and downloaded again", bundle.Path, *unusable);
                 commit.refused = true;
             }

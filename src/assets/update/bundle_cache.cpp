@@ -219,7 +219,7 @@ bool BundleCache::Collect(const BundleManifest& bundle, const std::stop_token& s
     return false;
 }
 
-std::optional<std::string> BundleCache::Unusable(const BundleManifest& bundle) const {
+std::optional<std::string> BundleCache::RemoveIfUnusable(const BundleManifest& bundle) const {
     const std::string file = CollectedPathOf(bundle.Path);
     std::optional<std::string> reason;
     try {

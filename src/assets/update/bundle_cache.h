@@ -46,7 +46,7 @@ public:
     /// Why the collected file of a bundle, whole as it is, cannot serve all the same: it does not open, an entry does
     /// not read, or a script of a script bundle cannot be deciphered with the game's `scriptKey`. Such a file is
     /// removed. Nothing when it serves.
-    std::optional<std::string> Unusable(const BundleManifest& bundle) const;
+    std::optional<std::string> RemoveIfUnusable(const BundleManifest& bundle) const;
 
     /// What Damage() says of a file that is not there.
     static constexpr std::string_view kMissing = "it is missing";

@@ -31,16 +31,16 @@ BundleDownload::BundleDownload(const std::vector<BundleManifest>& bundles, Route
 BundleDownload::~BundleDownload() {
     // A worker that went on could check one file, and then install what a later download has put under its name.
     m_Stop.request_stop();
-    const std::lock_guard lastWorkerLeft(*m_Installing);
+    const std::lock_guard lastWorkerLeft(*m_TouchingFiles);
 }
 
 bool BundleDownload::Advance() {
-    for (auto installation = m_Installations.begin(); installation != m_Installations.end();) {
-        if (installation->hashMatched.KeepWaiting()) {
-            ++installation;
+    for (auto check = m_HashChecks.begin(); check != m_HashChecks.end();) {
+        if (check->hashMatched.KeepWaiting()) {
+            ++check;
         } else {
-            EndInstallation(*installation);
-            installation = m_Installations.erase(installation);
+            EndHashCheck(*check);
+            check = m_HashChecks.erase(check);
         }
     }
     for (std::optional<Transfer>& slot : m_Slots) {
@@ -49,8 +49,7 @@ bool BundleDownload::Advance() {
     }
 
     m_Progress.inFlightSize = 0;
-    for (const Installation& installation : m_Installations)
-        m_Progress.inFlightSize += DownloadSize(installation.bundle);
+    for (const HashCheck& check : m_HashChecks) m_Progress.inFlightSize += DownloadSize(check.bundle);
     for (std::optional<Transfer>& slot : m_Slots) {
         if (slot) {
             const auto size = static_cast<double>(DownloadSize(slot->bundle));
@@ -66,9 +65,9 @@ std::string BundleDownload::TemporaryPath(const BundleManifest& bundle) const {
     return m_Route.cache.CollectedPathOf(bundle.Path);
 }
 
-// A slow disk must not let the installations crowd other work out of the pool, and two records may name one file.
+// A slow disk must not let the hash checks crowd other work out of the pool, and two records may name one file.
 bool BundleDownload::MayStartNext() const {
-    return !m_Queue.empty() && !m_LocalFailure && m_Installations.size() <= m_Slots.size() &&
+    return !m_Queue.empty() && !m_LocalFailure && m_HashChecks.size() <= m_Slots.size() &&
            !m_FilesInUse.contains(TemporaryPath(m_Queue.front()));
 }
 
@@ -77,8 +76,8 @@ BundleDownload::Transfer BundleDownload::StartNext() {
     m_Queue.pop_front();
     m_FilesInUse.insert(TemporaryPath(bundle));
     // It reads the disk, which may be slow.
-    auto prepare = [bundle, cache = m_Route.cache, installing = m_Installing] {
-        const std::shared_lock lock(*installing);
+    auto prepare = [bundle, cache = m_Route.cache, touching = m_TouchingFiles] {
+        const std::shared_lock lock(*touching);
         std::error_code absent;
         const uintmax_t kept = std::filesystem::file_size(cache.BeginCollecting(bundle), absent);
         return absent ? 0 : kept;
@@ -116,28 +115,28 @@ void BundleDownload::EndTransfer(const Transfer& transfer) {
         m_FilesInUse.erase(file);
         return CountFinished(transfer.bundle);
     }
-    auto install = [bundle = transfer.bundle, cache = m_Route.cache, stop = m_Stop.get_token(),
-                    installing = m_Installing] {
-        const std::shared_lock lock(*installing);
+    auto check = [bundle = transfer.bundle, cache = m_Route.cache, stop = m_Stop.get_token(),
+                  touching = m_TouchingFiles] {
+        const std::shared_lock lock(*touching);
         return !stop.stop_requested() && cache.Collect(bundle, stop);
     };
-    m_Installations.push_back(
-        {transfer.bundle, request.Url(), engine::Workers::Instance().Run(std::move(install)), transfer.resumed});
+    m_HashChecks.push_back(
+        {transfer.bundle, request.Url(), engine::Workers::Instance().Run(std::move(check)), transfer.resumed});
 }
 
-void BundleDownload::EndInstallation(Installation& installation) {
-    m_FilesInUse.erase(TemporaryPath(installation.bundle));
-    const std::string& path = installation.bundle.Path;
+void BundleDownload::EndHashCheck(HashCheck& check) {
+    m_FilesInUse.erase(TemporaryPath(check.bundle));
+    const std::string& path = check.bundle.Path;
     try {
-        if (installation.hashMatched.Take()) return CountFinished(installation.bundle);
+        if (check.hashMatched.Take()) return CountFinished(check.bundle);
         // The server may have changed the file since the part that was kept, which is gone now.
-        if (installation.resumed) {
+        if (check.resumed) {
             base::Log::Info("{} from {} had the wrong hash once continued, and is downloaded from its beginning", path,
-                            installation.url);
-            return m_Queue.push_front(installation.bundle);
+                            check.url);
+            return m_Queue.push_front(check.bundle);
         }
-        base::Log::Error("cannot install {} from {}: the file has the wrong hash or length", path, installation.url);
-        CountFinished(installation.bundle);
+        base::Log::Error("cannot install {} from {}: the file has the wrong hash or length", path, check.url);
+        CountFinished(check.bundle);
     } catch (const std::exception& failure) {
         const std::string& folder = m_Route.cache.TemporaryDirectory();
         base::Log::Error("cannot install {} in {}: {}", path, folder, failure.what());

@@ -65,7 +65,7 @@ private:
         bool resumed = false;
     };
 
-    struct Installation {
+    struct HashCheck {
         BundleManifest bundle;
         std::string url;
         engine::Task<bool> hashMatched;
@@ -78,14 +78,14 @@ private:
     /// Sends the request once the file is ready. False when it cannot be.
     bool Send(Transfer& transfer);
     void EndTransfer(const Transfer& transfer);
-    void EndInstallation(Installation& installation);
+    void EndHashCheck(HashCheck& check);
     void CountFinished(const BundleManifest& bundle);
     void NoteLocalFailure(std::string failure);
 
     const Route m_Route;
     std::deque<BundleManifest> m_Queue;
     std::vector<std::optional<Transfer>> m_Slots;
-    std::vector<Installation> m_Installations;
+    std::vector<HashCheck> m_HashChecks;
     std::set<std::string> m_FilesInUse;
     Progress m_Progress;
     std::optional<std::string> m_LocalFailure;
@@ -93,7 +93,7 @@ private:
     std::stop_source m_Stop;
 
     /// Shared by the workers while they touch files.
-    const std::shared_ptr<std::shared_mutex> m_Installing = std::make_shared<std::shared_mutex>();
+    const std::shared_ptr<std::shared_mutex> m_TouchingFiles = std::make_shared<std::shared_mutex>();
 };
 
 }  // namespace adit::assets
