@@ -6,12 +6,11 @@
 #include <tuple>
 
 #include <fcntl.h>
-#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "assets/update/install_list.h"
 #include "assets/utilities.h"
-#include "base/digest.h"
 #include "base/encrypt_tool.h"
 #include "base/error.h"
 #include "base/file.h"
@@ -114,27 +113,6 @@ bool RemoveInside(const fs::path& top, std::string_view relative) {
 
 namespace {
 
-std::string ListText(const nlohmann::json& list) {
-    const std::string json = list.dump();
-    return json + '\n' + base::ToHex(base::Digest(base::Digest::Kind::Sha1).Add(json).Finish()) + '\n';
-}
-
-/// Nothing when the text fails its check.
-std::optional<nlohmann::json> ParseList(std::string_view text) {
-    if (!text.ends_with('\n')) return std::nullopt;
-    text.remove_suffix(1);
-    const size_t end = text.rfind('\n');
-    if (end == std::string_view::npos) return std::nullopt;
-    const std::string_view json = text.substr(0, end);
-    if (base::ToHex(base::Digest(base::Digest::Kind::Sha1).Add(json).Finish()) != text.substr(end + 1))
-        return std::nullopt;
-    try {
-        return nlohmann::json::parse(json);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 void LogCommitted(const AssetCacheManifest& manifest, const std::vector<BundleManifest>& collected) {
     int64_t bytes = 0;
     for (const BundleManifest& bundle : collected) bytes += std::max<int64_t>(bundle.Length, 0);
@@ -144,25 +122,9 @@ void LogCommitted(const AssetCacheManifest& manifest, const std::vector<BundleMa
 
 }  // namespace
 
-/// What the launch that finds a begun install must do. It carries its own check, so that a list that the disk has
-/// damaged since is not taken for a shorter one.
-struct BundleCache::List {
+/// A list found, or its text that fails its check.
+struct BundleCache::List : InstallList {
     bool torn = false;
-    std::string manifest;
-
-    /// From the staged file to the installed one, with the record that the installed one must then match.
-    struct Move {
-        std::string from;
-        std::string to;
-        std::optional<BundleManifest> bundle;
-    };
-    std::vector<Move> moves;
-
-    /// The files of those that the package holds now.
-    std::vector<std::string> removed;
-
-    /// The paths of the cache that the manifest names; all others go.
-    std::vector<std::string> kept;
 };
 
 BundleCache::Holding BundleCache::Find(const BundleManifest& bundle, const std::stop_token& stop) const {
@@ -312,7 +274,7 @@ bool BundleCache::Install(const AssetCacheManifest& manifest, const std::vector<
     }
     const dev_t cacheDevice = DeviceOf(m_Directory);
 
-    nlohmann::json moves = nlohmann::json::array();
+    InstallList list{.manifest = manifest.ToJson(), .removed = removed, .kept = kept};
     for (const BundleManifest& bundle : collected) {
         fs::path from = CollectedPathOf(bundle.Path);
         const fs::path to = PathOf(bundle.Path);
@@ -328,16 +290,17 @@ bool BundleCache::Install(const AssetCacheManifest& manifest, const std::vector<
         }
         unsynced.insert(from.parent_path().string());
         MakeFolders(m_Directory, to.parent_path(), unsynced);
-        moves.push_back({RelativeTo(root, from), RelativeTo(root, to), bundle.Path, bundle.Hash});
+        list.moves.push_back({.from = RelativeTo(root, from),
+                              .to = RelativeTo(root, to),
+                              .bundle = BundleManifest{.Path = bundle.Path, .Hash = bundle.Hash}});
     }
     base::WriteFileAtomically(staging / "manifest", manifest.ToJson());
     unsynced.insert(m_Directory);
     // Every name that the list relies on, up to the data folder, whose first folders a first launch has just made.
     for (const std::string& folder : FoldersUpTo(root, unsynced)) base::Sync(folder, true);
 
-    const nlohmann::json list{{"manifest", manifest.ToJson()}, {"moves", moves}, {"removed", removed}, {"kept", kept}};
     try {
-        base::WriteFileAtomically(ListPath(), ListText(list));
+        base::WriteFileAtomically(ListPath(), list.ToText());
     } catch (...) {
         // An install reported as failed must not be finished later: the list goes, or else it was committed after all.
         if (Exists(ListPath())) {
@@ -371,7 +334,7 @@ BundleCache::Finish BundleCache::FinishInstall() const {
     bool unproven = false;
     try {
         std::set<std::string> touched;
-        for (const List::Move& move : list->moves) {
+        for (const InstallList::Move& move : list->moves) {
             const fs::path from = root / move.from;
             const fs::path to = root / move.to;
             // A file that is no longer staged was moved before the process died, unless a power cut took both.
@@ -450,24 +413,11 @@ std::optional<AssetCacheManifest> BundleCache::PendingManifest() const {
 std::optional<BundleCache::List> BundleCache::ReadList() const {
     if (!HasPendingInstall()) return std::nullopt;
     // A list that cannot be read now may be read later: it is kept.
-    const std::optional<nlohmann::json> json = ParseList(base::ReadFile(ListPath()));
-    if (!json) return List{.torn = true};
     List list;
-    try {
-        list.manifest = json->at("manifest").get<std::string>();
-        for (const nlohmann::json& move : json->at("moves")) {
-            List::Move& read = list.moves.emplace_back(
-                List::Move{.from = move.at(0).get<std::string>(), .to = move.at(1).get<std::string>()});
-            // A list of an earlier build has no records.
-            if (move.size() >= 4)
-                read.bundle =
-                    BundleManifest{.Path = move.at(2).get<std::string>(), .Hash = move.at(3).get<std::string>()};
-        }
-        list.removed = json->at("removed").get<std::vector<std::string>>();
-        list.kept = json->at("kept").get<std::vector<std::string>>();
-    } catch (const std::exception&) {
-        return List{.torn = true};
-    }
+    if (std::optional<InstallList> read = InstallList::Parse(base::ReadFile(ListPath())))
+        static_cast<InstallList&>(list) = std::move(*read);
+    else
+        list.torn = true;
     return list;
 }
 
