@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "assets/update/install_list.h"
 #include "assets/utilities.h"
 #include "base/error.h"
 #include "base/file.h"
@@ -122,6 +123,38 @@ TEST_F(Install, ReportedAsFailedIsNeverFinishedLater) {
     EXPECT_FALSE(cache.HasPendingInstall());
     EXPECT_EQ(cache.FinishInstall(), BundleCache::Finish::None);
     EXPECT_EQ(Cached(manifestPath), "the old manifest");
+}
+
+TEST_F(Install, ThatCannotClearAwayWhatItsManifestDoesNotNameIsDoneAllTheSame) {
+    folder.Write("cache/stray", "left by anyone");
+    folder.Write("tmp/bundles/a", "new a");
+    ASSERT_TRUE(cache.Install(next, {a}, builtIn));
+    base::WatchFiles([&](const base::FileChange& change) {
+        if (change.kind == base::FileChange::Kind::Remove && change.path.filename() == "stray")
+            throw base::FileError("remove", change.path, EPERM);
+    });
+    EXPECT_EQ(cache.FinishInstall(), BundleCache::Finish::Done);
+    base::WatchFiles(nullptr);
+    EXPECT_THAT(engine.TakeErrors(), testing::ElementsAre(testing::HasSubstr("cannot clear")));
+    EXPECT_EQ(Cached(manifestPath), next.ToJson());
+    EXPECT_EQ(Cached("bundles/a"), "new a");
+    EXPECT_FALSE(cache.HasPendingInstall());
+}
+
+// A list of an earlier build may name a file that no rename can make.
+TEST_F(Install, WithAMoveThatCanNeverBeMadeIsTornAndLeavesTheManifestAsItWas) {
+    folder.Write("cache/" + manifestPath, "the old manifest");
+    folder.Write("cache/" + manifestPath + ".staged/manifest", next.ToJson());
+    folder.Write("tmp/bundles/a", "new a");
+    const InstallList list{.manifest = next.ToJson(),
+                           .moves = {{.from = "tmp/bundles/a", .to = "cache/bundles/" + std::string(300, 'n')}},
+                           .kept = {a.Path}};
+    folder.Write("cache/" + manifestPath + ".install", list.ToText());
+    EXPECT_EQ(cache.FinishInstall(), BundleCache::Finish::Torn);
+    EXPECT_THAT(engine.TakeErrors(), testing::ElementsAre(testing::HasSubstr("File name too long")));
+    EXPECT_EQ(Cached(manifestPath), "the old manifest");
+    cache.DropInstall();
+    EXPECT_FALSE(cache.HasPendingInstall());
 }
 
 }  // namespace

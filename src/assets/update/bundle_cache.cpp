@@ -345,8 +345,8 @@ BundleCache::Finish BundleCache::FinishInstall() const {
                 }
                 continue;
             }
-            ClearWay(m_Directory, to, touched);
             try {
+                ClearWay(m_Directory, to, touched);
                 base::Rename(from, to);
             } catch (const base::FileError& error) {
                 if (error.Code() != ENAMETOOLONG) throw;
