@@ -470,7 +470,7 @@ public:
     /// The data folder as it is now, all of it on the disk but what `unsynced` says was never synced.
     PowerCuts(fs::path root, const std::function<bool(const fs::path&)>& unsynced) : m_Root(std::move(root)) {
         m_Live.push_back({.folder = true});
-        Read(m_Root, 0, unsynced);
+        Read(m_Root, unsynced);
         m_Kept = m_Live;
         for (const auto& [path, node] : m_Unsynced) {
             m_Kept[node].data.clear();
@@ -551,16 +551,15 @@ private:
         std::map<std::string, int> entries;
     };
 
-    void Read(const fs::path& folder, int node, const std::function<bool(const fs::path&)>& unsynced) {
+    void Read(const fs::path& folder, const std::function<bool(const fs::path&)>& unsynced) {
         for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
             const int child = Add(entry.path(), entry.is_directory());
             if (unsynced(entry.path().lexically_relative(m_Root))) m_Unsynced.emplace_back(entry.path(), child);
             if (entry.is_directory())
-                Read(entry.path(), child, unsynced);
+                Read(entry.path(), unsynced);
             else
                 m_Live[child].data = base::ReadFile(entry.path());
         }
-        static_cast<void>(node);
     }
 
     int Add(const fs::path& path, bool folder) {
