@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "base/error.h"
+#include "base/log.h"
 
 namespace adit::app {
 namespace {
@@ -34,12 +35,19 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
     if (error) throw base::Error("{}: cannot make the data folder: {}", folder.string(), error.message());
 
     const std::filesystem::path path = folder / kFileName;
-    m_File = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A link there is not followed: it could make a file anywhere.
+    m_File = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     // A folder that cannot be written is locked all the same: the game plays what is installed. Without a lock file
     // there, the folder itself is what is locked.
     if (m_File < 0 && IsWritingRefused(errno)) {
-        m_File = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        m_File = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (m_File < 0 && errno == ENOENT) m_File = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    // So is one whose lock file is taken by something else, which is left as it is.
+    if (m_File < 0 && (errno == EISDIR || errno == ELOOP)) {
+        base::Log::Error("{}: {} is not a file ({}), so the data folder itself is locked", folder.string(),
+                         path.string(), std::strerror(errno));
+        m_File = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
     if (m_File < 0) throw base::Error("{}: cannot open {}: {}", folder.string(), path.string(), std::strerror(errno));
     if (flock(m_File, LOCK_EX | LOCK_NB) != 0) {

@@ -39,18 +39,28 @@ ManifestPtr ReadManifest(std::string_view json) {
 
 // A persisted bundle is preferred to a built-in one, so those of an outdated manifest would hide the newer ones. The
 // manifest goes last: if the process dies on the way, the next launch finishes the job.
+// Nothing is removed through a link that leads out of the cache.
 void DropPersisted(const AssetCacheManifest& outdated, const AssetCacheManifest& builtIn) {
+    const std::string& cache = core::RuntimeScheduler::Instance().PersistentCacheDirectory;
     for (const AssetCacheManifest* manifest : {&outdated, &builtIn})
         for (const BundleManifest& bundle : manifest->BundleManifests)
-            FileUtils::DeleteFile(PersistedPath(bundle.Path));
-    FileUtils::DeleteFile(PersistedPath(Utilities::LocalManifestFileName()));
+            base::Guarded([&] { RemoveInside(cache, bundle.Path); });
+    base::Guarded([&] { RemoveInside(cache, Utilities::LocalManifestFileName()); });
 }
 
-/// Those whose files cannot be whole, which are removed. After a torn install every file is checked by its hash, and
-/// then the install is dropped.
-engine::Task<std::vector<BundleManifest>> RemoveDamaged(std::vector<BundleManifest> installed, bool torn) {
+struct Checked {
+    /// Those whose files cannot be whole, which are removed.
+    std::vector<BundleManifest> damaged;
+
+    /// Why a torn install could not be dropped.
+    std::optional<std::string> undropped;
+};
+
+/// After a torn install every file is checked by its hash, and then the install is dropped.
+engine::Task<Checked> RemoveDamaged(std::vector<BundleManifest> installed, bool torn) {
     return engine::Workers::Instance().Run([cache = Cache(), installed = std::move(installed), torn] {
-        std::vector<BundleManifest> damaged;
+        Checked checked;
+        std::vector<BundleManifest>& damaged = checked.damaged;
         for (const BundleManifest& bundle : installed) {
             // The script bundles load before the scripts can be asked anything, so they are checked whole.
             const bool script = base::ToLower(bundle.Name).starts_with("bundles/lua/");
@@ -66,8 +76,12 @@ engine::Task<std::vector<BundleManifest>> RemoveDamaged(std::vector<BundleManife
             }
             damaged.push_back(bundle);
         }
-        if (torn) cache.DropInstall();
-        return damaged;
+        try {
+            if (torn) cache.DropInstall();
+        } catch (const std::exception& failure) {
+            checked.undropped = failure.what();
+        }
+        return checked;
     });
 }
 
@@ -125,7 +139,10 @@ engine::Routine AssetSchedulerBundleAndroid::Launching() {
     co_await FinishInstall();
     if (!SetAside && core::BuildSwitches::Instance().Hotfix())
         SetAside = Unbootable::Read(core::RuntimeScheduler::Instance().PersistentCacheDirectory);
-    CurrentManifest = m_InstallUnfinished ? BuildInManifest : GetInstantManifest();
+    // After a torn install what the cache holds is checked against the manifest that later launches read.
+    CurrentManifest = m_InstallUnfinished ? BuildInManifest
+                      : m_InstallTorn     ? PersistedManifest()
+                                          : GetInstantManifest();
     if (m_PersistedSetAside && !m_InstallUnfinished)
         base::Log::Info(
             "version {} of the installed content is set aside, since it could not boot ({}): the built-in "
@@ -138,11 +155,23 @@ engine::Routine AssetSchedulerBundleAndroid::Launching() {
     Active = true;
 }
 
+ManifestPtr AssetSchedulerBundleAndroid::PersistedManifest() const {
+    try {
+        const std::string path = PersistedPath(Utilities::LocalManifestFileName());
+        if (!base::Exists(path)) return BuildInManifest;
+        ManifestPtr persisted = ReadManifest(base::ReadFile(path));
+        if (BuildInManifest && persisted->Version.VersionNumber >= BuildInManifest->Version.VersionNumber)
+            return persisted;
+    } catch (const std::exception& failure) {
+        base::Log::Exception(failure);
+    }
+    return BuildInManifest;
+}
+
 engine::Routine AssetSchedulerBundleAndroid::FinishInstall() {
     m_InstallTorn = false;
     m_InstallUnfinished = false;
-    // Most launches find none, and go on without waiting for a worker. A list that cannot be read stops the launch.
-    if (!core::BuildSwitches::Instance().Hotfix() || !Cache().HasPendingInstall()) co_return;
+    if (!core::BuildSwitches::Instance().Hotfix()) co_return;
     struct Outcome {
         BundleCache::Finish finish = BundleCache::Finish::None;
         std::optional<std::string> unfinished;
@@ -150,7 +179,8 @@ engine::Routine AssetSchedulerBundleAndroid::FinishInstall() {
     engine::Task<Outcome> finished = engine::Workers::Instance().Run([cache = Cache()] {
         try {
             return Outcome{cache.FinishInstall()};
-        } catch (const UnfinishedInstall& failure) {
+        } catch (const std::exception& failure) {
+            // A list that cannot be read, or an install that cannot be finished now, may be at a later launch.
             return Outcome{.unfinished = failure.what()};
         }
     });
@@ -171,9 +201,18 @@ engine::Routine AssetSchedulerBundleAndroid::CheckInstalled() {
     for (const BundleManifest& bundle : CurrentManifest->BundleManifests)
         if (m_Installed.contains({bundle.Name, bundle.Variant})) installed.push_back(bundle);
 
-    engine::Task<std::vector<BundleManifest>> checked = RemoveDamaged(std::move(installed), m_InstallTorn);
-    co_await checked;
-    if (checked.Take().empty()) co_return;
+    engine::Task<Checked> task = RemoveDamaged(std::move(installed), m_InstallTorn);
+    co_await task;
+    const Checked checked = task.Take();
+    if (checked.undropped) {
+        // Its list would have this launch's checks made again, and until then nothing but the package is proved whole.
+        base::Log::Error("{}: this launch uses the built-in content, and a later one checks the install again",
+                         *checked.undropped);
+        CurrentManifest = BuildInManifest;
+        RefreshDatabase();
+        co_return;
+    }
+    if (checked.damaged.empty()) co_return;
 
     // Only the hot update fetches, paced as every download is; until it has, the package's own version is whole.
     InstalledDamaged = true;

@@ -31,6 +31,9 @@ private:
     engine::Routine FinishInstall();
     void RefreshDatabase();
 
+    /// The manifest that the cache holds, without a begun install's; the built-in one when it holds none it can use.
+    ManifestPtr PersistedManifest() const;
+
     /// Removes the bundles of the cache that are not whole. When there are any, the launch pass uses the built-in
     /// content, and the hot update fetches them.
     engine::Routine CheckInstalled();

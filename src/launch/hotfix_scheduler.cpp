@@ -196,7 +196,7 @@ std::optional<std::string> HotfixScheduler::RefuseManifest(std::string_view json
         assets::AssetManifestDatabase database;
         database.Refresh(*manifest);
         // And one whose files cannot all be in the cache would never be installed.
-        assets::CheckPathsFit(*manifest);
+        assets::CheckPathsFit(*manifest, core::RuntimeScheduler::Instance().PersistentCacheDirectory);
         // One whose scripts cannot load would stop the launch.
         if (core::BuildSwitches::Instance().LuaBundle()) {
             if (const std::optional<std::string> unloadable = database.WhyUnloadable(script::LuaManager::kCodeBundle))

@@ -50,7 +50,7 @@ engine::Task<Commit> StartCommit(ManifestPtr manifest, std::vector<assets::Bundl
         Commit commit;
         // A publishing fault can give a file that has its record's hash and still does not open.
         for (const assets::BundleManifest& bundle : collected) {
-            if (const std::optional<std::string> unusable = cache.Unusable(bundle)) {
+            if (const std::optional<std::string> unusable = cache.RemoveIfUnusable(bundle)) {
                 base::Log::Error("cannot install {}: {}; it is removed, and downloaded again", bundle.Path, *unusable);
                 commit.refused = true;
             }
@@ -74,15 +74,28 @@ bool HaveSameRecords(const assets::AssetCacheManifest& left, const assets::Asset
 }  // namespace
 
 Routine HotfixScheduler::Hotfixing() {
-    // The version that this pass has installed comes into place only with the next one, which then checks again.
-    if (Cache().HasPendingInstall()) {
+    // The version that this pass has installed comes into place only with the next one, which then checks again. A
+    // list that cannot be told from nothing may be a begun install too.
+    engine::Task<bool> pending = engine::Workers::Instance().Run([cache = Cache()] {
+        try {
+            return cache.HasPendingInstall();
+        } catch (const std::exception& failure) {
+            Log::Error("{}", failure.what());
+            return true;
+        }
+    });
+    co_await pending;
+    if (pending.Take()) {
         m_InstallPending = true;
         co_return Log::Info("HotfixScheduler: the update is installed once the launch runs again");
     }
     const int64_t startTime = UnixSeconds();
     Report("StartStep_HotfixingBegin");
     ShowStep("Common_CheckResource", percent);
-    if (!m_CacheManifest) co_return Log::Error("更新清单异常 (there is no update manifest)");
+    if (!m_CacheManifest) {
+        Log::Error("更新清单异常 (there is no update manifest)");
+        co_return EndHotfixing(startTime);
+    }
 
     const ManifestPtr target = m_CacheManifest;
     {
@@ -112,7 +125,7 @@ Routine HotfixScheduler::Hotfixing() {
     }
     if (missing->empty()) {
         co_await SaveManifest(target, std::move(collected));
-        co_return;
+        co_return EndHotfixing(startTime);
     }
 
     BeginCounting(*missing);
@@ -120,7 +133,11 @@ Routine HotfixScheduler::Hotfixing() {
         const Question consent(GlobalVariable::Event_Hotfix_Message, "Hotfixing",
                                fmt::format("需要下载{0}", HotfixAssetTotalSize));
         co_await consent;
-        if (!consent.Agreed("sure")) co_return;
+        if (!consent.Agreed("sure")) {
+            // Nothing came, so the launch need not run again for it.
+            Hotfixed = false;
+            co_return EndHotfixing(startTime);
+        }
     }
     const Routine download = Download(std::move(*missing));
     co_await download;
@@ -133,7 +150,10 @@ Routine HotfixScheduler::Hotfixing() {
     const assets::DifferenceScan scan = ScanDifference(target);
     co_await scan;
     missing = scan.Missing();
-    if (!missing) co_return Log::Error("ScanDifference异常 (the scan of the files failed)");
+    if (!missing) {
+        Log::Error("ScanDifference异常 (the scan of the files failed)");
+        co_return EndHotfixing(startTime);
+    }
     if (missing->empty()) co_await SaveManifest(target, scan.Collected());
     Report("StartStep_HotfixingDownloadEnd");
     EndHotfixing(startTime);

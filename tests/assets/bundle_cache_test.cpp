@@ -2,10 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include "assets/update/install_list.h"
 #include "assets/utilities.h"
 #include "base/error.h"
 #include "base/file.h"
 #include "support/temp_folder.h"
+#include "support/test_engine.h"
 
 namespace adit::assets {
 namespace {
@@ -24,11 +26,20 @@ struct Install : testing::Test {
         return fs::exists(folder / "cache" / path) ? base::ReadFile(folder / "cache" / path) : "(none)";
     }
 
+    /// A record of the bundle that holds the text, whose hash a finish checks.
+    BundleManifest Record(const std::string& path, const std::string& content) const {
+        const std::string file = folder.Write("records/" + path, content);
+        return {.Name = path,
+                .Path = path,
+                .Hash = Utilities::GetAssetBundleHash(file, path, test::TestEngine::kBundleSalt)};
+    }
+
+    test::TestEngine engine;
     const test::TempFolder folder;
     const BundleCache cache{(folder / "cache").string(), (folder / "tmp").string()};
     const std::string manifestPath = Utilities::LocalManifestFileName();
-    const BundleManifest a{.Name = "bundles/a", .Path = "bundles/a", .Hash = "a"};
-    const BundleManifest b{.Name = "bundles/b", .Path = "bundles/b", .Hash = "b"};
+    const BundleManifest a = Record("bundles/a", "new a");
+    const BundleManifest b = Record("bundles/b", "new b");
     const BundleManifest packaged{.Name = "bundles/p", .Path = "bundles/p", .Hash = "p"};
     const AssetCacheManifest builtIn = Manifest("1.0.0", {packaged});
     const AssetCacheManifest next = Manifest("1.0.1", {a, b, packaged});
@@ -85,10 +96,65 @@ TEST_F(Install, ThatFailsItsCheckIsTornAndWhatIsInstalledStays) {
     folder.Write("cache/" + manifestPath, "the old manifest");
     folder.Write("cache/" + manifestPath + ".install", "{\"manifest\": ");
     EXPECT_EQ(cache.FinishInstall(), BundleCache::Finish::Torn);
+    EXPECT_THAT(engine.TakeErrors(), testing::ElementsAre(testing::HasSubstr("fails its check")));
     EXPECT_EQ(cache.PendingManifest(), std::nullopt);
     cache.DropInstall();
     EXPECT_FALSE(cache.HasPendingInstall());
     EXPECT_EQ(Cached(manifestPath), "the old manifest");
+}
+
+// The disk fails the sync that would make the list durable: the install is reported as failed, and the list goes.
+TEST_F(Install, ReportedAsFailedIsNeverFinishedLater) {
+    folder.Write("cache/" + manifestPath, "the old manifest");
+    folder.Write("tmp/bundles/a", "new a");
+    bool listRenamed = false;
+    bool failed = false;
+    base::WatchFiles([&](const base::FileChange& change) {
+        using Kind = base::FileChange::Kind;
+        if (change.kind == Kind::Rename && change.target.string().ends_with(".install")) listRenamed = true;
+        if (listRenamed && !failed && change.kind == Kind::SyncFolder) {
+            failed = true;
+            throw base::FileError("sync", change.path, EIO);
+        }
+    });
+    EXPECT_THROW(cache.Install(next, {a}, builtIn), base::FileError);
+    base::WatchFiles(nullptr);
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(cache.HasPendingInstall());
+    EXPECT_EQ(cache.FinishInstall(), BundleCache::Finish::None);
+    EXPECT_EQ(Cached(manifestPath), "the old manifest");
+}
+
+TEST_F(Install, ThatCannotClearAwayWhatItsManifestDoesNotNameIsDoneAllTheSame) {
+    folder.Write("cache/stray", "left by anyone");
+    folder.Write("tmp/bundles/a", "new a");
+    ASSERT_TRUE(cache.Install(next, {a}, builtIn));
+    base::WatchFiles([&](const base::FileChange& change) {
+        if (change.kind == base::FileChange::Kind::Remove && change.path.filename() == "stray")
+            throw base::FileError("remove", change.path, EPERM);
+    });
+    EXPECT_EQ(cache.FinishInstall(), BundleCache::Finish::Done);
+    base::WatchFiles(nullptr);
+    EXPECT_THAT(engine.TakeErrors(), testing::ElementsAre(testing::HasSubstr("cannot clear")));
+    EXPECT_EQ(Cached(manifestPath), next.ToJson());
+    EXPECT_EQ(Cached("bundles/a"), "new a");
+    EXPECT_FALSE(cache.HasPendingInstall());
+}
+
+// A list of an earlier build may name a file that no rename can make.
+TEST_F(Install, WithAMoveThatCanNeverBeMadeIsTornAndLeavesTheManifestAsItWas) {
+    folder.Write("cache/" + manifestPath, "the old manifest");
+    folder.Write("cache/" + manifestPath + ".staged/manifest", next.ToJson());
+    folder.Write("tmp/bundles/a", "new a");
+    const InstallList list{.manifest = next.ToJson(),
+                           .moves = {{.from = "tmp/bundles/a", .to = "cache/bundles/" + std::string(300, 'n')}},
+                           .kept = {a.Path}};
+    folder.Write("cache/" + manifestPath + ".install", list.ToText());
+    EXPECT_EQ(cache.FinishInstall(), BundleCache::Finish::Torn);
+    EXPECT_THAT(engine.TakeErrors(), testing::ElementsAre(testing::HasSubstr("File name too long")));
+    EXPECT_EQ(Cached(manifestPath), "the old manifest");
+    cache.DropInstall();
+    EXPECT_FALSE(cache.HasPendingInstall());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <fstream>
 #include <random>
+#include <sstream>
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -90,29 +91,65 @@ struct InstallFaults : testing::Test {
     }
 
     /// The launch entered the content that it loaded, and that content was whole: the package's, or the installed
-    /// one with all of its files.
-    void ExpectWhole(const std::string& log, const std::vector<const AssetCacheManifest*>& versions) {
-        const std::string entered = WordAfter(log, "entered ");
-        EXPECT_EQ(entered, WordAfter(log, "content ")) << log;
-        if (entered == "1.0.0") return;
-        EXPECT_EQ(entered, rig.PersistedVersion()) << log;
+    /// one with all of its files. In the rig's data folder, or in another.
+    void ExpectWhole(const std::string& log, const std::vector<const AssetCacheManifest*>& versions,
+                     fs::path data = {}) {
+        if (data.empty()) data = rig.Data();
+        const std::string content = WordAfter(log, "content ");
+        const AssetCacheManifest builtIn = BuiltIn();
+        // The scripts say the version that their bundle was made for.
+        std::string edition = content;
         for (const AssetCacheManifest* manifest : versions)
-            if (manifest->Version.Value == entered) ExpectInstalled(*manifest);
+            if (manifest->Version.Value == content && IsPackaged(Named(*manifest, "bundles/lua/code"), builtIn))
+                edition = "1.0.0";
+        EXPECT_EQ(WordAfter(log, "entered "), edition) << log;
+        if (content == "1.0.0") return;
+        EXPECT_EQ(content, PersistedVersion(data)) << log;
+        for (const AssetCacheManifest* manifest : versions)
+            if (manifest->Version.Value == content) ExpectInstalled(*manifest, data);
     }
 
-    /// The cache holds the manifest and the manifest's own files, and nothing else.
-    void ExpectInstalled(const AssetCacheManifest& manifest) {
-        EXPECT_EQ(rig.PersistedVersion(), manifest.Version.Value);
+    static bool IsPackaged(const BundleManifest& bundle, const AssetCacheManifest& builtIn) {
+        return std::find(builtIn.BundleManifests.begin(), builtIn.BundleManifests.end(), bundle) !=
+               builtIn.BundleManifests.end();
+    }
+
+    static std::string PersistedVersion(const fs::path& data) {
+        const fs::path file = data / "files/cache" / Utilities::LocalManifestFileName();
+        return is_regular_file(file) ? AssetCacheManifest::Deserialize(base::ReadFile(file)).Version.Value : "";
+    }
+
+    /// The cache holds the manifest and the manifest's own files, and nothing else but what an install that was
+    /// never committed staged.
+    void ExpectInstalled(const AssetCacheManifest& manifest, fs::path data = {}) {
+        if (data.empty()) data = rig.Data();
+        const fs::path cache = data / "files/cache";
+        EXPECT_EQ(PersistedVersion(data), manifest.Version.Value);
         std::set<std::string> expected{Utilities::LocalManifestFileName()};
+        const AssetCacheManifest builtIn = BuiltIn();
         for (const BundleManifest& bundle : manifest.BundleManifests) {
-            if (!IsUpdated(bundle)) continue;
+            // One that went back to the package's is served from there.
+            if (IsPackaged(bundle, builtIn)) continue;
             expected.insert(bundle.Path);
-            EXPECT_TRUE(rig.HasPersisted(bundle)) << bundle.Path;
+            EXPECT_EQ(
+                Utilities::GetAssetBundleHash((cache / bundle.Path).string(), bundle.Path, TestEngine::kBundleSalt),
+                bundle.Hash)
+                << bundle.Path;
         }
         std::set<std::string> held;
-        for (const auto& entry : fs::recursive_directory_iterator(rig.Persisted("")))
-            if (!entry.is_directory()) held.insert(entry.path().lexically_relative(rig.Persisted("")).string());
+        const std::string staged = Utilities::LocalManifestFileName() + ".staged";
+        for (const auto& entry : fs::recursive_directory_iterator(cache)) {
+            const fs::path path = entry.path().lexically_relative(cache);
+            if (!entry.is_directory() && *path.begin() != staged) held.insert(path.string());
+        }
         EXPECT_EQ(held, expected);
+    }
+
+    AssetCacheManifest BuiltIn() const {
+        for (const auto& [path, bytes] : rig.Package().files)
+            if (path.ends_with("StreamingAssets/cache/" + Utilities::LocalManifestFileName()))
+                return AssetCacheManifest::Deserialize(bytes);
+        return {};
     }
 
     /// Publishes the release and commits its install, which no launch has finished yet. Gives its manifest.
@@ -233,6 +270,38 @@ TEST_F(InstallFaults, AnInstallLeavesOnlyWhatItsManifestNamesWhereverItsPathsWen
     }
 }
 
+TEST_F(InstallFaults, WhatTheFinishRemovesMayHaveBecomeAFolderAndNothingIsRemovedThroughALinkOutOfTheCache) {
+    // The package's own file of a variant becomes a folder of other bundles, and then comes back.
+    const std::string packaged = "bundles/lua/config.other.zip";
+    AssetCacheManifest folder = rig.Publish({.version = "1.0.1", .fillers = 2, .fillerFolder = packaged});
+    std::erase_if(folder.BundleManifests, [&](const BundleManifest& bundle) { return bundle.Path == packaged; });
+    rig.PublishManifest("1.0.1", folder.ToJson());
+    ExpectWhole(Launch(), {&folder});
+    EXPECT_TRUE(fs::is_directory(rig.Persisted(packaged)));
+    // The content server's tree holds one version's paths at a time.
+    fs::remove_all(rig.Served(packaged));
+    const AssetCacheManifest back = rig.Publish({.version = "1.0.2", .fillers = 2});
+    const std::string log = Launch();
+    EXPECT_THAT(log, Not(HasSubstr("cannot finish installing")));
+    EXPECT_EQ(WordAfter(log, "entered "), "1.0.2");
+    ExpectWhole(log, {&back});
+
+    // A cache folder that is a link to another folder.
+    const TempFolder elsewhere;
+    elsewhere.Write("precious", "not the game's");
+    elsewhere.Write("bundles/filler/0", "not the game's either");
+    fs::remove_all(rig.Data());
+    fs::create_directories(rig.Data() / "files");
+    fs::create_symlink(elsewhere.Path(), rig.Data() / "files/cache");
+    rig.Publish({.version = "1.0.3", .fillers = 2});
+    for (const std::vector<std::string>& where : {std::vector<std::string>{}, kOffline}) {
+        const std::string linked = Launch({}, where);
+        EXPECT_THAT(linked, ContainsRegex("entered 1.0.[03]"));
+        EXPECT_EQ(base::ReadFile(elsewhere / "precious"), "not the game's");
+        EXPECT_EQ(base::ReadFile(elsewhere / "bundles/filler/0"), "not the game's either");
+    }
+}
+
 TEST_F(InstallFaults, ACommittedInstallIsFinishedByRenamesAloneOnAFullDiskAndAfterAKillAtAnyMoment) {
     const AssetCacheManifest older = rig.Publish({.version = "1.0.1", .fillers = 6, .fillerSize = 200'000});
     ExpectWhole(Launch(), {&older});
@@ -260,7 +329,8 @@ TEST_F(InstallFaults, ACommittedInstallIsFinishedByRenamesAloneOnAFullDiskAndAft
     }
 }
 
-TEST_F(InstallFaults, ADamagedListIsABegunInstallWhoseMovedFilesAreDamagedAndOneThatCannotBeReadStopsTheLaunch) {
+TEST_F(InstallFaults,
+       ADamagedListIsABegunInstallWhoseMovedFilesAreDamagedAndOneThatCannotBeReadIsKeptWhileThePackagePlays) {
     const AssetCacheManifest older = rig.Publish({.version = "1.0.1", .fillers = 4});
     ExpectWhole(Launch(), {&older});
     const fs::path list = rig.Persisted(Utilities::LocalManifestFileName() + ".install");
@@ -277,8 +347,9 @@ TEST_F(InstallFaults, ADamagedListIsABegunInstallWhoseMovedFilesAreDamagedAndOne
         // Half of the moves were made before the list was damaged.
         const auto moves = nlohmann::json::parse(base::ReadFile(list).substr(0, base::ReadFile(list).find('\n')))
                                .at("moves")
-                               .get<std::vector<std::pair<std::string, std::string>>>();
-        for (size_t i = 0; i < moves.size() / 2; ++i) fs::rename(moves[i].first, moves[i].second);
+                               .get<std::vector<std::vector<std::string>>>();
+        // Its paths are the data folder's.
+        for (size_t i = 0; i < moves.size() / 2; ++i) fs::rename(rig.Data() / moves[i][0], rig.Data() / moves[i][1]);
         if (std::string_view(damage) == "cut")
             fs::resize_file(list, fs::file_size(list) / 2);
         else
@@ -292,16 +363,33 @@ TEST_F(InstallFaults, ADamagedListIsABegunInstallWhoseMovedFilesAreDamagedAndOne
         ExpectWhole(Launch(), {&latest});
     }
 
-    // A list that cannot be read now may be read later, and is not dropped for that.
-    fs::remove_all(rig.Data());
-    fs::copy(committed.Path(), rig.Data(), fs::copy_options::recursive);
-    fs::remove(list);
-    fs::create_directories(list / "unreadable");
-    Process stopped(rig.Command());
-    EXPECT_EQ(stopped.Wait(), 1);
-    EXPECT_THAT(stopped.Output(), HasSubstr("cannot read " + list.string() + ": Is a directory"));
-    EXPECT_THAT(stopped.Output(), Not(HasSubstr("booted")));
-    EXPECT_TRUE(fs::is_directory(list / "unreadable"));
+    // A list that cannot be read now may be read later: it is kept, and until then the package's version plays.
+    const std::pair<const char*, std::function<void()>> unreadable[] = {
+        {"Is a directory",
+         [&] {
+             fs::remove(list);
+             fs::create_directories(list / "unreadable");
+         }},
+        {"Too many levels of symbolic links",
+         [&] {
+             fs::rename(rig.Data() / "files/cache", rig.Data() / "files/kept");
+             fs::create_symlink("cache", rig.Data() / "files/cache");
+         }},
+    };
+    for (const auto& [cause, make] : unreadable) {
+        SCOPED_TRACE(cause);
+        fs::remove_all(rig.Data());
+        fs::copy(committed.Path(), rig.Data(), fs::copy_options::recursive);
+        make();
+        for (const std::vector<std::string>& where : {kOffline, std::vector<std::string>{}}) {
+            const std::string log = Launch({}, where);
+            EXPECT_THAT(log, ContainsRegex(std::string("cannot [a-z]+ [^\n]+: ") + cause +
+                                           ": this launch uses the built-in content"));
+            EXPECT_THAT(log, HasSubstr("entered 1.0.0"));
+            EXPECT_EQ(WordAfter(log, "content "), "1.0.0");
+        }
+    }
+    EXPECT_TRUE(fs::is_symlink(rig.Data() / "files/cache"));
 }
 
 TEST_F(InstallFaults, TheTemporaryFolderIsTheHostsOwnAndWhatIsInTheWayThereIsRemoved) {
@@ -345,8 +433,21 @@ TEST_F(InstallFaults, AManifestCannotNameTheFilesThatTheCacheKeepsForItselfNorAF
     std::transform(upper.begin(), upper.end(), upper.begin(), [](char letter) { return std::toupper(letter); });
     const std::string own = "names a file that the cache keeps for itself";
     const std::pair<std::string, std::string> cases[] = {
-        {manifest, own}, {manifest + ".install", own},      {manifest + ".staged/manifest", own},
-        {upper, own},    {"bundles/filler/0.writing", own}, {"bundles/lua/code.zip/inner", "as the folder of"}};
+        {manifest, own},
+        {manifest + ".install", own},
+        {manifest + ".staged/manifest", own},
+        {upper, own},
+        {"bundles/filler/0.writing", own},
+        {"bundles/lua/code.zip/inner", "as the folder of"},
+        // No rename could ever put these in the cache.
+        {"bundles/" + std::string(300, 'n'), "cannot be installed: a name in"},
+        {"bundles" +
+             [] {
+                 std::string deep;
+                 while (deep.size() < 4080) deep += "/" + std::string(200, 'd');
+                 return deep;
+             }(),
+         "bytes"}};
     for (const auto& [path, refusal] : cases) {
         SCOPED_TRACE(path);
         fs::remove_all(rig.Data());
@@ -356,49 +457,264 @@ TEST_F(InstallFaults, AManifestCannotNameTheFilesThatTheCacheKeepsForItselfNorAF
         const std::string log = Launch();
         EXPECT_THAT(log, ContainsRegex("asked RequestHotfixManifest: [^\n]*" + refusal + "(.|\n)*entered 1.0.0"));
         EXPECT_EQ(rig.PersistedVersion(), "");
-        EXPECT_FALSE(fs::exists(rig.Persisted(path)));
+        std::error_code absent;
+        EXPECT_FALSE(fs::exists(rig.Persisted(path), absent));
     }
 }
 
-// The syncs are what the tests of the real program cannot see: a kill leaves what was written, a power cut only what
-// was synced.
-TEST(InstallSyncs, PutTheStagedFilesAndTheirFoldersOnTheDiskBeforeTheListAndEachRenamedFolderAfterIt) {
-    const TempFolder folder;
-    const assets::BundleCache cache{(folder / "cache").string(), (folder / "tmp").string()};
-    const BundleManifest deep{.Name = "bundles/a/b", .Path = "bundles/a/b", .Hash = "b"};
-    const BundleManifest flat{.Name = "bundles/c", .Path = "bundles/c", .Hash = "c"};
-    AssetCacheManifest manifest;
-    manifest.Version = assets::AssetVersion("1.0.1");
-    manifest.BundleManifests = {deep, flat};
-    folder.Write("tmp/bundles/a/b", "b");
-    folder.Write("tmp/bundles/c", "c");
-    fs::create_directories(folder / "cache");
+/// What a disk keeps through a power cut, from the changes told to WatchFiles: a file's bytes once it was synced since
+/// they were written, and a folder's names once the folder was synced since they changed. All else is lost.
+class PowerCuts {
+public:
+    /// The data folder as it is now, all of it on the disk but what `unsynced` says was never synced.
+    PowerCuts(fs::path root, const std::function<bool(const fs::path&)>& unsynced) : m_Root(std::move(root)) {
+        m_Live.push_back({.folder = true});
+        Read(m_Root, unsynced);
+        m_Kept = m_Live;
+        for (const auto& [path, node] : m_Unsynced) {
+            m_Kept[node].data.clear();
+            m_Kept[Parent(path)].entries.erase(path.filename().string());
+        }
+        base::WatchFiles([this](const base::FileChange& change) { Take(change); });
+    }
+    ~PowerCuts() { base::WatchFiles(nullptr); }
 
-    std::vector<std::string> syncs;
-    base::WatchSyncs([&](const fs::path& path, bool isFolder) {
-        syncs.push_back((isFolder ? "folder " : "file ") + path.lexically_relative(folder.Path()).string());
-    });
-    const auto position = [&](const std::string& sync) {
-        const auto found = std::find(syncs.begin(), syncs.end(), sync);
-        EXPECT_NE(found, syncs.end()) << sync << " in " << testing::PrintToString(syncs);
-        return found - syncs.begin();
+    void Take(const base::FileChange& change) {
+        using Kind = base::FileChange::Kind;
+        switch (change.kind) {
+            case Kind::Create:
+            case Kind::MakeFolder:
+                if (!Find(change.path)) Add(change.path, change.kind == Kind::MakeFolder);
+                break;
+            case Kind::Write: m_Live[Known(change.path)].data = base::ReadFile(change.path); break;
+            case Kind::Rename: {
+                const int node = Known(change.path);
+                m_Live[Parent(change.path)].entries.erase(change.path.filename().string());
+                m_Live[Parent(change.target)].entries[change.target.filename().string()] = node;
+                break;
+            }
+            case Kind::Remove: m_Live[Parent(change.path)].entries.erase(change.path.filename().string()); break;
+            case Kind::SyncFile:
+                if (const std::optional<int> node = Find(change.path)) m_Kept[*node].data = m_Live[*node].data;
+                break;
+            case Kind::SyncFolder:
+                if (const std::optional<int> node = Find(change.path)) m_Kept[*node].entries = m_Live[*node].entries;
+                break;
+        }
+        m_States.push_back(Describe(0, ""));
+    }
+
+    /// What the disk would hold after a cut at each moment, each once.
+    std::vector<std::string> States() const {
+        std::vector<std::string> distinct;
+        for (const std::string& state : m_States)
+            if (std::find(distinct.begin(), distinct.end(), state) == distinct.end()) distinct.push_back(state);
+        return distinct;
+    }
+
+    /// The names that the state holds in the data folder's files/ and tmp/, and the length of each file.
+    static std::string Names(const std::string& state) {
+        std::string names;
+        std::istringstream lines(state);
+        for (std::string kind, path; lines >> kind >> path;) {
+            size_t size = 0;
+            if (kind == "file") lines >> size;
+            lines.ignore(kind == "file" ? static_cast<std::streamsize>(size) + 1 : 1);
+            if (!path.starts_with("device")) names += fmt::format("{} {}\n", path, size);
+        }
+        return names;
+    }
+
+    /// Puts a state in a data folder's place.
+    static void Restore(const std::string& state, const fs::path& root) {
+        fs::remove_all(root);
+        fs::create_directories(root);
+        std::istringstream lines(state);
+        for (std::string kind, path; lines >> kind >> path;) {
+            size_t size = 0;
+            if (kind == "file") lines >> size;
+            lines.get();
+            std::string data(size, '\0');
+            lines.read(data.data(), static_cast<std::streamsize>(size));
+            if (kind == "folder")
+                fs::create_directory(root / path);
+            else
+                std::ofstream(root / path, std::ios::binary) << data;
+        }
+    }
+
+private:
+    struct Node {
+        bool folder = false;
+        std::string data;
+        std::map<std::string, int> entries;
     };
-    ASSERT_TRUE(cache.Install(manifest, {deep, flat}, {}));
-    const std::string list = "cache/" + Utilities::LocalManifestFileName() + ".install";
-    const auto listWritten = position("file " + list + ".writing");
-    for (const char* before : {"folder tmp/bundles/a", "folder tmp/bundles", "folder cache/bundles/a",
-                               "folder cache/bundles", "folder cache"})
-        EXPECT_LT(position(before), listWritten) << before;
-    EXPECT_EQ(syncs.back(), "folder cache");
 
-    syncs.clear();
-    EXPECT_EQ(cache.FinishInstall(), assets::BundleCache::Finish::Done);
-    base::WatchSyncs(nullptr);
-    // Each folder that a rename touched, before the list goes and the cache folder is synced for that.
-    for (const char* after :
-         {"folder tmp/bundles/a", "folder tmp/bundles", "folder cache/bundles/a", "folder cache/bundles"})
-        EXPECT_LT(position(after), static_cast<long>(syncs.size()) - 1) << after;
-    EXPECT_EQ(syncs.back(), "folder cache");
+    void Read(const fs::path& folder, const std::function<bool(const fs::path&)>& unsynced) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+            const int child = Add(entry.path(), entry.is_directory());
+            if (unsynced(entry.path().lexically_relative(m_Root))) m_Unsynced.emplace_back(entry.path(), child);
+            if (entry.is_directory())
+                Read(entry.path(), unsynced);
+            else
+                m_Live[child].data = base::ReadFile(entry.path());
+        }
+    }
+
+    int Add(const fs::path& path, bool folder) {
+        const int node = static_cast<int>(m_Live.size());
+        m_Live.push_back({.folder = folder});
+        m_Kept.push_back({.folder = folder});
+        m_Live[Parent(path)].entries[path.filename().string()] = node;
+        return node;
+    }
+
+    std::optional<int> Find(const fs::path& path) const {
+        const fs::path inside = path.lexically_normal().lexically_relative(m_Root);
+        if (inside.empty() || *inside.begin() == "..") return std::nullopt;
+        int node = 0;
+        for (const fs::path& part : inside) {
+            if (part == ".") continue;
+            const auto found = m_Live[node].entries.find(part.string());
+            if (found == m_Live[node].entries.end()) return std::nullopt;
+            node = found->second;
+        }
+        return node;
+    }
+
+    int Known(const fs::path& path) const {
+        const std::optional<int> node = Find(path);
+        if (!node) throw std::runtime_error("a change to a file that was never told of: " + path.string());
+        return *node;
+    }
+
+    int Parent(const fs::path& path) const { return Known(path.lexically_normal().parent_path()); }
+
+    std::string Describe(int node, const std::string& path) const {
+        std::string text;
+        for (const auto& [name, child] : m_Kept[node].entries) {
+            const std::string inside = path.empty() ? name : path + "/" + name;
+            if (m_Kept[child].folder) {
+                text += "folder " + inside + "\n" + Describe(child, inside);
+            } else {
+                text += fmt::format("file {} {}\n{}\n", inside, m_Kept[child].data.size(), m_Kept[child].data);
+            }
+        }
+        return text;
+    }
+
+    fs::path m_Root;
+    std::vector<Node> m_Live;
+    std::vector<Node> m_Kept;
+    std::vector<std::pair<fs::path, int>> m_Unsynced;
+    std::vector<std::string> m_States;
+};
+
+// A kill leaves what was written, a power cut only what was synced: the update is run here, through the real install
+// code, and each state that a cut could leave is launched offline, and then online.
+TEST_F(InstallFaults, APowerCutAtAnyMomentOfAnUpdateLeavesOneWholeVersionAndTheNextLaunchOnlineReachesTheNewOne) {
+    const TestEngine engine;
+    const assets::BundleCache cache{(rig.Data() / "files/cache").string(), (rig.Data() / "tmp/cache").string()};
+    const AssetCacheManifest builtIn = BuiltIn();
+    ASSERT_FALSE(builtIn.BundleManifests.empty());
+
+    struct Case {
+        const char* update;
+        Release release;
+        /// A killed run collected its bundles, and never synced them.
+        bool leftByAKilledRun = false;
+    };
+    const Case cases[] = {
+        {"a first install", {.version = "1.0.1", .fillers = 3}},
+        {"a changed code bundle, and data bundles changed within their length", {.version = "1.0.2", .fillers = 3}},
+        {"renamed bundles", {.version = "1.0.3", .fillers = 3, .fillerFolder = "bundles/moved"}},
+        {"a removed bundle, and one reverted to the package's",
+         {.version = "1.0.4", .edition = "1.0.0", .fillers = 2, .fillerFolder = "bundles/moved"}},
+        {"a file that becomes a folder", {.version = "1.0.5", .fillers = 2, .fillerFolder = "bundles/moved/0"}},
+        {"bundles left by a killed run", {.version = "1.0.6", .fillers = 2}, true},
+    };
+    AssetCacheManifest older = builtIn;
+    size_t launched = 0;
+    for (const Case& tried : cases) {
+        SCOPED_TRACE(tried.update);
+        const AssetCacheManifest latest = rig.Publish(tried.release);
+        std::vector<BundleManifest> collected;
+        for (const BundleManifest& bundle : assets::BundleOrigins(latest, builtIn).updated)
+            if (cache.Find(bundle, {}) != assets::BundleCache::Holding::Installed) collected.push_back(bundle);
+        // As the download leaves them: the folders that it made and the files, none of them synced.
+        const auto download = [&](auto tell) {
+            for (const BundleManifest& bundle : collected) {
+                const fs::path file = cache.CollectedPathOf(bundle.Path);
+                std::vector<fs::path> missing;
+                for (fs::path up = file.parent_path(); !fs::exists(up); up = up.parent_path()) missing.push_back(up);
+                for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
+                    fs::create_directory(*folder);
+                    tell({base::FileChange::Kind::MakeFolder, *folder});
+                }
+                std::ofstream(file, std::ios::binary) << base::ReadFile(rig.Served(bundle.Path));
+                tell({base::FileChange::Kind::Create, file});
+                tell({base::FileChange::Kind::Write, file});
+            }
+        };
+        // A first launch has made the data folder's own folders, and has not synced them.
+        const bool first = !fs::exists(rig.Data());
+        if (first) {
+            EXPECT_THAT(Launch({}, kOffline), HasSubstr("entered 1.0.0"));
+        }
+        if (tried.leftByAKilledRun) download([](const base::FileChange&) {});
+        std::optional<PowerCuts> cuts;
+        cuts.emplace(rig.Data(), [&](const fs::path& path) {
+            const std::string top = path.begin()->string();
+            return (first && (top == "files" || top == "tmp")) ||
+                   (tried.leftByAKilledRun && top == "tmp" && path != "tmp");
+        });
+        if (!tried.leftByAKilledRun) download([&](const base::FileChange& change) { cuts->Take(change); });
+        // A later run's scan finds what a killed one collected, whole, and checks it no further.
+        for (const BundleManifest& bundle : collected)
+            ASSERT_EQ(tried.leftByAKilledRun ? cache.Find(bundle, {}) == assets::BundleCache::Holding::Collected
+                                             : cache.Collect(bundle, {}),
+                      true)
+                << bundle.Path;
+        ASSERT_TRUE(cache.Install(latest, collected, builtIn));
+        ASSERT_EQ(cache.FinishInstall(), assets::BundleCache::Finish::Done);
+        const std::vector<std::string> states = cuts->States();
+        cuts.reset();
+
+        // A few at a time, each in a data folder of its own.
+        constexpr size_t kAtATime = 6;
+        for (size_t first = 0; first < states.size(); first += kAtATime) {
+            const size_t count = std::min(kAtATime, states.size() - first);
+            std::vector<std::unique_ptr<TempFolder>> folders;
+            for (size_t i = 0; i < count; ++i) {
+                folders.push_back(std::make_unique<TempFolder>());
+                PowerCuts::Restore(states[first + i], folders.back()->Path());
+            }
+            for (const bool online : {false, true}) {
+                std::vector<std::unique_ptr<Process>> launches;
+                for (const auto& folder : folders) {
+                    std::vector<std::string> command = rig.Command();
+                    command.at(3) = folder->Path().string();
+                    // The content server is gone; the server selection, whose pauses are long, stays.
+                    if (!online) command.insert(command.end(), {"--set", "updateUrl=http://127.0.0.1:1/"});
+                    launches.push_back(std::make_unique<Process>(command));
+                }
+                for (size_t i = 0; i < count; ++i) {
+                    SCOPED_TRACE(PowerCuts::Names(states[first + i]));
+                    EXPECT_EQ(launches[i]->Wait(), 0) << launches[i]->Output();
+                    const std::string log = launches[i]->Output();
+                    if (online) {
+                        EXPECT_EQ(WordAfter(log, "content "), tried.release.version);
+                        ExpectWhole(log, {&latest}, folders[i]->Path());
+                    } else {
+                        ExpectWhole(log, {&older, &latest}, folders[i]->Path());
+                    }
+                }
+            }
+            launched += count;
+        }
+        older = latest;
+    }
+    EXPECT_GT(launched, std::size(cases) * 3);
 }
 
 }  // namespace

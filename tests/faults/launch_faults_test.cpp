@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <regex>
 
 #include <gmock/gmock.h>
@@ -159,6 +160,38 @@ function Game.OnEntered() enter() Engine.Application.Quit() end
     EXPECT_THAT(rig.Launch(), HasSubstr("the update to version 1.0.1 is installed"));
     const std::string again = rig.Launch();
     EXPECT_THAT(base::Split(again, '\n'), testing::Contains(HasSubstr(said))) << again;
+}
+
+TEST(LaunchFaults, ALockPathThatIsNoFileLocksTheDataFolderItselfAndTheGamePlays) {
+    UpdateRig rig(kUnattended + R"lua(
+local enter = Game.OnEntered
+function Game.OnEntered()
+  enter()
+  Engine.Application.Quit()
+end
+)lua");
+    rig.Publish({"1.0.1"});
+    const fs::path lock = rig.Data() / "lock";
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"Is a directory", [&] { fs::create_directories(lock / "inside"); }},
+        {"Too many levels of symbolic links", [&] { fs::create_symlink(rig.Data() / "nowhere/lock", lock); }},
+    };
+    for (const auto& [cause, make] : cases) {
+        SCOPED_TRACE(cause);
+        fs::remove_all(rig.Data());
+        fs::create_directories(rig.Data());
+        make();
+        Process first(rig.Command());
+        first.WaitForOutput("asked Hotfixing");
+        Process second(rig.Command());
+        EXPECT_EQ(second.Wait(10), kCannotStart);
+        EXPECT_THAT(second.Output(), HasSubstr("the data folder is in use"));
+        EXPECT_EQ(first.Wait(), 0);
+        EXPECT_THAT(first.Output(),
+                    HasSubstr(lock.string() + " is not a file (" + cause + "), so the data folder itself is locked"));
+        EXPECT_THAT(first.Output(), HasSubstr("entered 1.0.1"));
+        EXPECT_FALSE(fs::exists(rig.Data() / "nowhere"));
+    }
 }
 
 }  // namespace

@@ -157,6 +157,20 @@ TEST_F(HotUpdate, DownloadsWhatDiffersAndLaunchesAgainOnIt) {
     EXPECT_EQ(rig.server.Count("/bundles/filler/5"), 2);
 }
 
+TEST_F(HotUpdate, ADeclinedDownloadEndsTheDownloadPhaseAndFetchesNothing) {
+    rig.Publish({.version = "1.0.1", .fillers = 1});
+    Launch game(rig);
+    EXPECT_THAT(game.NextQuestion(), StartsWith("Hotfixing: "));
+    game.Decline();
+    game.Step(2);
+    // And the check goes on, asking for the version after its pause.
+    EXPECT_THAT(game.Printed("reported StartStep_"),
+                ElementsAre("RequestLatestVersion", "RequestHotfixManifest", "HotfixingBegin", "HotfixingEnd",
+                            "RequestLatestVersion"));
+    EXPECT_EQ(game.Run("return Scheduler.HotfixScheduler.Instance.Hotfixed"), "false");
+    EXPECT_EQ(rig.server.Count("/bundles/"), 0);
+}
+
 TEST_F(HotUpdate, TheVersionsDecideWhatIsAsked) {
     rig.Publish({"1.2.3"});
     {
@@ -440,7 +454,7 @@ TEST_F(HotUpdate, AManifestThatCannotBeSavedIsAQuestion) {
         game.RunUntilEntered();
         EXPECT_THAT(game.Printed("booted "), ElementsAre("1.0.0"));
         game.Step();
-        EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("cannot create directories")));
+        EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("cannot make the folder")));
     }
 
     Launch game(rig);
@@ -452,7 +466,7 @@ TEST_F(HotUpdate, AManifestThatCannotBeSavedIsAQuestion) {
     game.RunUntilEntered();
     EXPECT_EQ(rig.PersistedVersion(), "1.0.1");
     // The worker's line may come a frame after the question that its failure raised.
-    EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("cannot create directories")));
+    EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("cannot make the folder")));
 }
 
 TEST_F(HotUpdate, ANoAfterRetriesEndsTheCheckAndOnlyADownloadRunsTheLaunchAgain) {

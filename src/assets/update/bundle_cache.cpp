@@ -1,16 +1,16 @@
 #include "assets/update/bundle_cache.h"
 
 #include <algorithm>
+#include <climits>
 #include <set>
 #include <tuple>
 
 #include <fcntl.h>
-#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "assets/update/install_list.h"
 #include "assets/utilities.h"
-#include "base/digest.h"
 #include "base/encrypt_tool.h"
 #include "base/error.h"
 #include "base/file.h"
@@ -36,15 +36,8 @@ bool IsScriptBundle(const BundleManifest& bundle) {
     return base::ToLower(bundle.Name).starts_with("bundles/lua/");
 }
 
-bool Exists(const fs::path& path) {
-    std::error_code ignored;
-    return fs::exists(fs::symlink_status(path, ignored));
-}
-
-bool IsFolder(const fs::path& path) {
-    std::error_code ignored;
-    return fs::is_directory(fs::symlink_status(path, ignored));
-}
+using base::Exists;
+using base::IsFolder;
 
 dev_t DeviceOf(const fs::path& path) {
     struct stat status {};
@@ -59,7 +52,7 @@ void MakeFolders(const fs::path& top, const fs::path& folder, std::set<std::stri
         reached /= part;
         if (IsFolder(reached)) continue;
         if (Exists(reached)) return;
-        fs::create_directory(reached);
+        base::MakeFolder(reached);
         unsynced.insert(reached.parent_path());
         unsynced.insert(reached);
     }
@@ -71,33 +64,54 @@ void ClearWay(const fs::path& top, const fs::path& target, std::set<std::string>
     for (const fs::path& part : target.parent_path().lexically_relative(top)) {
         reached /= part;
         if (IsFolder(reached)) continue;
-        if (Exists(reached)) fs::remove(reached);
-        fs::create_directory(reached);
+        base::Remove(reached);
+        base::MakeFolder(reached);
         touched.insert(reached.parent_path());
     }
-    if (IsFolder(target)) fs::remove_all(target);
+    if (IsFolder(target)) base::RemoveAll(target);
 }
 
-std::string ListText(const nlohmann::json& list) {
-    const std::string json = list.dump();
-    return json + '\n' + base::ToHex(base::Digest(base::Digest::Kind::Sha1).Add(json).Finish()) + '\n';
+std::string RelativeTo(const fs::path& root, const fs::path& path) {
+    return path.lexically_normal().lexically_relative(root).string();
 }
 
-/// Nothing when the text fails its check.
-std::optional<nlohmann::json> ParseList(std::string_view text) {
-    if (!text.ends_with('\n')) return std::nullopt;
-    text.remove_suffix(1);
-    const size_t end = text.rfind('\n');
-    if (end == std::string_view::npos) return std::nullopt;
-    const std::string_view json = text.substr(0, end);
-    if (base::ToHex(base::Digest(base::Digest::Kind::Sha1).Add(json).Finish()) != text.substr(end + 1))
-        return std::nullopt;
-    try {
-        return nlohmann::json::parse(json);
-    } catch (const std::exception&) {
-        return std::nullopt;
+/// The folders from each one named up to `top`, which holds them all, each once.
+std::set<std::string> FoldersUpTo(const fs::path& top, const std::set<std::string>& folders) {
+    std::set<std::string> all;
+    for (const std::string& folder : folders)
+        for (fs::path up = folder; !up.empty() && up != up.parent_path(); up = up.parent_path()) {
+            all.insert(up.string());
+            if (up == top) break;
+        }
+    return all;
+}
+
+/// A record whose file the cache could never hold: a rename to it would fail on every launch.
+std::optional<std::string> Unplaceable(const fs::path& file) {
+    for (const fs::path& part : file)
+        if (part.string().size() > NAME_MAX)
+            return fmt::format("a name in {} is longer than {} bytes", file.string(), NAME_MAX);
+    if (file.string().size() >= PATH_MAX) return fmt::format("{} is longer than {} bytes", file.string(), PATH_MAX - 1);
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool RemoveInside(const fs::path& top, std::string_view relative) {
+    if (!IsFolder(top)) return false;
+    const fs::path inside = fs::path(base::ReplaceAll(relative, "\\", "/")).lexically_normal();
+    fs::path reached = top;
+    for (auto part = inside.begin(); part != inside.end(); ++part) {
+        reached /= *part;
+        // Missing, a file or a link: nothing below it is the cache's.
+        if (std::next(part) != inside.end() && !IsFolder(reached)) return false;
     }
+    if (!Exists(reached)) return false;
+    base::RemoveAll(reached);
+    return true;
 }
+
+namespace {
 
 void LogCommitted(const AssetCacheManifest& manifest, const std::vector<BundleManifest>& collected) {
     int64_t bytes = 0;
@@ -108,20 +122,9 @@ void LogCommitted(const AssetCacheManifest& manifest, const std::vector<BundleMa
 
 }  // namespace
 
-/// What the launch that finds a begun install must do. It carries its own check, so that a list that the disk has
-/// damaged since is not taken for a shorter one.
-struct BundleCache::List {
+/// A list found, or its text that fails its check.
+struct BundleCache::List : InstallList {
     bool torn = false;
-    std::string manifest;
-
-    /// From the staged file to the installed one.
-    std::vector<std::pair<std::string, std::string>> moves;
-
-    /// The files of those that the package holds now.
-    std::vector<std::string> removed;
-
-    /// The paths of the cache that the manifest names; all others go.
-    std::vector<std::string> kept;
 };
 
 BundleCache::Holding BundleCache::Find(const BundleManifest& bundle, const std::stop_token& stop) const {
@@ -131,6 +134,8 @@ BundleCache::Holding BundleCache::Find(const BundleManifest& bundle, const std::
 }
 
 void BundleCache::Prune(const std::vector<BundleManifest>& wanted) const {
+    // A begun install moves its files from there.
+    if (HasPendingInstall()) return;
     const fs::path folder = m_TemporaryDirectory;
     for (const fs::path& place : {folder.parent_path(), folder})
         if (Exists(place) && !IsFolder(place)) fs::remove(place);
@@ -176,7 +181,7 @@ bool BundleCache::Collect(const BundleManifest& bundle, const std::stop_token& s
     return false;
 }
 
-std::optional<std::string> BundleCache::Unusable(const BundleManifest& bundle) const {
+std::optional<std::string> BundleCache::RemoveIfUnusable(const BundleManifest& bundle) const {
     const std::string file = CollectedPathOf(bundle.Path);
     std::optional<std::string> reason;
     try {
@@ -220,6 +225,8 @@ std::optional<std::string> BundleCache::Damage(const BundleManifest& bundle, boo
         const engine::BundleFile opened(file);
     } catch (const engine::DamagedBundle& damage) {
         return damage.what();
+    } catch (const base::FileError& error) {
+        if (error.IsDamage()) return error.what();
     } catch (const std::exception&) {
         // It may be read later; what cannot be read at all, as when too many files are open, is not fetched again.
     }
@@ -227,8 +234,11 @@ std::optional<std::string> BundleCache::Damage(const BundleManifest& bundle, boo
 }
 
 void BundleCache::Remove(const BundleManifest& bundle) const {
-    std::error_code ignored;
-    fs::remove(PathOf(bundle.Path), ignored);
+    try {
+        RemoveInside(m_Directory, bundle.Path);
+    } catch (const std::exception& failure) {
+        base::Log::Error("{}", failure.what());
+    }
 }
 
 bool BundleCache::Install(const AssetCacheManifest& manifest, const std::vector<BundleManifest>& collected,
@@ -239,6 +249,9 @@ bool BundleCache::Install(const AssetCacheManifest& manifest, const std::vector<
     std::vector<std::string> removed;
     for (const BundleManifest& bundle : origins.packaged)
         if (Exists(PathOf(bundle.Path))) removed.push_back(bundle.Path);
+    for (const BundleManifest& bundle : collected)
+        if (const std::optional<std::string> why = Unplaceable(PathOf(bundle.Path)))
+            throw base::Error("cannot install {}: {}", bundle.Path, *why);
 
     const std::string manifestPath = PathOf(Utilities::LocalManifestFileName());
     if (collected.empty() && removed.empty()) {
@@ -252,15 +265,16 @@ bool BundleCache::Install(const AssetCacheManifest& manifest, const std::vector<
 
     // What an earlier install staged and did not commit is of no use.
     const fs::path staging = StagingPath();
-    fs::remove_all(staging);
+    base::RemoveAll(staging);
+    const fs::path root = Root();
     std::set<std::string> unsynced;
     if (!IsFolder(m_Directory)) {
-        fs::create_directories(m_Directory);
-        unsynced.insert(fs::path(m_Directory).parent_path());
+        base::MakeFolders(m_Directory);
+        unsynced.insert(m_Directory);
     }
     const dev_t cacheDevice = DeviceOf(m_Directory);
 
-    nlohmann::json moves = nlohmann::json::array();
+    InstallList list{.manifest = manifest.ToJson(), .removed = removed, .kept = kept};
     for (const BundleManifest& bundle : collected) {
         fs::path from = CollectedPathOf(bundle.Path);
         const fs::path to = PathOf(bundle.Path);
@@ -268,20 +282,41 @@ bool BundleCache::Install(const AssetCacheManifest& manifest, const std::vector<
         if (DeviceOf(from) != cacheDevice) {
             const fs::path copy = fs::path(staging) / "bundles" / fs::path(bundle.Path).lexically_normal();
             MakeFolders(m_Directory, copy.parent_path(), unsynced);
-            fs::copy_file(from, copy, fs::copy_options::overwrite_existing);
-            base::Sync(copy, false);
+            base::CopyFile(from, copy);
             from = copy;
+        } else {
+            // Whoever left it there, it is on the disk before a rename puts it over an installed bundle.
+            base::Sync(from, false);
         }
         unsynced.insert(from.parent_path().string());
         MakeFolders(m_Directory, to.parent_path(), unsynced);
-        moves.push_back({from.string(), to.string()});
+        list.moves.push_back({.from = RelativeTo(root, from),
+                              .to = RelativeTo(root, to),
+                              .bundle = BundleManifest{.Path = bundle.Path, .Hash = bundle.Hash}});
     }
     base::WriteFileAtomically(staging / "manifest", manifest.ToJson());
     unsynced.insert(m_Directory);
-    for (const std::string& folder : unsynced) base::Sync(folder, true);
+    // Every name that the list relies on, up to the data folder, whose first folders a first launch has just made.
+    for (const std::string& folder : FoldersUpTo(root, unsynced)) base::Sync(folder, true);
 
-    const nlohmann::json list{{"manifest", manifest.ToJson()}, {"moves", moves}, {"removed", removed}, {"kept", kept}};
-    base::WriteFileAtomically(ListPath(), ListText(list));
+    try {
+        base::WriteFileAtomically(ListPath(), list.ToText());
+    } catch (...) {
+        // An install reported as failed must not be finished later: the list goes, or else it was committed after all.
+        if (Exists(ListPath())) {
+            try {
+                DropInstall();
+            } catch (const std::exception& failure) {
+                base::Log::Error("{}", failure.what());
+            }
+            if (Exists(ListPath())) {
+                base::Log::Error("the list of the install cannot be removed, so the install stays committed");
+                LogCommitted(manifest, collected);
+                return true;
+            }
+        }
+        throw;
+    }
     LogCommitted(manifest, collected);
     return true;
 }
@@ -295,49 +330,78 @@ BundleCache::Finish BundleCache::FinishInstall() const {
             ListPath());
         return Finish::Torn;
     }
+    const fs::path root = Root();
+    bool unproven = false;
     try {
         std::set<std::string> touched;
-        // A file that is no longer staged was moved before the process died.
-        for (const auto& [from, to] : list->moves) {
-            if (!Exists(from)) continue;
-            ClearWay(m_Directory, to, touched);
-            fs::rename(from, to);
-            touched.insert(fs::path(from).parent_path());
-            touched.insert(fs::path(to).parent_path());
+        for (const InstallList::Move& move : list->moves) {
+            const fs::path from = root / move.from;
+            const fs::path to = root / move.to;
+            // A file that is no longer staged was moved before the process died, unless a power cut took both.
+            if (!Exists(from)) {
+                if (move.bundle && !IsWhole(to.string(), *move.bundle, {})) {
+                    base::Log::Error("{} was moved, or lost, and is not whole", to.string());
+                    unproven = true;
+                }
+                continue;
+            }
+            try {
+                ClearWay(m_Directory, to, touched);
+                base::Rename(from, to);
+            } catch (const base::FileError& error) {
+                if (error.Code() != ENAMETOOLONG) throw;
+                // No later launch could make it either.
+                base::Log::Error("{}: the install is dropped, and what it moved is checked by its hashes",
+                                 error.what());
+                for (const std::string& folder : touched)
+                    if (IsFolder(folder)) base::Sync(folder, true);
+                return Finish::Torn;
+            }
+            touched.insert(from.parent_path());
+            touched.insert(to.parent_path());
         }
+        // A removed bundle's path may have become a folder meanwhile, as a moved one's may.
         for (const std::string& path : list->removed)
-            if (fs::remove(PathOf(path))) touched.insert(fs::path(PathOf(path)).parent_path());
+            if (RemoveInside(m_Directory, path)) touched.insert(fs::path(PathOf(path)).parent_path());
         if (const fs::path staged = fs::path(StagingPath()) / "manifest"; Exists(staged)) {
-            fs::rename(staged, PathOf(Utilities::LocalManifestFileName()));
+            base::Rename(staged, PathOf(Utilities::LocalManifestFileName()));
             touched.insert(m_Directory);
             touched.insert(staged.parent_path());
         }
         for (const std::string& folder : touched)
             if (IsFolder(folder)) base::Sync(folder, true);
+    } catch (const std::exception& failure) {
+        throw UnfinishedInstall("cannot finish installing the update in {}: {}", m_Directory, failure.what());
+    }
+    // The new manifest is in place: what is left over is only in the way of nothing, and goes with a later install.
+    try {
         RemoveUnnamed(list->kept);
-        fs::remove(ListPath());
+    } catch (const std::exception& failure) {
+        base::Log::Error("cannot clear {} of what its manifest does not name: {}", m_Directory, failure.what());
+    }
+    if (unproven) return Finish::Torn;
+    try {
+        base::Remove(ListPath());
         base::Sync(m_Directory, true);
     } catch (const std::exception& failure) {
         throw UnfinishedInstall("cannot finish installing the update in {}: {}", m_Directory, failure.what());
     }
     // What is left there was collected for another version, or only begun.
-    std::error_code ignored;
-    fs::remove_all(m_TemporaryDirectory, ignored);
+    try {
+        base::RemoveAll(m_TemporaryDirectory);
+    } catch (const std::exception& failure) {
+        base::Log::Error("cannot empty {}: {}", m_TemporaryDirectory, failure.what());
+    }
     return Finish::Done;
 }
 
 void BundleCache::DropInstall() const {
-    fs::remove_all(StagingPath());
-    if (fs::remove(ListPath())) base::Sync(m_Directory, true);
+    base::RemoveAll(StagingPath());
+    if (base::Remove(ListPath())) base::Sync(m_Directory, true);
 }
 
 bool BundleCache::HasPendingInstall() const {
-    std::error_code failure;
-    const bool found = fs::exists(fs::symlink_status(ListPath(), failure));
-    // A file where a folder of the path goes holds no list either.
-    if (failure && failure != std::errc::no_such_file_or_directory && failure != std::errc::not_a_directory)
-        throw base::Error("cannot read {}: {}", ListPath(), failure.message());
-    return found;
+    return Exists(ListPath());
 }
 
 std::optional<AssetCacheManifest> BundleCache::PendingManifest() const {
@@ -348,22 +412,18 @@ std::optional<AssetCacheManifest> BundleCache::PendingManifest() const {
 
 std::optional<BundleCache::List> BundleCache::ReadList() const {
     if (!HasPendingInstall()) return std::nullopt;
-    // A list that cannot be read now may be read later: it is kept, and the launch stops.
-    const std::optional<nlohmann::json> json = ParseList(base::ReadFile(ListPath()));
-    if (!json) return List{.torn = true};
+    // A list that cannot be read now may be read later: it is kept.
     List list;
-    try {
-        list.manifest = json->at("manifest").get<std::string>();
-        list.moves = json->at("moves").get<std::vector<std::pair<std::string, std::string>>>();
-        list.removed = json->at("removed").get<std::vector<std::string>>();
-        list.kept = json->at("kept").get<std::vector<std::string>>();
-    } catch (const std::exception&) {
-        return List{.torn = true};
-    }
+    if (std::optional<InstallList> read = InstallList::Parse(base::ReadFile(ListPath())))
+        static_cast<InstallList&>(list) = std::move(*read);
+    else
+        list.torn = true;
     return list;
 }
 
 void BundleCache::RemoveUnnamed(const std::vector<std::string>& kept) const {
+    // A cache folder that is a link leads out of the data folder, where nothing is the host's to remove.
+    if (!IsFolder(m_Directory)) return;
     std::set<std::string> named{PathOf(Utilities::LocalManifestFileName()), ListPath()};
     for (const std::string& path : kept) named.insert(fs::path(PathOf(path)).lexically_normal().string());
     std::vector<fs::path> unnamed;
@@ -376,10 +436,26 @@ void BundleCache::RemoveUnnamed(const std::vector<std::string>& kept) const {
             unnamed.push_back(entry->path());
         }
     }
-    for (const fs::path& path : unnamed) fs::remove(path);
+    std::set<std::string> touched;
+    for (const fs::path& path : unnamed)
+        if (base::Remove(path)) touched.insert(path.parent_path());
     // The deepest first, so that a folder that only held empty ones goes too.
-    std::error_code notEmpty;
-    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) fs::remove(*folder, notEmpty);
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+        if (fs::is_empty(*folder) && base::Remove(*folder)) touched.insert(folder->parent_path());
+    }
+    // Before the list goes, which is the end of the install.
+    for (const std::string& folder : touched)
+        if (IsFolder(folder)) base::Sync(folder, true);
+}
+
+std::string BundleCache::Root() const {
+    // The data folder: the nearest that holds both.
+    fs::path cache = fs::path(m_Directory).lexically_normal();
+    const fs::path temporary = fs::path(m_TemporaryDirectory).lexically_normal();
+    while (!cache.empty() && cache != cache.parent_path() && !temporary.lexically_relative(cache).empty() &&
+           *temporary.lexically_relative(cache).begin() == "..")
+        cache = cache.parent_path();
+    return cache.string();
 }
 
 std::string BundleCache::PathOf(std::string_view relative) const {
@@ -406,10 +482,13 @@ std::string BundleCache::StagingPath() const {
     return PathOf(Utilities::LocalManifestFileName() + ".staged");
 }
 
-void CheckPathsFit(const AssetCacheManifest& manifest) {
+void CheckPathsFit(const AssetCacheManifest& manifest, const std::string& cacheDirectory) {
     std::set<fs::path> files;
-    for (const BundleManifest& bundle : manifest.BundleManifests)
+    for (const BundleManifest& bundle : manifest.BundleManifests) {
         files.insert(fs::path(base::ReplaceAll(bundle.Path, "\\", "/")).lexically_normal());
+        if (const std::optional<std::string> why = Unplaceable(Utilities::CombinePath(cacheDirectory, bundle.Path)))
+            throw base::Error("the manifest's bundle {} cannot be installed: {}", bundle.Name, *why);
+    }
     for (const fs::path& file : files)
         for (fs::path up = file.parent_path(); up.has_relative_path(); up = up.parent_path())
             if (files.contains(up))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <stop_token>
 
@@ -30,7 +31,8 @@ public:
     Holding Find(const BundleManifest& bundle, const std::stop_token& stop) const;
 
     /// Removes from the temporary folder everything that is not a usable part of a download of these bundles: other
-    /// files, a folder where a file goes, and the temporary folder's own place when a file holds it.
+    /// files, a folder where a file goes, and the temporary folder's own place when a file holds it. Nothing while an
+    /// install is begun.
     void Prune(const std::vector<BundleManifest>& wanted) const;
 
     /// The file in the temporary folder into which the bundle is downloaded, going on from what it holds. One that is
@@ -44,7 +46,7 @@ public:
     /// Why the collected file of a bundle, whole as it is, cannot serve all the same: it does not open, an entry does
     /// not read, or a script of a script bundle cannot be deciphered with the game's `scriptKey`. Such a file is
     /// removed. Nothing when it serves.
-    std::optional<std::string> Unusable(const BundleManifest& bundle) const;
+    std::optional<std::string> RemoveIfUnusable(const BundleManifest& bundle) const;
 
     /// What Damage() says of a file that is not there.
     static constexpr std::string_view kMissing = "it is missing";
@@ -53,7 +55,7 @@ public:
     /// `thorough` also from its hash. Nothing when it may be.
     std::optional<std::string> Damage(const BundleManifest& bundle, bool thorough) const;
 
-    /// Removes the bundle's file from the cache.
+    /// Removes the bundle's file, or what holds its place, from the cache; a failure is logged.
     void Remove(const BundleManifest& bundle) const;
 
     /// Commits the install of the manifest with the collected files of the bundles named and without the cached files
@@ -74,8 +76,10 @@ public:
     };
 
     /// Finishes an install that was begun, removes from the cache every file that its manifest does not name, and
-    /// empties the temporary folder. Throws when the list cannot be read, and UnfinishedInstall when the install
-    /// cannot be finished now; the list is kept either way, and the install can be finished later.
+    /// empties the temporary folder. A move counts as made only when its file is whole by its record; one that is not,
+    /// or that can never be made, gives Torn. Throws when the list cannot be read, and UnfinishedInstall when the
+    /// install cannot be finished now; the list is kept either way, and the install can be finished later. What is
+    /// left over once the new manifest is in place is logged, and goes with a later install.
     Finish FinishInstall() const;
 
     /// Removes the list of a begun install, and what it staged.
@@ -83,6 +87,10 @@ public:
 
     /// Throws when it cannot tell.
     bool HasPendingInstall() const;
+
+    /// The folder that holds both the cache and the temporary folder, to which the list's paths are relative, so that
+    /// the data folder may move.
+    std::string Root() const;
 
     /// The manifest of an install that was begun and not finished; nothing when there is none, or its list is torn.
     /// Throws when the list cannot be read.
@@ -109,8 +117,13 @@ private:
     std::string m_TemporaryDirectory;
 };
 
-/// Throws when a bundle's file would lie in a folder that is another bundle's file: no cache can hold both.
-void CheckPathsFit(const AssetCacheManifest& manifest);
+/// Removes what the relative path names below the folder `top`, unless a link or a file on the way would lead out of
+/// it. False when there was nothing to remove there.
+bool RemoveInside(const std::filesystem::path& top, std::string_view relative);
+
+/// Throws when a bundle's file would lie in a folder that is another bundle's file, or has a name too long for the
+/// cache in that folder: no install could put it there.
+void CheckPathsFit(const AssetCacheManifest& manifest, const std::string& cacheDirectory);
 
 /// The bundles of a manifest, in its order, by whether the package has them with the same name, variant and hash.
 struct BundleOrigins {

@@ -1,6 +1,8 @@
 #include "assets/update/bundle_download.h"
 
 #include <algorithm>
+#include <future>
+#include <type_traits>
 
 #include "assets/utilities.h"
 #include "base/composite_format.h"
@@ -25,6 +27,23 @@ std::string SizeText(int64_t bytes) {
 std::string BundleAddress(std::string_view cacheUrl, const BundleManifest& bundle) {
     return std::string(cacheUrl) + base::PercentEncode(base::ReplaceAll(bundle.Path, "\\", "/"), "/");
 }
+
+namespace {
+
+/// Runs the work on a worker, whose end steps the download at once, so that what waits on it need not wait a frame.
+template <typename Work, typename Waker>
+auto RunThenStep(Work work, std::shared_ptr<Waker> waker) {
+    using Result = std::invoke_result_t<Work&>;
+    const auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
+    engine::Task<Result> done(task->get_future());
+    engine::Workers::Instance().Post([task, waker = std::move(waker)] {
+        (*task)();
+        waker->Step();
+    });
+    return done;
+}
+
+}  // namespace
 
 /// Has a worker step the download, for as long as there is one.
 struct BundleDownload::Waker : std::enable_shared_from_this<Waker> {
@@ -59,7 +78,7 @@ BundleDownload::~BundleDownload() {
     }
     // A worker that went on could check one file, and then install what a later download has put under its name.
     m_Stop.request_stop();
-    const std::lock_guard lastWorkerLeft(*m_Installing);
+    const std::lock_guard lastWorkerLeft(*m_TouchingFiles);
 }
 
 bool BundleDownload::Advance() {
@@ -89,24 +108,25 @@ void BundleDownload::StepOnWorker() {
 }
 
 void BundleDownload::Step() {
-    for (auto installation = m_Installations.begin(); installation != m_Installations.end();) {
-        if (installation->hashMatched.KeepWaiting()) {
-            ++installation;
+    for (auto check = m_HashChecks.begin(); check != m_HashChecks.end();) {
+        if (check->hashMatched.KeepWaiting()) {
+            ++check;
         } else {
-            EndInstallation(*installation);
-            installation = m_Installations.erase(installation);
+            EndHashCheck(*check);
+            check = m_HashChecks.erase(check);
         }
     }
-    for (std::optional<Transfer>& slot : m_Slots)
-        if (slot && slot->request.IsDone()) EndTransfer(*std::exchange(slot, std::nullopt));
+    for (std::optional<Transfer>& slot : m_Slots) {
+        if (slot && slot->preparing && !slot->preparing->KeepWaiting() && !Send(*slot)) slot.reset();
+        if (slot && slot->request && slot->request->IsDone()) EndTransfer(*std::exchange(slot, std::nullopt));
+    }
 
     m_Progress.inFlightSize = 0;
-    for (const Installation& installation : m_Installations)
-        m_Progress.inFlightSize += DownloadSize(installation.bundle);
+    for (const HashCheck& check : m_HashChecks) m_Progress.inFlightSize += DownloadSize(check.bundle);
     for (std::optional<Transfer>& slot : m_Slots) {
         if (slot) {
             const auto size = static_cast<double>(DownloadSize(slot->bundle));
-            m_Progress.inFlightSize += static_cast<int64_t>(slot->request.Progress() * size);
+            if (slot->request) m_Progress.inFlightSize += static_cast<int64_t>(slot->request->Progress() * size);
         } else if (MayStartNext()) {
             slot = StartNext();
         }
@@ -117,68 +137,79 @@ std::string BundleDownload::TemporaryPath(const BundleManifest& bundle) const {
     return m_Route.cache.CollectedPathOf(bundle.Path);
 }
 
-// A slow disk must not let the installations crowd other work out of the pool, and two records may name one file.
+// A slow disk must not let the hash checks crowd other work out of the pool, and two records may name one file.
 bool BundleDownload::MayStartNext() const {
-    return !m_Queue.empty() && !m_LocalFailure && m_Installations.size() <= m_Slots.size() &&
+    return !m_Queue.empty() && !m_LocalFailure && m_HashChecks.size() <= m_Slots.size() &&
            !m_FilesInUse.contains(TemporaryPath(m_Queue.front()));
 }
 
 BundleDownload::Transfer BundleDownload::StartNext() {
     BundleManifest bundle = std::move(m_Queue.front());
     m_Queue.pop_front();
-    const std::string& file = *m_FilesInUse.insert(m_Route.cache.BeginCollecting(bundle)).first;
-    std::error_code absent;
-    const uintmax_t kept = std::filesystem::file_size(file, absent);
-    const bool resumed = !absent && kept > 0;
-    engine::WebRequest request = engine::WebRequest::Send({
-        .url = BundleAddress(m_Route.url, bundle),
+    m_FilesInUse.insert(TemporaryPath(bundle));
+    // It reads the disk, which may be slow.
+    auto prepare = [bundle, cache = m_Route.cache, touching = m_TouchingFiles] {
+        const std::shared_lock lock(*touching);
+        std::error_code absent;
+        const uintmax_t kept = std::filesystem::file_size(cache.BeginCollecting(bundle), absent);
+        return absent ? 0 : kept;
+    };
+    return {.bundle = std::move(bundle), .preparing = RunThenStep(std::move(prepare), m_Waker)};
+}
+
+bool BundleDownload::Send(Transfer& transfer) {
+    const std::string file = TemporaryPath(transfer.bundle);
+    try {
+        transfer.resumed = std::exchange(transfer.preparing, std::nullopt)->Take() > 0;
+    } catch (const std::exception& failure) {
+        base::Log::Error("cannot download {}: {}", transfer.bundle.Path, failure.what());
+        NoteLocalFailure(failure.what());
+        m_FilesInUse.erase(file);
+        CountFinished(transfer.bundle);
+        return false;
+    }
+    transfer.request = engine::WebRequest::Send({
+        .url = BundleAddress(m_Route.url, transfer.bundle),
         .stallLimit = m_Route.stallLimit,
         .leastRate = m_Route.leastRate,
         .file = file,
         .resume = true,
         .onDone = [waker = m_Waker] { waker->Wake(); },
-        .maxBodySize = static_cast<uint64_t>(DownloadSize(bundle)),
+        .maxBodySize = static_cast<uint64_t>(DownloadSize(transfer.bundle)),
     });
-    return {std::move(bundle), std::move(request), resumed};
+    return true;
 }
 
 void BundleDownload::EndTransfer(const Transfer& transfer) {
     const std::string file = TemporaryPath(transfer.bundle);
-    if (!transfer.request.Succeeded()) {
-        base::Log::Error("cannot download {} from {}: {}", transfer.bundle.Path, transfer.request.Url(),
-                         transfer.request.Error());
-        if (transfer.request.Result() == engine::WebResult::FileError) NoteLocalFailure(transfer.request.Error());
+    const engine::WebRequest& request = *transfer.request;
+    if (!request.Succeeded()) {
+        base::Log::Error("cannot download {} from {}: {}", transfer.bundle.Path, request.Url(), request.Error());
+        if (request.Result() == engine::WebResult::FileError) NoteLocalFailure(request.Error());
         m_FilesInUse.erase(file);
         return CountFinished(transfer.bundle);
     }
-    auto install = [bundle = transfer.bundle, cache = m_Route.cache, stop = m_Stop.get_token(),
-                    installing = m_Installing] {
-        const std::shared_lock lock(*installing);
+    auto check = [bundle = transfer.bundle, cache = m_Route.cache, stop = m_Stop.get_token(),
+                  touching = m_TouchingFiles] {
+        const std::shared_lock lock(*touching);
         return !stop.stop_requested() && cache.Collect(bundle, stop);
     };
-    // Once checked, the next may start in its place.
-    const auto check = std::make_shared<std::packaged_task<bool()>>(std::move(install));
-    m_Installations.push_back(
-        {transfer.bundle, transfer.request.Url(), engine::Task<bool>(check->get_future()), transfer.resumed});
-    engine::Workers::Instance().Post([check, waker = m_Waker] {
-        (*check)();
-        waker->Step();
-    });
+    m_HashChecks.push_back({transfer.bundle, request.Url(), RunThenStep(std::move(check), m_Waker), transfer.resumed});
 }
 
-void BundleDownload::EndInstallation(Installation& installation) {
-    m_FilesInUse.erase(TemporaryPath(installation.bundle));
-    const std::string& path = installation.bundle.Path;
+void BundleDownload::EndHashCheck(HashCheck& check) {
+    m_FilesInUse.erase(TemporaryPath(check.bundle));
+    const std::string& path = check.bundle.Path;
     try {
-        if (installation.hashMatched.Take()) return CountFinished(installation.bundle);
+        if (check.hashMatched.Take()) return CountFinished(check.bundle);
         // The server may have changed the file since the part that was kept, which is gone now.
-        if (installation.resumed) {
+        if (check.resumed) {
             base::Log::Info("{} from {} had the wrong hash once continued, and is downloaded from its beginning", path,
-                            installation.url);
-            return m_Queue.push_front(installation.bundle);
+                            check.url);
+            return m_Queue.push_front(check.bundle);
         }
-        base::Log::Error("cannot install {} from {}: the file has the wrong hash or length", path, installation.url);
-        CountFinished(installation.bundle);
+        base::Log::Error("cannot install {} from {}: the file has the wrong hash or length", path, check.url);
+        CountFinished(check.bundle);
     } catch (const std::exception& failure) {
         const std::string& folder = m_Route.cache.TemporaryDirectory();
         base::Log::Error("cannot install {} in {}: {}", path, folder, failure.what());

@@ -60,13 +60,16 @@ private:
     struct Waker;
     struct Transfer {
         BundleManifest bundle;
-        engine::WebRequest request;
+
+        /// Until the request is sent: how many bytes an earlier download left in the file, which a worker readies.
+        std::optional<engine::Task<uintmax_t>> preparing;
+        std::optional<engine::WebRequest> request;
 
         /// It went on from what an earlier download had left.
-        bool resumed;
+        bool resumed = false;
     };
 
-    struct Installation {
+    struct HashCheck {
         BundleManifest bundle;
         std::string url;
         engine::Task<bool> hashMatched;
@@ -80,15 +83,17 @@ private:
     std::string TemporaryPath(const BundleManifest& bundle) const;
     bool MayStartNext() const;
     Transfer StartNext();
+    /// Sends the request once the file is ready. False when it cannot be.
+    bool Send(Transfer& transfer);
     void EndTransfer(const Transfer& transfer);
-    void EndInstallation(Installation& installation);
+    void EndHashCheck(HashCheck& check);
     void CountFinished(const BundleManifest& bundle);
     void NoteLocalFailure(std::string failure);
 
     const Route m_Route;
     std::deque<BundleManifest> m_Queue;
     std::vector<std::optional<Transfer>> m_Slots;
-    std::vector<Installation> m_Installations;
+    std::vector<HashCheck> m_HashChecks;
     std::set<std::string> m_FilesInUse;
     Progress m_Progress;
     std::optional<std::string> m_LocalFailure;
@@ -103,7 +108,7 @@ private:
     std::exception_ptr m_StepFailure;
 
     /// Shared by the workers while they touch files.
-    const std::shared_ptr<std::shared_mutex> m_Installing = std::make_shared<std::shared_mutex>();
+    const std::shared_ptr<std::shared_mutex> m_TouchingFiles = std::make_shared<std::shared_mutex>();
 };
 
 }  // namespace adit::assets
