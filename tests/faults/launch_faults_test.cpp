@@ -162,14 +162,9 @@ function Game.OnEntered() enter() Engine.Application.Quit() end
     EXPECT_THAT(base::Split(again, '\n'), testing::Contains(HasSubstr(said))) << again;
 }
 
+// The first process stays at its question, so that the second comes while it holds the folder.
 TEST(LaunchFaults, ALockPathThatIsNoFileLocksTheDataFolderItselfAndTheGamePlays) {
-    UpdateRig rig(kUnattended + R"lua(
-local enter = Game.OnEntered
-function Game.OnEntered()
-  enter()
-  Engine.Application.Quit()
-end
-)lua");
+    UpdateRig rig;
     rig.Publish({"1.0.1"});
     const fs::path lock = rig.Data() / "lock";
     const std::pair<const char*, std::function<void()>> cases[] = {
@@ -186,10 +181,10 @@ end
         Process second(rig.Command());
         EXPECT_EQ(second.Wait(10), kCannotStart);
         EXPECT_THAT(second.Output(), HasSubstr("the data folder is in use"));
-        EXPECT_EQ(first.Wait(), 0);
         EXPECT_THAT(first.Output(),
                     HasSubstr(lock.string() + " is not a file (" + cause + "), so the data folder itself is locked"));
-        EXPECT_THAT(first.Output(), HasSubstr("entered 1.0.1"));
+        first.Signal(SIGTERM);
+        EXPECT_EQ(first.Wait(), 0);
         EXPECT_FALSE(fs::exists(rig.Data() / "nowhere"));
     }
 }

@@ -1687,9 +1687,11 @@ std::optional<std::pair<int, int>> OnTexelCentres(const Ramp<Vector3>& uv, int l
     // How far the floats may stray, between the corners, from an even blend of what they are at the corners: a few
     // roundings of numbers of that size, and more.
     const double strays = magnitude * 0x1p-21;
-    const auto texel = [](double place) { return static_cast<int64_t>(std::floor(place / 256)); };
-    const int64_t column = texel(places[0].first), row = texel(places[0].second);
-    if (std::abs(column) > 1 << 20 || std::abs(row) > 1 << 20) return std::nullopt;
+    // Far off, or not a number at all, a place has no whole texel to stand for.
+    const auto texel = [](double place) { return std::floor(place / 256); };
+    const double firstColumn = texel(places[0].first), firstRow = texel(places[0].second);
+    if (!(std::abs(firstColumn) <= 1 << 20 && std::abs(firstRow) <= 1 << 20)) return std::nullopt;
+    const auto column = static_cast<int64_t>(firstColumn), row = static_cast<int64_t>(firstRow);
     for (int corner = 0; corner < 4; ++corner) {
         const int64_t ownColumn = column + (corner & 1 ? right - 1 - left : 0);
         const int64_t ownRow = row - (corner & 2 ? top - 1 - bottom : 0);
