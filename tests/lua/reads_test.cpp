@@ -145,8 +145,9 @@ TEST(Reads, EveryFormOfAReadFromEveryCallerGivesTheSameInBothModes) {
 TEST(Reads, GeneratedReadsGiveTheirValuesInBothModes) {
     ReadsGame game;
     game.Run(R"lua(
+        -- Every product stays below 2^53, so that each processor and each mode of the VM draws the same numbers.
         local seed = 12345
-        local function random(n) seed = (seed * 1103515245 + 12345) % 2147483648 return seed % n + 1 end
+        local function random(n) seed = seed * 16807 % 2147483647 return seed % n + 1 end
         local function pick(list) return list[random(#list)] end
         local callerNames = { "instruction", "instruction", "luaIndex", "global", "readFromC", "gsub", "lpeg", "pb" }
         local expected = { a = { id = 3, count = 7 }, b = { id = 4, count = 9 } }
@@ -156,8 +157,10 @@ TEST(Reads, GeneratedReadsGiveTheirValuesInBothModes) {
             for l = 1, random(40) do lines[#lines + 1] = "local pad" .. l .. " = " .. l end
             for r = 1, random(12) do
                 local objectName, caller, key = pick({ "a", "b" }), pick(callerNames), pick({ "id", "count" })
-                local depth = random(4) - 1
-                local make = random(5) == 1 and "viewByUserdata(" .. objectName .. ")" or
+                -- gsub, lpeg and pb take a table alone.
+                local tablesOnly = caller == "gsub" or caller == "lpeg" or caller == "pb"
+                local depth = random(4) - (tablesOnly and 0 or 1)
+                local make = not tablesOnly and random(5) == 1 and "viewByUserdata(" .. objectName .. ")" or
                              "view(" .. objectName .. ", " .. depth .. ")"
                 local read = caller == "instruction" and (random(2) == 1 and "current." .. key or "current['" .. key .. "']")
                              or "callers." .. caller .. "(current, '" .. key .. "')"
