@@ -14,137 +14,20 @@
 #endif
 
 #include "engine/number_guards.h"
+#include "engine/render/painter_routines.h"
 
 namespace adit::engine {
 namespace {
 
-/// A pixel with each of its bytes in a lane of 16 bits, so that one multiplication serves all four.
-using Lanes = uint64_t;
-
-constexpr Lanes kLaneBytes = 0x00ff00ff00ff00ff;
-constexpr Pixel kWhite{255, 255, 255, 255};
-
-/// A pixel's alpha, in the number that its bytes make.
-constexpr uint32_t kAlpha = std::bit_cast<uint32_t>(Pixel{0, 0, 0, 255});
-
-Lanes Spread(Pixel pixel) {
-    const Lanes packed = std::bit_cast<uint32_t>(pixel);
-    return (packed | packed << 24) & kLaneBytes;
-}
-
-Pixel Gather(Lanes lanes) {
-    return std::bit_cast<Pixel>(static_cast<uint32_t>(lanes | lanes >> 24));
-}
-
-/// Eight pixels, each as the number that its bytes make.
-using EightPixels = uint32_t __attribute__((vector_size(32)));
-
-/// Sets every pixel of a run to one colour, eight at a time.
-void FillNarrow(Pixel* pixels, size_t count, Pixel color) {
-    const EightPixels eight = EightPixels{} + std::bit_cast<uint32_t>(color);
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8) std::memcpy(static_cast<void*>(pixels + i), &eight, sizeof eight);
-    std::fill(pixels + i, pixels + count, color);
-}
-
-#ifdef __x86_64__
-/// From how many pixels on a run is filled by the processor's string store, which took half the time of the wide
-/// stores to clear the screen.
-constexpr size_t kStringFill = 256;
-
-void FillByString(Pixel* pixels, size_t count, Pixel color) {
-    void* at = pixels;
-    asm volatile("rep stosl" : "+D"(at), "+c"(count) : "a"(std::bit_cast<uint32_t>(color)) : "memory");
-}
-
-/// Thirty-two pixels at a time, and the last few with the others masked off.
-__attribute__((target("avx2"))) void FillWide(Pixel* pixels, size_t count, Pixel color) {
-    if (count >= kStringFill) return FillByString(pixels, count, color);
-    const __m256i eight = _mm256_set1_epi32(std::bit_cast<int>(color));
-    size_t i = 0;
-    for (; i + 32 <= count; i += 32)
-        for (size_t k = 0; k < 32; k += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i + k), eight);
-    for (; i < count; i += 8) {
-        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(std::min<size_t>(count - i, 8))),
-                                                _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(pixels + i), mask, eight);
-    }
-    _mm256_zeroupper();
-}
-
-/// Sixty-four pixels at a time, in the widest registers, and the last few with the others masked off.
-__attribute__((target("avx512bw,avx512vl"))) void FillWidest(Pixel* pixels, size_t count, Pixel color) {
-    if (count >= kStringFill) return FillByString(pixels, count, color);
-    const __m512i sixteen = _mm512_set1_epi32(std::bit_cast<int>(color));
-    size_t i = 0;
-    for (; i + 64 <= count; i += 64)
-        for (size_t k = 0; k < 64; k += 16) _mm512_storeu_si512(pixels + i + k, sixteen);
-    for (; i < count; i += 16) {
-        const size_t left = count - i;
-        _mm512_mask_storeu_epi32(pixels + i, static_cast<__mmask16>(left >= 16 ? 0xffff : (1u << left) - 1), sixteen);
-    }
-    _mm256_zeroupper();
-}
-#endif
-
-/// Sets the alpha of every pixel of a run to its highest, eight at a time.
-void MakeOpaque(std::span<Pixel> pixels) {
-    size_t i = 0;
-    for (; i + 8 <= pixels.size(); i += 8) {
-        EightPixels eight;
-        std::memcpy(&eight, &pixels[i], sizeof eight);
-        eight |= kAlpha;
-        std::memcpy(static_cast<void*>(&pixels[i]), &eight, sizeof eight);
-    }
-    for (; i < pixels.size(); ++i) pixels[i].a = 255;
-}
-
-/// `share` is in 256ths.
-Lanes Mix(Lanes from, Lanes to, unsigned share) {
-    return (from * (256 - share) + to * share + 0x0080008000800080) >> 8 & kLaneBytes;
-}
-
-Pixel Multiply(Pixel left, Pixel right) {
-    const auto product = [](uint8_t a, uint8_t b) {
-        const auto scaled = static_cast<uint16_t>(a * b + 128);
-        return static_cast<uint8_t>(static_cast<uint16_t>(scaled + (scaled >> 8)) >> 8);
-    };
-    return {product(left.r, right.r), product(left.g, right.g), product(left.b, right.b), product(left.a, right.a)};
-}
-
-inline Pixel Over(Pixel below, Pixel above) {
-    if (above.a == 255) return above;
-    if (above.a == 0) return below;
-    return Gather(Mix(Spread(below), Spread({above.r, above.g, above.b, 255}), above.a + above.a / 128u));
-}
+using painting::Gather;
+using painting::kWhite;
+using painting::Mix;
+using painting::Multiply;
+using painting::Spread;
 
 /// Two pixels, a byte in each lane of 16 bits.
 using TwoPixels = uint16_t __attribute__((vector_size(16)));
 using TwoPixelBytes = uint8_t __attribute__((vector_size(8)));
-
-using FourPixels = uint16_t __attribute__((vector_size(32)));
-using FourPixelBytes = uint8_t __attribute__((vector_size(16)));
-
-/// Over() for each pixel of a run: without its two shortcuts it comes to the same, which lets several pixels be mixed
-/// at once, four where the processor can.
-[[gnu::always_inline]] inline void BlendOverRun(Pixel* below, const Pixel* above, int count) {
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        FourPixelBytes lower, upper;
-        std::memcpy(&lower, below + i, sizeof lower);
-        std::memcpy(&upper, above + i, sizeof upper);
-        const FourPixels from = __builtin_convertvector(lower, FourPixels);
-        const FourPixels to = __builtin_convertvector(upper, FourPixels);
-        const FourPixels alpha =
-            __builtin_shufflevector(to, to, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
-        const FourPixels share = alpha + (alpha >> 7);
-        const FourPixels opaque = to | FourPixels{0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
-        const FourPixelBytes mixed =
-            __builtin_convertvector((from * (256 - share) + opaque * share + 128) >> 8, FourPixelBytes);
-        std::memcpy(static_cast<void*>(below + i), &mixed, sizeof mixed);
-    }
-    for (; i < count; ++i) below[i] = Over(below[i], above[i]);
-}
 
 #ifdef __x86_64__
 /// `from * (256 - share) + to * share`, rounded, in lanes of 16 bits, as `from * 256 + (to - from) * share`: in
@@ -156,296 +39,23 @@ using FourPixelBytes = uint8_t __attribute__((vector_size(16)));
     return _mm256_srli_epi16(sum, 8);
 }
 
-/// Four pixels, in lanes of 16 bits.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i LoadFour(const Pixel* pixels) {
-    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)));
-}
-
-/// Eight pixels from two fours in lanes of 16 bits.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline void StoreEight(Pixel* pixels, __m256i low,
-                                                                              __m256i high) {
-    const __m256i packed = _mm256_packus_epi16(low, high);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), _mm256_permute4x64_epi64(packed, 0xd8));
-}
-
-/// A mask of the first `count` of eight pixels, for the wide instructions that load and store only those.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i FirstOfEight(int count) {
-    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-}
-
-/// Up to eight pixels, the rest zeros.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i LoadFirst(const Pixel* pixels, __m256i mask) {
-    return _mm256_maskload_epi32(reinterpret_cast<const int*>(pixels), mask);
-}
-
-/// StoreEight() of only the pixels of the mask.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline void StoreFirst(Pixel* pixels, __m256i mask, __m256i low,
-                                                                              __m256i high) {
-    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xd8);
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(pixels), mask, packed);
-}
-
-/// The low and the high four of eight pixels, in lanes of 16 bits.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i LowFour(__m256i eight) {
-    return _mm256_cvtepu8_epi16(_mm256_castsi256_si128(eight));
-}
-
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i HighFour(__m256i eight) {
-    return _mm256_cvtepu8_epi16(_mm256_extracti128_si256(eight, 1));
-}
-
-/// Over() for four pixels in lanes of 16 bits, as BlendOverRun() works it out.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i BlendLanes(__m256i from, __m256i to) {
-    const __m256i alphas = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,  //
-                                            6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
-    const __m256i alpha = _mm256_shuffle_epi8(to, alphas);
-    const __m256i share = _mm256_add_epi16(alpha, _mm256_srli_epi16(alpha, 7));
-    return MixLanes(from, _mm256_or_si256(to, _mm256_set1_epi64x(0x00ff000000000000)), share);
-}
-
-/// Multiply() for four pixels in lanes of 16 bits.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i TintLanes(__m256i pixels, __m256i tint) {
-    const __m256i scaled = _mm256_add_epi16(_mm256_mullo_epi16(pixels, tint), _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(scaled, _mm256_srli_epi16(scaled, 8)), 8);
-}
 #endif
 
-/// The width in use, from the first call that paints on.
-std::atomic<int> g_Width = -1;
+/// The routines of the width in use, from the first call that paints on.
+std::atomic<const painting::Routines*> g_Routines = nullptr;
 
-int WidthInUse() {
-    const int width = g_Width.load(std::memory_order_relaxed);
-    return width >= 0 ? width : static_cast<int>(ChosenPainterWidth());
+const painting::Routines& Routines() {
+    const painting::Routines* routines = g_Routines.load(std::memory_order_relaxed);
+    if (!routines) g_Routines = routines = &painting::RoutinesOf(ChosenPainterWidth());
+    return *routines;
 }
 
 bool Wide() {
-    return WidthInUse() >= static_cast<int>(PainterWidth::Avx2);
+    return Routines().width >= PainterWidth::Avx2;
 }
 
 bool Widest() {
-    return WidthInUse() >= static_cast<int>(PainterWidth::Avx512);
-}
-
-/// Of the forms of one routine, the one for the widest registers that the processor has.
-template <class Routine>
-Routine Chosen(Routine widest, Routine wide, Routine narrow) {
-    return Widest() ? widest : Wide() ? wide : narrow;
-}
-
-/// Sets every pixel of a run to one colour.
-void Fill(Pixel* pixels, size_t count, Pixel color) {
-#ifdef __x86_64__
-    Chosen(&FillWidest, &FillWide, &FillNarrow)(pixels, count, color);
-#else
-    FillNarrow(pixels, count, color);
-#endif
-}
-
-#ifdef __x86_64__
-/// Eight pixels at a time, and the last few with the others masked off.
-__attribute__((target("avx2"))) void BlendOverWide(Pixel* below, const Pixel* above, int count) {
-    const __m256i zero = _mm256_setzero_si256();
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        // Unpacked and packed again within each half, so the pixels come back in their order.
-        const __m256i from = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(below + i));
-        const __m256i to = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(above + i));
-        _mm256_storeu_si256(
-            reinterpret_cast<__m256i*>(below + i),
-            _mm256_packus_epi16(BlendLanes(_mm256_unpacklo_epi8(from, zero), _mm256_unpacklo_epi8(to, zero)),
-                                BlendLanes(_mm256_unpackhi_epi8(from, zero), _mm256_unpackhi_epi8(to, zero))));
-    }
-    if (i < count) {
-        const __m256i mask = FirstOfEight(count - i);
-        const __m256i from = LoadFirst(below + i, mask), to = LoadFirst(above + i, mask);
-        StoreFirst(below + i, mask, BlendLanes(LowFour(from), LowFour(to)), BlendLanes(HighFour(from), HighFour(to)));
-    }
-    _mm256_zeroupper();
-}
-
-/// BlendLanes() for eight pixels, in lanes of 16 bits of the widest registers.
-[[gnu::always_inline]] __attribute__((target("avx512bw"))) inline __m512i BlendLanes(__m512i from, __m512i to) {
-    const __m512i alphas = _mm512_set4_epi32(0x0f0e0f0e, 0x0f0e0f0e, 0x07060706, 0x07060706);
-    const __m512i alpha = _mm512_shuffle_epi8(to, alphas);
-    const __m512i share = _mm512_add_epi16(alpha, _mm512_srli_epi16(alpha, 7));
-    const __m512i opaque = _mm512_or_si512(to, _mm512_set1_epi64(0x00ff000000000000));
-    const __m512i step = _mm512_mullo_epi16(_mm512_sub_epi16(opaque, from), share);
-    return _mm512_srli_epi16(
-        _mm512_add_epi16(_mm512_slli_epi16(from, 8), _mm512_add_epi16(step, _mm512_set1_epi16(128))), 8);
-}
-
-/// Eight pixels, in lanes of 16 bits of the widest registers.
-[[gnu::always_inline]] __attribute__((target("avx512bw"))) inline __m512i LoadEight(const Pixel* pixels) {
-    return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels)));
-}
-
-/// The first `count` of eight pixels, where the processor has the widest registers.
-[[gnu::always_inline]] __attribute__((target("avx512bw,avx512vl"))) inline __mmask8 FirstOf(int count) {
-    return static_cast<__mmask8>(count >= 8 ? 0xff : (1u << count) - 1);
-}
-
-/// Eight pixels of the mask, the rest zeros, in lanes of 16 bits of the widest registers.
-[[gnu::always_inline]] __attribute__((target("avx512bw,avx512vl"))) inline __m512i LoadEight(const Pixel* pixels,
-                                                                                             __mmask8 mask) {
-    return _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi32(mask, pixels));
-}
-
-[[gnu::always_inline]] __attribute__((target("avx512bw,avx512vl"))) inline void StoreEight(Pixel* pixels, __mmask8 mask,
-                                                                                           __m512i lanes) {
-    _mm256_mask_storeu_epi32(pixels, mask, _mm512_cvtepi16_epi8(lanes));
-}
-
-/// Sixteen pixels at a time, in the widest registers, where the processor has them; the last few eight at a time,
-/// with the others masked off.
-__attribute__((target("avx512bw,avx512vl"))) void BlendOverWidest(Pixel* below, const Pixel* above, int count) {
-    int i = 0;
-    for (; i + 16 <= count; i += 16) {
-        const __m512i low = BlendLanes(LoadEight(below + i), LoadEight(above + i));
-        const __m512i high = BlendLanes(LoadEight(below + i + 8), LoadEight(above + i + 8));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(below + i), _mm512_cvtepi16_epi8(low));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(below + i + 8), _mm512_cvtepi16_epi8(high));
-    }
-    for (; i < count; i += 8) {
-        const __mmask8 mask = FirstOf(count - i);
-        StoreEight(below + i, mask, BlendLanes(LoadEight(below + i, mask), LoadEight(above + i, mask)));
-    }
-    _mm256_zeroupper();
-}
-#endif
-
-void BlendOverNarrow(Pixel* below, const Pixel* above, int count) {
-    BlendOverRun(below, above, count);
-}
-
-void BlendOver(Pixel* below, const Pixel* above, int count) {
-#ifdef __x86_64__
-    Chosen(&BlendOverWidest, &BlendOverWide, &BlendOverNarrow)(below, above, count);
-#else
-    BlendOverNarrow(below, above, count);
-#endif
-}
-
-/// What Over() adds of a colour to each lane of a pixel below, rounding included, in lanes of 16 bits in the order of
-/// the pixel's bytes; and the share of the pixel below that it keeps, in 256ths.
-struct ColourOver {
-    explicit ColourOver(Pixel colour) : keep(256 - (colour.a + colour.a / 128u)) {
-        const unsigned share = 256 - keep;
-        for (const unsigned lane : {255u, unsigned{colour.b}, unsigned{colour.g}, unsigned{colour.r}})
-            added = added << 16 | (lane * share + 128);
-    }
-
-    unsigned keep;
-    uint64_t added = 0;
-};
-
-/// Over() of one colour on each pixel of a run, four at once: the colour's part of each lane is worked out once.
-[[gnu::always_inline]] inline void BlendColourRun(Pixel* pixels, int count, Pixel colour) {
-    const ColourOver over(colour);
-    const auto keep = static_cast<uint16_t>(over.keep);
-    const auto lane = [&](int i) { return static_cast<uint16_t>(over.added >> (16 * i)); };
-    const FourPixels added{lane(0), lane(1), lane(2), lane(3), lane(0), lane(1), lane(2), lane(3),
-                           lane(0), lane(1), lane(2), lane(3), lane(0), lane(1), lane(2), lane(3)};
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        FourPixelBytes bytes;
-        std::memcpy(&bytes, pixels + i, sizeof bytes);
-        const FourPixelBytes mixed =
-            __builtin_convertvector((__builtin_convertvector(bytes, FourPixels) * keep + added) >> 8, FourPixelBytes);
-        std::memcpy(static_cast<void*>(pixels + i), &mixed, sizeof mixed);
-    }
-    for (; i < count; ++i) pixels[i] = Over(pixels[i], colour);
-}
-
-#ifdef __x86_64__
-/// BlendColourRun() for four pixels in lanes of 16 bits.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i ColourOverLanes(__m256i below, __m256i keep,
-                                                                                      __m256i added) {
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(below, keep), added), 8);
-}
-
-/// Eight pixels at a time.
-__attribute__((target("avx2"))) void BlendColourWide(Pixel* pixels, int count, Pixel colour) {
-    const ColourOver over(colour);
-    const __m256i keep = _mm256_set1_epi16(static_cast<int16_t>(over.keep));
-    const __m256i added = _mm256_set1_epi64x(static_cast<int64_t>(over.added));
-    const __m256i zero = _mm256_setzero_si256();
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        auto* eight = reinterpret_cast<__m256i*>(pixels + i);
-        // Unpacked and packed again within each half, so the pixels come back in their order.
-        const __m256i below = _mm256_loadu_si256(eight);
-        _mm256_storeu_si256(eight,
-                            _mm256_packus_epi16(ColourOverLanes(_mm256_unpacklo_epi8(below, zero), keep, added),
-                                                ColourOverLanes(_mm256_unpackhi_epi8(below, zero), keep, added)));
-    }
-    if (i < count) {
-        const __m256i mask = FirstOfEight(count - i);
-        const __m256i below = LoadFirst(pixels + i, mask);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(pixels + i), mask,
-                               _mm256_packus_epi16(ColourOverLanes(_mm256_unpacklo_epi8(below, zero), keep, added),
-                                                   ColourOverLanes(_mm256_unpackhi_epi8(below, zero), keep, added)));
-    }
-    _mm256_zeroupper();
-}
-#endif
-
-void BlendColourNarrow(Pixel* pixels, int count, Pixel colour) {
-    BlendColourRun(pixels, count, colour);
-}
-
-#ifdef __x86_64__
-/// ColourOverLanes() for eight pixels, in the widest registers.
-[[gnu::always_inline]] __attribute__((target("avx512bw"))) inline __m512i ColourOverLanes(__m512i below, __m512i keep,
-                                                                                          __m512i added) {
-    return _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(below, keep), added), 8);
-}
-
-/// BlendColourWide() sixteen pixels at a time, in the widest registers, where the processor has them.
-__attribute__((target("avx512bw,avx512vl"))) void BlendColourWidest(Pixel* pixels, int count, Pixel colour) {
-    const ColourOver over(colour);
-    const __m512i keep = _mm512_set1_epi16(static_cast<int16_t>(over.keep));
-    const __m512i added = _mm512_set1_epi64(static_cast<int64_t>(over.added));
-    const __m512i zero = _mm512_setzero_si512();
-    int i = 0;
-    for (; i + 16 <= count; i += 16) {
-        // Unpacked and packed again within each quarter, so the pixels come back in their order.
-        const __m512i below = _mm512_loadu_si512(pixels + i);
-        _mm512_storeu_si512(pixels + i,
-                            _mm512_packus_epi16(ColourOverLanes(_mm512_unpacklo_epi8(below, zero), keep, added),
-                                                ColourOverLanes(_mm512_unpackhi_epi8(below, zero), keep, added)));
-    }
-    if (i < count) {
-        const auto mask = static_cast<__mmask16>((1u << (count - i)) - 1);
-        const __m512i below = _mm512_maskz_loadu_epi32(mask, pixels + i);
-        _mm512_mask_storeu_epi32(pixels + i, mask,
-                                 _mm512_packus_epi16(ColourOverLanes(_mm512_unpacklo_epi8(below, zero), keep, added),
-                                                     ColourOverLanes(_mm512_unpackhi_epi8(below, zero), keep, added)));
-    }
-    _mm256_zeroupper();
-}
-#endif
-
-/// Over() of one colour on each pixel of a run.
-void BlendColour(Pixel* pixels, int count, Pixel colour) {
-#ifdef __x86_64__
-    Chosen(&BlendColourWidest, &BlendColourWide, &BlendColourNarrow)(pixels, count, colour);
-#else
-    BlendColourNarrow(pixels, count, colour);
-#endif
-}
-
-/// Multiply() for each pixel of a run, two pixels at once.
-void MultiplyAll(Pixel* pixels, int count, Pixel tint) {
-    const TwoPixels by{tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b, tint.a};
-    int i = 0;
-    for (; i + 2 <= count; i += 2) {
-        TwoPixelBytes bytes;
-        std::memcpy(&bytes, pixels + i, sizeof bytes);
-        const TwoPixels scaled = __builtin_convertvector(bytes, TwoPixels) * by + 128;
-        const TwoPixelBytes result = __builtin_convertvector((scaled + (scaled >> 8)) >> 8, TwoPixelBytes);
-        std::memcpy(static_cast<void*>(pixels + i), &result, sizeof result);
-    }
-    if (i < count) pixels[i] = Multiply(pixels[i], tint);
+    return Routines().width >= PainterWidth::Avx512;
 }
 
 /// Pixels along a row of the bitmap, each mixed from the four texels around its place in the texture as
@@ -629,18 +239,6 @@ __attribute__((target("avx2"))) int MixRowsEnlarged(const RowMix& mix, Pixel* up
     return i;
 }
 
-/// Each pixel mixed from the two rows, `down` 256ths of the way from the upper to the lower, eight at a time.
-__attribute__((target("avx2"))) void MixDownWide(const Pixel* upper, const Pixel* lower, unsigned down, Pixel* out,
-                                                 int count) {
-    const __m256i share = _mm256_set1_epi16(static_cast<int16_t>(down));
-    int i = 0;
-    for (; i + 8 <= count; i += 8)
-        StoreEight(out + i, MixLanes(LoadFour(upper + i), LoadFour(lower + i), share),
-                   MixLanes(LoadFour(upper + i + 4), LoadFour(lower + i + 4), share));
-    _mm256_zeroupper();
-    for (; i < count; ++i) out[i] = Gather(Mix(Spread(upper[i]), Spread(lower[i]), down));
-}
-
 /// MixLanes() for eight pixels, in lanes of 16 bits of the widest registers.
 [[gnu::always_inline]] __attribute__((target("avx512bw"))) inline __m512i MixLanes(__m512i from, __m512i to,
                                                                                    __m512i share) {
@@ -710,18 +308,6 @@ __attribute__((target("avx2"))) int MixRowsApart(const RowMix& mix, Pixel* upper
     }
     _mm256_zeroupper();
     return i;
-}
-
-/// MixDownWide() eight pixels at a time in the widest registers, where the processor has them.
-__attribute__((target("avx512bw"))) void MixDownWidest(const Pixel* upper, const Pixel* lower, unsigned down,
-                                                       Pixel* out, int count) {
-    const __m512i share = _mm512_set1_epi16(static_cast<int16_t>(down));
-    int i = 0;
-    for (; i + 8 <= count; i += 8)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                            _mm512_cvtepi16_epi8(MixLanes(LoadEight(upper + i), LoadEight(lower + i), share)));
-    _mm256_zeroupper();
-    if (i < count) MixDownWide(upper + i, lower + i, down, out + i, count - i);
 }
 
 /// MixAlongEnlarged() or MixAlongWide(), as the step suits.
@@ -945,74 +531,11 @@ __attribute__((target("avx512bw"))) void PlacesWidest(const PlacesAlong& places,
 }
 #endif
 
-/// What Multiply() by the tint and then Over() make of a run, or with `replace`, Multiply() alone.
-void TintOverNarrow(Pixel* below, const Pixel* above, int count, Pixel tint, bool replace) {
-    constexpr int kPiece = 16;
-    for (int done = 0; done < count; done += kPiece) {
-        const int length = std::min(count - done, kPiece);
-        std::array<Pixel, kPiece> tinted;
-        std::copy_n(above + done, length, tinted.begin());
-        MultiplyAll(tinted.data(), length, tint);
-        if (replace)
-            std::copy_n(tinted.begin(), length, below + done);
-        else
-            BlendOverRun(below + done, tinted.data(), length);
-    }
-}
-
-#ifdef __x86_64__
-/// Eight pixels at a time, in one pass.
-__attribute__((target("avx2"))) void TintOverWide(Pixel* below, const Pixel* above, int count, Pixel tint,
-                                                  bool replace) {
-    const __m256i by = _mm256_set1_epi64x(
-        static_cast<int64_t>(tint.r | tint.g << 16 | uint64_t{tint.b} << 32 | uint64_t{tint.a} << 48));
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i low = TintLanes(LoadFour(above + i), by), high = TintLanes(LoadFour(above + i + 4), by);
-        if (replace)
-            StoreEight(below + i, low, high);
-        else
-            StoreEight(below + i, BlendLanes(LoadFour(below + i), low), BlendLanes(LoadFour(below + i + 4), high));
-    }
-    if (i < count) {
-        const __m256i mask = FirstOfEight(count - i);
-        const __m256i read = LoadFirst(above + i, mask);
-        const __m256i low = TintLanes(LowFour(read), by), high = TintLanes(HighFour(read), by);
-        if (replace) {
-            StoreFirst(below + i, mask, low, high);
-        } else {
-            const __m256i under = LoadFirst(below + i, mask);
-            StoreFirst(below + i, mask, BlendLanes(LowFour(under), low), BlendLanes(HighFour(under), high));
-        }
-    }
-    _mm256_zeroupper();
-}
-
-/// TintOverWide() eight pixels at a time in the widest registers, where the processor has them.
-__attribute__((target("avx512bw,avx512vl"))) void TintOverWidest(Pixel* below, const Pixel* above, int count,
-                                                                 Pixel tint, bool replace) {
-    const __m512i by = _mm512_set1_epi64(
-        static_cast<int64_t>(tint.r | tint.g << 16 | uint64_t{tint.b} << 32 | uint64_t{tint.a} << 48));
-    // The last few with the others masked off.
-    for (int i = 0; i < count; i += 8) {
-        const __mmask8 mask = FirstOf(count - i);
-        const __m512i scaled =
-            _mm512_add_epi16(_mm512_mullo_epi16(LoadEight(above + i, mask), by), _mm512_set1_epi16(128));
-        const __m512i lanes = _mm512_srli_epi16(_mm512_add_epi16(scaled, _mm512_srli_epi16(scaled, 8)), 8);
-        StoreEight(below + i, mask, replace ? lanes : BlendLanes(LoadEight(below + i, mask), lanes));
-    }
-    _mm256_zeroupper();
-}
-#endif
-
-/// TintOverWide() or TintOverWidest() where the processor can, and a plain blend or copy where the tint is white.
+/// A plain blend or copy where the tint is white.
 void TintOver(Pixel* below, const Pixel* above, int count, Pixel tint, bool replace) {
-    if (tint == kWhite) return replace ? void(std::copy_n(above, count, below)) : BlendOver(below, above, count);
-#ifdef __x86_64__
-    Chosen(&TintOverWidest, &TintOverWide, &TintOverNarrow)(below, above, count, tint, replace);
-#else
-    TintOverNarrow(below, above, count, tint, replace);
-#endif
+    if (tint == kWhite)
+        return replace ? void(std::copy_n(above, count, below)) : Routines().blendOver(below, above, count);
+    Routines().tintOver(below, above, count, tint, replace);
 }
 
 /// Rounded down, whatever the signs.
@@ -1167,9 +690,8 @@ public:
         }
         if (!m_Smooth) return kept.upper.data();
         kept.mixed.resize(count);
-        (Widest() ? MixDownWidest : MixDownWide)(kept.upper.data(), kept.lower.data(),
-                                                 static_cast<unsigned>((first.fineY >> 8) & 255), kept.mixed.data(),
-                                                 count);
+        Routines().mixDown(kept.upper.data(), kept.lower.data(), static_cast<unsigned>((first.fineY >> 8) & 255),
+                           kept.mixed.data(), count);
         return kept.mixed.data();
     }
 
@@ -1555,8 +1077,8 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
     if (even && tint.a == 0 && !replace) return 0;
     if (even && !brush.texture) {
         return ForEachSpan(t, target, clip, region, [&](Pixel* pixels, int count, int, int) {
-            if (replace || tint.a == 255) return Fill(pixels, count, tint);
-            BlendColour(pixels, count, tint);
+            if (replace || tint.a == 255) return Routines().fill(pixels, count, tint);
+            Routines().blendColour(pixels, count, tint);
         });
     }
 
@@ -1740,9 +1262,9 @@ std::optional<size_t> RasteriseRectangle(const Triangle& one, const Triangle& ot
     if (!brush.texture) {
         for (int y = from; y < to; ++y) {
             if (replace || tint.a == 255)
-                Fill(rowAt(y) + first, last - first, tint);
+                Routines().fill(rowAt(y) + first, last - first, tint);
             else
-                BlendColour(rowAt(y) + first, last - first, tint);
+                Routines().blendColour(rowAt(y) + first, last - first, tint);
         }
         return static_cast<size_t>(last - first) * (to - from);
     }
@@ -1825,6 +1347,9 @@ std::vector<PainterWidth> PainterWidths() {
     if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
         widths.push_back(PainterWidth::Avx512);
 #endif
+#ifdef __aarch64__
+    widths.push_back(PainterWidth::Neon);
+#endif
     return widths;
 }
 
@@ -1845,8 +1370,21 @@ PainterWidth ChosenPainterWidth() {
     return chosen;
 }
 
+const painting::Routines& painting::RoutinesOf(PainterWidth width) {
+    switch (width) {
+#ifdef __x86_64__
+        case PainterWidth::Avx2: return Avx2Routines();
+        case PainterWidth::Avx512: return Avx512Routines();
+#endif
+#ifdef __aarch64__
+        case PainterWidth::Neon: return NeonRoutines();
+#endif
+        default: return ScalarRoutines();
+    }
+}
+
 void detail::PaintWith(PainterWidth width) {
-    g_Width = static_cast<int>(width);
+    g_Routines = &painting::RoutinesOf(width);
 }
 
 void detail::ReadRun(const Brush& brush, std::span<Pixel> run, const Vector2& first, const Vector2& last, bool quick) {
@@ -1949,7 +1487,7 @@ size_t Recording::PaintOnto(Bitmap& target, bool opaque, Region region) const {
             const PaintCall& call = m_Calls[met[k]];
             if (call.flags & PaintCall::kClear) {
                 const Pixel colour = Pixel::From(call.corners[0].color);
-                forEachRow(within, [&](std::span<Pixel> row) { Fill(row.data(), row.size(), colour); });
+                forEachRow(within, [&](std::span<Pixel> row) { Routines().fill(row.data(), row.size(), colour); });
                 painted += static_cast<size_t>(within.right - within.left) * (within.to - within.from);
                 continue;
             }
@@ -1966,7 +1504,7 @@ size_t Recording::PaintOnto(Bitmap& target, bool opaque, Region region) const {
             }
             painted += Rasterise(call.corners, target, clip, brush, within);
         }
-        if (opaque) forEachRow(within, [](std::span<Pixel> row) { MakeOpaque(row); });
+        if (opaque) forEachRow(within, [](std::span<Pixel> row) { Routines().makeOpaque(row.data(), row.size()); });
     }
     return painted;
 }
@@ -2019,7 +1557,7 @@ void Painter::Clear(const Color& color) {
         call.corners[0].color = color;
         return;
     }
-    Fill(m_Target->Pixels().data(), m_Target->Pixels().size(), Pixel::From(color));
+    Routines().fill(m_Target->Pixels().data(), m_Target->Pixels().size(), Pixel::From(color));
     m_Painted += m_Target->Pixels().size();
 }
 
