@@ -9,9 +9,6 @@
 #include <stdexcept>
 
 #include <fmt/core.h>
-#ifdef __x86_64__
-#include <immintrin.h>
-#endif
 
 #include "engine/number_guards.h"
 #include "engine/render/painter_routines.h"
@@ -20,26 +17,14 @@ namespace adit::engine {
 namespace {
 
 using painting::Gather;
+using painting::kRun;
 using painting::kWhite;
 using painting::Mix;
 using painting::Multiply;
+using painting::NearestPicks;
+using painting::NearestTexel;
+using painting::RowMix;
 using painting::Spread;
-
-/// Two pixels, a byte in each lane of 16 bits.
-using TwoPixels = uint16_t __attribute__((vector_size(16)));
-using TwoPixelBytes = uint8_t __attribute__((vector_size(8)));
-
-#ifdef __x86_64__
-/// `from * (256 - share) + to * share`, rounded, in lanes of 16 bits, as `from * 256 + (to - from) * share`: in
-/// those lanes the two come to the same, since neither ever reaches 65536.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i MixLanes(__m256i from, __m256i to,
-                                                                               __m256i share) {
-    const __m256i step = _mm256_mullo_epi16(_mm256_sub_epi16(to, from), share);
-    const __m256i sum = _mm256_add_epi16(_mm256_slli_epi16(from, 8), _mm256_add_epi16(step, _mm256_set1_epi16(128)));
-    return _mm256_srli_epi16(sum, 8);
-}
-
-#endif
 
 /// The routines of the width in use, from the first call that paints on.
 std::atomic<const painting::Routines*> g_Routines = nullptr;
@@ -49,487 +34,6 @@ const painting::Routines& Routines() {
     if (!routines) g_Routines = routines = &painting::RoutinesOf(ChosenPainterWidth());
     return *routines;
 }
-
-bool Wide() {
-    return Routines().width >= PainterWidth::Avx2;
-}
-
-bool Widest() {
-    return Routines().width >= PainterWidth::Avx512;
-}
-
-/// Pixels along a row of the bitmap, each mixed from the four texels around its place in the texture as
-/// Sampler::At() mixes them. Every place lies between the two rows of texels and has a texel after it in them.
-struct RowMix {
-    const Pixel* upper;
-    const Pixel* lower;
-
-    /// Places along the rows, in 65536ths of a texel.
-    int64_t fineX;
-    int64_t xStep;
-
-    /// In 256ths of the way from the upper row to the lower.
-    uint16_t down;
-
-    /// Texels in each row.
-    int width;
-};
-
-void MixAlongNarrow(const RowMix& mix, Pixel* out, int count) {
-    const auto pair = [](const Pixel& first, const Pixel& second) {
-        std::array<Pixel, 2> both{first, second};
-        TwoPixelBytes bytes;
-        std::memcpy(&bytes, both.data(), sizeof bytes);
-        return __builtin_convertvector(bytes, TwoPixels);
-    };
-    const auto blend = [](TwoPixels from, TwoPixels to, TwoPixels share) {
-        return (from * (256 - share) + to * share + 128) >> 8;
-    };
-    int64_t fineX = mix.fineX;
-    for (int i = 0; i < count; i += 2, fineX += 2 * mix.xStep) {
-        // A last pixel on its own is mixed twice over.
-        const int both = std::min(count - i, 2);
-        const auto first = static_cast<int>(fineX >> 8);
-        const auto second = both == 2 ? static_cast<int>((fineX + mix.xStep) >> 8) : first;
-        const int a = first >> 8, b = second >> 8;
-        const auto right = static_cast<uint16_t>(first & 255), left = static_cast<uint16_t>(second & 255);
-        const TwoPixels across{right, right, right, right, left, left, left, left};
-        const TwoPixels top = blend(pair(mix.upper[a], mix.upper[b]), pair(mix.upper[a + 1], mix.upper[b + 1]), across);
-        const TwoPixels bottom =
-            blend(pair(mix.lower[a], mix.lower[b]), pair(mix.lower[a + 1], mix.lower[b + 1]), across);
-        const TwoPixelBytes mixed = __builtin_convertvector(blend(top, bottom, TwoPixels{} + mix.down), TwoPixelBytes);
-        std::memcpy(static_cast<void*>(out + i), &mixed, both * sizeof(Pixel));
-    }
-}
-
-#ifdef __x86_64__
-/// The texel in each of four columns of a row, and the texel after each, in lanes of 16 bits.
-struct TexelPairs {
-    __m256i left, right;
-};
-
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline TexelPairs TexelsBeside(
-    const Pixel* row, const std::array<int, 4>& columns) {
-    const auto pairAt = [&](int k) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + columns[k])); };
-    const __m128 first = _mm_castsi128_ps(_mm_unpacklo_epi64(pairAt(0), pairAt(1)));
-    const __m128 second = _mm_castsi128_ps(_mm_unpacklo_epi64(pairAt(2), pairAt(3)));
-    return {_mm256_cvtepu8_epi16(_mm_castps_si128(_mm_shuffle_ps(first, second, 0x88))),
-            _mm256_cvtepu8_epi16(_mm_castps_si128(_mm_shuffle_ps(first, second, 0xdd)))};
-}
-
-/// Of the four texels from one, the one that each of four pixels picks and the one after it, in lanes of 16 bits.
-/// `picks` has each byte's place for the lane of 16 bits that it goes to, with the top bit of the byte above set.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline TexelPairs TexelsPicked(const Pixel* from,
-                                                                                      __m256i picks) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 1));
-    return {_mm256_shuffle_epi8(_mm256_broadcastsi128_si256(here), picks),
-            _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(next), picks)};
-}
-
-/// Four pixels mixed from their texels, `across` and `down` in lanes of 16 bits.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline void MixFour(Pixel* out, const TexelPairs& upper,
-                                                                           const TexelPairs& lower, __m256i across,
-                                                                           __m256i down) {
-    const __m256i mixed =
-        MixLanes(MixLanes(upper.left, upper.right, across), MixLanes(lower.left, lower.right, across), down);
-    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(mixed, mixed), 0xd8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
-}
-
-/// Four pixels at a time.
-[[gnu::always_inline]] inline __attribute__((target("avx2"))) void MixAlongWide(const RowMix& mix, Pixel* out,
-                                                                                int count) {
-    // Copies that the stores through `out` cannot be taken to change, so that they stay in registers.
-    const Pixel* const upper = mix.upper;
-    const Pixel* const lower = mix.lower;
-    const int64_t xStep = mix.xStep;
-    int64_t fineX = mix.fineX;
-    const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
-    const __m256i down = _mm256_set1_epi16(static_cast<int16_t>(mix.down));
-    int i = 0;
-    for (; i + 4 <= count; i += 4, fineX += 4 * xStep) {
-        std::array<int, 4> columns, shares;
-        for (int k = 0; k < 4; ++k) {
-            const auto place = static_cast<int>((fineX + k * xStep) >> 8);
-            columns[k] = place >> 8;
-            shares[k] = place & 255;
-        }
-        const __m256i across =
-            _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_setr_epi32(shares[0], shares[1], shares[2], shares[3]), spread));
-        MixFour(out + i, TexelsBeside(upper, columns), TexelsBeside(lower, columns), across, down);
-    }
-    // The compiler clears the upper halves of the registers before a return but not before this tail call, and the
-    // code without AVX that runs next would carry them.
-    _mm256_zeroupper();
-    if (i == count) return;
-    MixAlongNarrow({upper, lower, fineX, xStep, mix.down, mix.width}, out + i, count - i);
-}
-
-/// Where four pixels of an enlarged texture fall, a step apart from `fineX` in 65536ths of a texel: the first of the
-/// five texels that they mix, which of those each picks with the one after it, as TexelsPicked() takes it, and each
-/// one's share of the one after, in each lane of 16 bits of the pixel.
-struct FourPlaces {
-    int first;
-    __m256i picks, across;
-};
-
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline FourPlaces PlacesOfFour(int64_t fineX, __m128i steps) {
-    // The lowest byte of each pixel's place, in each lane of 16 bits of the pixel.
-    const __m256i shares = _mm256_setr_epi8(0, -128, 0, -128, 0, -128, 0, -128, 4, -128, 4, -128, 4, -128, 4, -128,  //
-                                            8, -128, 8, -128, 8, -128, 8, -128, 12, -128, 12, -128, 12, -128, 12, -128);
-    const auto first = static_cast<int>(fineX >> 16);
-    // (fineX + k * step) >> 8, from the whole and the rest of fineX >> 8.
-    const __m128i rest = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(fineX & 255)), steps);
-    const __m128i places = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(fineX >> 8)), _mm_srai_epi32(rest, 8));
-    const __m128i offsets = _mm_slli_epi32(_mm_sub_epi32(_mm_srai_epi32(places, 8), _mm_set1_epi32(first)), 2);
-    const __m128i picks =
-        _mm_add_epi32(_mm_mullo_epi32(offsets, _mm_set1_epi32(0x01010101)), _mm_set1_epi32(0x03020100));
-    // Each byte that a pixel picks, with a byte of zeros above it.
-    return {first, _mm256_or_si256(_mm256_cvtepu8_epi16(picks), _mm256_set1_epi16(-0x8000)),
-            _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(places), shares)};
-}
-
-/// The steps of four pixels from the first, in 65536ths of a texel.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m128i StepsOfFour(int64_t xStep) {
-    const auto step = static_cast<int>(xStep);
-    return _mm_setr_epi32(0, step, 2 * step, 3 * step);
-}
-
-/// Four pixels at a time for a texture that is enlarged, where four pixels fall within the five texels from the first
-/// one's: two fours, one a texel on.
-[[gnu::always_inline]] inline __attribute__((target("avx2"))) void MixAlongEnlarged(const RowMix& mix, Pixel* out,
-                                                                                    int count) {
-    const Pixel* const upper = mix.upper;
-    const Pixel* const lower = mix.lower;
-    const int64_t xStep = mix.xStep;
-    int64_t fineX = mix.fineX;
-    const __m256i down = _mm256_set1_epi16(static_cast<int16_t>(mix.down));
-    const __m128i steps = StepsOfFour(xStep);
-    int i = 0;
-    for (; i + 4 <= count && (fineX >> 16) + 4 < mix.width; i += 4, fineX += 4 * xStep) {
-        const FourPlaces places = PlacesOfFour(fineX, steps);
-        MixFour(out + i, TexelsPicked(upper + places.first, places.picks),
-                TexelsPicked(lower + places.first, places.picks), places.across, down);
-    }
-    if (i == count) return;
-    MixAlongWide({upper, lower, fineX, xStep, mix.down, mix.width}, out + i, count - i);
-}
-
-/// Four pixels of each row of texels mixed along, in lanes of 16 bits, packed to bytes and stored.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline void StoreFour(Pixel* out, __m256i lanes) {
-    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(lanes, lanes), 0xd8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
-}
-
-/// MixAlongEnlarged() without the mix between the two rows: each row mixed along, into a row of its own. Answers how
-/// many pixels it made, four at a time, while four pixels fall within the five texels from the first one's.
-__attribute__((target("avx2"))) int MixRowsEnlarged(const RowMix& mix, Pixel* upperOut, Pixel* lowerOut, int count) {
-    int64_t fineX = mix.fineX;
-    const __m128i steps = StepsOfFour(mix.xStep);
-    int i = 0;
-    for (; i + 4 <= count && (fineX >> 16) + 4 < mix.width; i += 4, fineX += 4 * mix.xStep) {
-        const FourPlaces places = PlacesOfFour(fineX, steps);
-        const TexelPairs above = TexelsPicked(mix.upper + places.first, places.picks);
-        const TexelPairs below = TexelsPicked(mix.lower + places.first, places.picks);
-        StoreFour(upperOut + i, MixLanes(above.left, above.right, places.across));
-        StoreFour(lowerOut + i, MixLanes(below.left, below.right, places.across));
-    }
-    _mm256_zeroupper();
-    return i;
-}
-
-/// MixLanes() for eight pixels, in lanes of 16 bits of the widest registers.
-[[gnu::always_inline]] __attribute__((target("avx512bw"))) inline __m512i MixLanes(__m512i from, __m512i to,
-                                                                                   __m512i share) {
-    const __m512i step = _mm512_mullo_epi16(_mm512_sub_epi16(to, from), share);
-    return _mm512_srli_epi16(
-        _mm512_add_epi16(_mm512_slli_epi16(from, 8), _mm512_add_epi16(step, _mm512_set1_epi16(128))), 8);
-}
-
-/// Eight pixels of a row of texels, each mixed from the texel `offsets` on from `from` and the one after it by its
-/// share in `across`, in lanes of 16 bits of the pixel, as bytes.
-[[gnu::always_inline]] __attribute__((target("avx512bw"))) inline __m256i MixedAlongEight(const Pixel* from,
-                                                                                          __m256i offsets,
-                                                                                          __m512i across) {
-    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
-    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 1));
-    return _mm512_cvtepi16_epi8(MixLanes(_mm512_cvtepu8_epi16(_mm256_permutevar8x32_epi32(here, offsets)),
-                                         _mm512_cvtepu8_epi16(_mm256_permutevar8x32_epi32(next, offsets)), across));
-}
-
-/// MixRowsEnlarged() eight pixels at a time, where the processor has the widest registers: eight pixels fall within
-/// the nine texels from the first one's, and each picks its texel and the one after from two reads of eight.
-__attribute__((target("avx512bw"))) int MixRowsWidest(const RowMix& mix, Pixel* upperOut, Pixel* lowerOut, int count) {
-    const Pixel* const upper = mix.upper;
-    const Pixel* const lower = mix.lower;
-    const int64_t xStep = mix.xStep;
-    const int width = mix.width;
-    int64_t fineX = mix.fineX;
-    const __m256i steps =
-        _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(static_cast<int>(xStep)));
-    // The lowest byte of each pixel's share, in each lane of 16 bits of the pixel.
-    const __m512i spread = _mm512_set4_epi32(static_cast<int>(0x80088008), static_cast<int>(0x80088008),
-                                             static_cast<int>(0x80008000), static_cast<int>(0x80008000));
-    int i = 0;
-    for (; i + 8 <= count; i += 8, fineX += 8 * xStep) {
-        const auto first = static_cast<int>(fineX >> 16);
-        if (first + 9 > width) break;
-        // (fineX + k * step) past the whole texel of the first, in 65536ths of a texel.
-        const __m256i rest = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(fineX & 65535)), steps);
-        const __m256i offsets = _mm256_srai_epi32(rest, 16);
-        const __m512i across = _mm512_shuffle_epi8(
-            _mm512_cvtepu32_epi64(_mm256_and_si256(_mm256_srai_epi32(rest, 8), _mm256_set1_epi32(255))), spread);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(upperOut + i), MixedAlongEight(upper + first, offsets, across));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(lowerOut + i), MixedAlongEight(lower + first, offsets, across));
-    }
-    _mm256_zeroupper();
-    return i;
-}
-
-/// MixRowsEnlarged() for a texture made smaller along the row, or enlarged, or turned about: each pixel's texel and
-/// the one after it are read from where they lie, four pixels at a time. Answers how many pixels it made.
-__attribute__((target("avx2"))) int MixRowsApart(const RowMix& mix, Pixel* upperOut, Pixel* lowerOut, int count) {
-    const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
-    int64_t fineX = mix.fineX;
-    int i = 0;
-    for (; i + 4 <= count; i += 4, fineX += 4 * mix.xStep) {
-        std::array<int, 4> columns, shares;
-        for (int k = 0; k < 4; ++k) {
-            const auto place = static_cast<int>((fineX + k * mix.xStep) >> 8);
-            columns[k] = place >> 8;
-            shares[k] = place & 255;
-        }
-        const __m256i across =
-            _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_setr_epi32(shares[0], shares[1], shares[2], shares[3]), spread));
-        const TexelPairs above = TexelsBeside(mix.upper, columns), below = TexelsBeside(mix.lower, columns);
-        StoreFour(upperOut + i, MixLanes(above.left, above.right, across));
-        StoreFour(lowerOut + i, MixLanes(below.left, below.right, across));
-    }
-    _mm256_zeroupper();
-    return i;
-}
-
-/// MixAlongEnlarged() or MixAlongWide(), as the step suits.
-[[gnu::always_inline]] inline __attribute__((target("avx2"))) void MixAlongAnyWide(const RowMix& mix, Pixel* out,
-                                                                                   int count) {
-    if (mix.xStep >= 0 && mix.xStep <= 65536) return MixAlongEnlarged(mix, out, count);
-    MixAlongWide(mix, out, count);
-}
-
-__attribute__((target("avx2"))) void MixAlongChosen(const RowMix& mix, Pixel* out, int count) {
-    MixAlongAnyWide(mix, out, count);
-}
-#endif
-
-void MixAlong(const RowMix& mix, Pixel* out, int count) {
-#ifdef __x86_64__
-    (Wide() ? &MixAlongChosen : &MixAlongNarrow)(mix, out, count);
-#else
-    MixAlongNarrow(mix, out, count);
-#endif
-}
-
-/// Pixels along a line across a texture that is not smooth, each the texel nearest its place as Sampler::At() finds
-/// it: a place beyond an edge takes the texel at the edge.
-struct NearestPicks {
-    const Pixel* texels;
-    int width, height;
-
-    /// Places in 65536ths of a texel, a texel's centre at a whole number of them.
-    int64_t fineX, fineY;
-    int64_t xStep, yStep;
-};
-
-/// (x + 128) >> 8 of x = fine >> 8, as At() finds a texel, is this.
-int64_t NearestTexel(int64_t fine) {
-    return (fine + 32768) >> 16;
-}
-
-void PickAlongNarrow(const NearestPicks& picks, Pixel* out, int count) {
-    const int64_t maxColumn = picks.width - 1, maxRow = picks.height - 1;
-    int64_t fineX = picks.fineX, fineY = picks.fineY;
-    for (int i = 0; i < count; ++i, fineX += picks.xStep, fineY += picks.yStep) {
-        const int64_t column = std::clamp(NearestTexel(fineX), int64_t{0}, maxColumn);
-        const int64_t row = std::clamp(NearestTexel(fineY), int64_t{0}, maxRow);
-        out[i] = picks.texels[row * picks.width + column];
-    }
-}
-
-#ifdef __x86_64__
-/// Of eight places a step apart from `fine`, in 65536ths of a texel along one side of the texture, how many texels on
-/// from that of the first each one's texel is.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i NearestOffsets(int64_t fine, __m256i steps) {
-    // The rest below the whole texel, with up to seven steps added, stays well inside 32 bits.
-    return _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int>((fine + 32768) & 65535)), steps), 16);
-}
-
-/// Eight pixels at a time. Where the texture is enlarged along a row, eight pixels fall on the eight texels from the
-/// first one's, and are picked from one read of them; otherwise each is read on its own.
-[[gnu::always_inline]] inline __attribute__((target("avx2"))) void PickAlongAnyWide(const NearestPicks& picks,
-                                                                                    Pixel* out, int count) {
-    // With more whole texels in a step, seven steps would not fit in 32 bits.
-    constexpr int64_t kLargestStep = int64_t{1} << 26;
-    int64_t fineX = picks.fineX, fineY = picks.fineY;
-    int i = 0;
-    if (std::abs(picks.xStep) < kLargestStep && std::abs(picks.yStep) < kLargestStep) {
-        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-        const __m256i xSteps = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(picks.xStep)));
-        const __m256i ySteps = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(picks.yStep)));
-        const bool enlarged = picks.yStep == 0 && picks.xStep >= 0 && picks.xStep <= 65536;
-        const int64_t maxColumn = picks.width - 1, maxRow = picks.height - 1;
-        for (; i + 8 <= count; i += 8, fineX += 8 * picks.xStep, fineY += 8 * picks.yStep) {
-            const int64_t column = NearestTexel(fineX), row = NearestTexel(fineY);
-            const Pixel* const texels = picks.texels + row * picks.width + column;
-            __m256i eight;
-            if (enlarged && column >= 0 && column + 8 <= picks.width && row >= 0 && row <= maxRow) {
-                eight = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels)),
-                                                    NearestOffsets(fineX, xSteps));
-            } else {
-                std::array<int, 8> columns, rows;
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(columns.data()), NearestOffsets(fineX, xSteps));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(rows.data()), NearestOffsets(fineY, ySteps));
-                const auto at = [&](int k) {
-                    const int64_t x = std::clamp(column + columns[k], int64_t{0}, maxColumn);
-                    const int64_t y = std::clamp(row + rows[k], int64_t{0}, maxRow);
-                    return std::bit_cast<int>(picks.texels[y * picks.width + x]);
-                };
-                eight = _mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
-            }
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), eight);
-        }
-    }
-    _mm256_zeroupper();
-    if (i < count)
-        PickAlongNarrow({picks.texels, picks.width, picks.height, fineX, fineY, picks.xStep, picks.yStep}, out + i,
-                        count - i);
-}
-
-__attribute__((target("avx2"))) void PickAlongWide(const NearestPicks& picks, Pixel* out, int count) {
-    PickAlongAnyWide(picks, out, count);
-}
-#endif
-
-void PickAlong(const NearestPicks& picks, Pixel* out, int count) {
-#ifdef __x86_64__
-    (Wide() ? &PickAlongWide : &PickAlongNarrow)(picks, out, count);
-#else
-    PickAlongNarrow(picks, out, count);
-#endif
-}
-
-/// How many pixels of a row are made in one go. Perspective is exact at both ends of such a run, and even in between.
-constexpr int kRun = 16;
-
-/// Texture coordinates along a row of a flat triangle, as Ramp::At() works them out, and where they fall on the
-/// texture as Sampler::Subpixel() finds it: in the same steps, which come to the same numbers in any lane.
-struct PlacesAlong {
-    double originX;
-    float u, v;
-    float uPerX, vPerX;
-
-    /// What the row adds.
-    float uAlongY, vAlongY;
-
-    /// The texture's sides, in 256ths of a texel.
-    float across, down;
-};
-
-#ifdef __x86_64__
-/// Sampler::Subpixel() for eight coordinates along a side of `size` 256ths of a texel.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i SubpixelsOfEight(__m256 coordinates, float size) {
-    const __m256 scaled = _mm256_add_ps(_mm256_mul_ps(coordinates, _mm256_set1_ps(size)), _mm256_set1_ps(0.5f));
-    // As Within() does: what is not a number comes to the lowest.
-    const __m256 within = _mm256_min_ps(_mm256_max_ps(scaled, _mm256_set1_ps(-1e9f)), _mm256_set1_ps(1e9f));
-    return _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_floor_ps(within)), _mm256_set1_epi32(128));
-}
-
-/// `x + 0.5 - origin` for four pixels, as floats.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m128 OffsetsOfFour(__m128i xs, double origin) {
-    return _mm256_cvtpd_ps(
-        _mm256_sub_pd(_mm256_add_pd(_mm256_cvtepi32_pd(xs), _mm256_set1_pd(0.5)), _mm256_set1_pd(origin)));
-}
-
-/// For the first and the last pixel of each run of a span of `count` pixels from `left`, in turn, where the coordinates
-/// fall across the texture and down it, eight at a time: the arrays have room for a whole number of eights.
-__attribute__((target("avx2"))) void PlacesWide(const PlacesAlong& along, int left, int count, int* across, int* down) {
-    const int ends = 2 * ((count + kRun - 1) / kRun);
-    const __m256i lastOne = _mm256_set1_epi32(count - 1);
-    for (int i = 0; i < ends; i += 8) {
-        // The pixels of those ends, past the first of the span; beyond the last run, the span's last pixel.
-        const __m256i end = _mm256_add_epi32(_mm256_set1_epi32(i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-        const __m256i first = _mm256_slli_epi32(_mm256_srli_epi32(end, 1), 4);
-        const __m256i last = _mm256_and_si256(end, _mm256_set1_epi32(1));
-        const __m256i pixels = _mm256_add_epi32(
-            _mm256_min_epi32(_mm256_add_epi32(first, _mm256_mullo_epi32(last, _mm256_set1_epi32(kRun - 1))), lastOne),
-            _mm256_set1_epi32(left));
-        const __m256 offsets = _mm256_set_m128(OffsetsOfFour(_mm256_extracti128_si256(pixels, 1), along.originX),
-                                               OffsetsOfFour(_mm256_castsi256_si128(pixels), along.originX));
-        const __m256 u =
-            _mm256_add_ps(_mm256_add_ps(_mm256_set1_ps(along.u), _mm256_mul_ps(_mm256_set1_ps(along.uPerX), offsets)),
-                          _mm256_set1_ps(along.uAlongY));
-        const __m256 v =
-            _mm256_add_ps(_mm256_add_ps(_mm256_set1_ps(along.v), _mm256_mul_ps(_mm256_set1_ps(along.vPerX), offsets)),
-                          _mm256_set1_ps(along.vAlongY));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(across + i), SubpixelsOfEight(u, along.across));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(down + i),
-                            SubpixelsOfEight(_mm256_sub_ps(_mm256_set1_ps(1), v), along.down));
-    }
-    _mm256_zeroupper();
-}
-
-/// SubpixelsOfEight() for sixteen coordinates.
-[[gnu::always_inline]] __attribute__((target("avx512bw"))) inline __m512i SubpixelsOfSixteen(__m512 coordinates,
-                                                                                             float size) {
-    // Each step rounded on its own, as in the narrower code, and never fused into one.
-    constexpr int kNearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
-    const __m512 scaled = _mm512_add_round_ps(_mm512_mul_round_ps(coordinates, _mm512_set1_ps(size), kNearest),
-                                              _mm512_set1_ps(0.5f), kNearest);
-    const __m512 within = _mm512_min_ps(_mm512_max_ps(scaled, _mm512_set1_ps(-1e9f)), _mm512_set1_ps(1e9f));
-    return _mm512_sub_epi32(_mm512_cvttps_epi32(_mm512_roundscale_ps(within, _MM_FROUND_TO_NEG_INF)),
-                            _mm512_set1_epi32(128));
-}
-
-/// OffsetsOfFour() for eight pixels.
-[[gnu::always_inline]] __attribute__((target("avx512bw"))) inline __m256 OffsetsOfEight(__m256i xs, double origin) {
-    return _mm512_cvtpd_ps(
-        _mm512_sub_pd(_mm512_add_pd(_mm512_cvtepi32_pd(xs), _mm512_set1_pd(0.5)), _mm512_set1_pd(origin)));
-}
-
-/// PlacesWide() sixteen at a time, where the processor has the widest registers: the arrays have room for a whole
-/// number of sixteens.
-__attribute__((target("avx512bw"))) void PlacesWidest(const PlacesAlong& places, int left, int count, int* across,
-                                                      int* down) {
-    const int ends = 2 * ((count + kRun - 1) / kRun);
-    const __m512i lastOne = _mm512_set1_epi32(count - 1);
-    for (int i = 0; i < ends; i += 16) {
-        const __m512i end = _mm512_add_epi32(_mm512_set1_epi32(i),
-                                             _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
-        const __m512i first = _mm512_slli_epi32(_mm512_srli_epi32(end, 1), 4);
-        const __m512i last = _mm512_and_si512(end, _mm512_set1_epi32(1));
-        const __m512i pixels = _mm512_add_epi32(
-            _mm512_min_epi32(_mm512_add_epi32(first, _mm512_mullo_epi32(last, _mm512_set1_epi32(kRun - 1))), lastOne),
-            _mm512_set1_epi32(left));
-        const __m512 offset = _mm512_castpd_ps(_mm512_insertf64x4(
-            _mm512_castps_pd(_mm512_castps256_ps512(OffsetsOfEight(_mm512_castsi512_si256(pixels), places.originX))),
-            _mm256_castps_pd(OffsetsOfEight(_mm512_extracti64x4_epi64(pixels, 1), places.originX)), 1));
-        // Each step rounded on its own, as in the narrower code, and never fused into one.
-        constexpr int kNearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
-        const __m512 u = _mm512_add_round_ps(
-            _mm512_add_round_ps(_mm512_set1_ps(places.u),
-                                _mm512_mul_round_ps(_mm512_set1_ps(places.uPerX), offset, kNearest), kNearest),
-            _mm512_set1_ps(places.uAlongY), kNearest);
-        const __m512 v = _mm512_add_round_ps(
-            _mm512_add_round_ps(_mm512_set1_ps(places.v),
-                                _mm512_mul_round_ps(_mm512_set1_ps(places.vPerX), offset, kNearest), kNearest),
-            _mm512_set1_ps(places.vAlongY), kNearest);
-        _mm512_storeu_si512(across + i, SubpixelsOfSixteen(u, places.across));
-        _mm512_storeu_si512(down + i,
-                            SubpixelsOfSixteen(_mm512_sub_round_ps(_mm512_set1_ps(1), v, kNearest), places.down));
-    }
-    _mm256_zeroupper();
-}
-#endif
 
 /// A plain blend or copy where the tint is white.
 void TintOver(Pixel* below, const Pixel* above, int count, Pixel tint, bool replace) {
@@ -605,31 +109,21 @@ public:
         const Walk walk = WalkOf(reach, static_cast<int>(run.size()), true);
         if (m_Smooth ? Mixable(walk) : Pickable(walk)) {
             if (m_Smooth)
-                MixAlong(MixOf(walk), run.data(), walk.count);
+                Routines().mixAlong(MixOf(walk), run.data(), walk.count);
             else
-                PickAlong(PicksOf(walk), run.data(), walk.count);
+                Routines().pickAlong(PicksOf(walk), run.data(), walk.count);
             return run.data();
         }
         return EachAlone(run, walk);
     }
 
-#ifdef __x86_64__
     /// Read() for each run of `count` pixels, a run of kRun after another and the last perhaps shorter, from where
-    /// each falls, with the wide routines where the processor has them: in one go, and not a call for each run.
-    __attribute__((target("avx2"))) void ReadRunsWide(const Reach* reaches, Pixel* out, int count) const {
+    /// each falls.
+    void ReadRuns(const Reach* reaches, Pixel* out, int count) const {
         for (int done = 0; done < count; done += kRun, ++reaches) {
             const std::span<Pixel> run(out + done, std::min(count - done, kRun));
-            if (const Pixel* read = ReadOfRow(run, *reaches)) {
-                if (read != run.data()) std::copy_n(read, run.size(), run.begin());
-                continue;
-            }
-            const Walk walk = WalkOf(*reaches, static_cast<int>(run.size()), true);
-            if (m_Smooth && Mixable(walk))
-                MixAlongAnyWide(MixOf(walk), run.data(), walk.count);
-            else if (!m_Smooth && Pickable(walk))
-                PickAlongAnyWide(PicksOf(walk), run.data(), walk.count);
-            else
-                EachAlone(run, walk);
+            const Pixel* read = Read(run, *reaches);
+            if (read != run.data()) std::copy_n(read, run.size(), run.begin());
         }
     }
 
@@ -637,7 +131,7 @@ public:
     /// each as far down it: `across` has where the first and last pixels of each run fall across the texture, and
     /// `down` where they all fall down it. What it reads along the texture's rows is kept for the next span that
     /// falls at the same places. A run that is a piece of a row comes to the same here as read as such.
-    __attribute__((target("avx2"))) const Pixel* ReadAlongRow(KeptRows& kept, int down, int left, int count) const {
+    const Pixel* ReadAlongRow(KeptRows& kept, int down, int left, int count) const {
         const int runs = (count + kRun - 1) / kRun;
         const auto lengthOf = [&](int run) { return std::min(count - run * kRun, kRun); };
         const auto reachOf = [&](int run) {
@@ -681,10 +175,8 @@ public:
                 for (; run < end; ++run)
                     MixRows(WalkOf(reachOf(run), lengthOf(run), true), kept.upper.data() + run * kRun,
                             kept.lower.data() + run * kRun);
-            } else if (Widest()) {
-                PickRunsWidest(kept.across.data() + 2 * run, down, kept.upper.data() + from, length);
             } else {
-                PickRunsWide(kept.across.data() + 2 * run, down, kept.upper.data() + from, length);
+                PickRuns(kept.across.data() + 2 * run, down, kept.upper.data() + from, length);
             }
             run = end;
         }
@@ -695,76 +187,25 @@ public:
         return kept.mixed.data();
     }
 
-    /// PickRunsWidest() eight pixels at a time, where the texture is enlarged along the row and the run falls
-    /// inside it.
-    __attribute__((target("avx2"))) void PickRunsWide(const int* across, int down, Pixel* out, int count) const {
-        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    /// Where the texture is not smooth, the texels of each run of a span that falls along one row of it: at once where
+    /// the width's routines can, and as ReadRuns() reads them otherwise. `across` has where each run's first and last
+    /// pixels fall across the texture, and `down` where they all fall down it.
+    void PickRuns(const int* across, int down, Pixel* out, int count) const {
         for (int done = 0; done < count; done += kRun, across += 2) {
             const int length = std::min(count - done, kRun);
             const Reach reach{across[0], down, across[1] - across[0], 0};
             const Walk walk = WalkOf(reach, length, true);
-            const int64_t column = NearestTexel(walk.fineX), row = NearestTexel(walk.fineY);
-            if (length == kRun && walk.xStep >= 0 && walk.xStep <= 65536 && column >= 0 && column + 16 <= m_Width &&
-                row >= 0 && row < m_Height) {
-                const __m256i steps = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(walk.xStep)));
-                for (int half = 0; half < kRun; half += 8) {
-                    // The eight texels from the first pixel's hold those of all eight.
-                    const int64_t fine = walk.fineX + half * walk.xStep;
-                    const __m256i texels = _mm256_loadu_si256(
-                        reinterpret_cast<const __m256i*>(Row(static_cast<int>(row)) + NearestTexel(fine)));
-                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + done + half),
-                                        _mm256_permutevar8x32_epi32(texels, NearestOffsets(fine, steps)));
-                }
-                continue;
-            }
-            ReadRunsWide(&reach, out + done, length);
+            const int64_t row = NearestTexel(walk.fineY);
+            const painting::RowPicks picks{Row(static_cast<int>(std::clamp<int64_t>(row, 0, m_Height - 1))),
+                                           m_Width,
+                                           row >= 0 && row < m_Height,
+                                           m_Repeat,
+                                           walk.fineX,
+                                           walk.xStep,
+                                           length};
+            if (!Routines().pickRun(picks, out + done)) ReadRuns(&reach, out + done, length);
         }
-        _mm256_zeroupper();
     }
-
-    /// Where the texture is not smooth, the texels of each run of a span that falls along one row of it: sixteen
-    /// pixels at once where the texture is enlarged along the row, and as ReadRunsWide() reads them otherwise. `across`
-    /// has where each run's first and last pixels fall across the texture, and `down` where they all fall down it.
-    __attribute__((target("avx512bw"))) void PickRunsWidest(const int* across, int down, Pixel* out, int count) const {
-        const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-        for (int done = 0; done < count; done += kRun, across += 2) {
-            const int length = std::min(count - done, kRun);
-            const Reach reach{across[0], down, across[1] - across[0], 0};
-            const Walk walk = WalkOf(reach, length, true);
-            const int64_t column = NearestTexel(walk.fineX), row = NearestTexel(walk.fineY);
-            if (length == kRun && walk.xStep >= 0 && walk.xStep <= 65536 && column >= 0 && column + 16 <= m_Width &&
-                row >= 0 && row < m_Height) {
-                // Each pixel's place past the first texel's, as NearestOffsets() finds it.
-                const __m512i rest =
-                    _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>((walk.fineX + 32768) & 65535)),
-                                     _mm512_mullo_epi32(lanes, _mm512_set1_epi32(static_cast<int>(walk.xStep))));
-                const __m512i texels = _mm512_loadu_si512(Row(static_cast<int>(row)) + column);
-                _mm512_storeu_si512(out + done, _mm512_permutexvar_epi32(_mm512_srai_epi32(rest, 16), texels));
-                continue;
-            }
-            // At an edge of a texture that does not repeat, or at the end of the span: a place beyond the edge takes
-            // the texel at the edge, and the run picks from the sixteen texels at or after its first one.
-            if (!m_Repeat && walk.xStep >= 0 && walk.xStep <= 65536 && m_Width >= kRun) {
-                const int64_t from = std::clamp<int64_t>(column, 0, m_Width - kRun);
-                const __m512i rest =
-                    _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>((walk.fineX + 32768) & 65535)),
-                                     _mm512_mullo_epi32(lanes, _mm512_set1_epi32(static_cast<int>(walk.xStep))));
-                const __m512i offsets =
-                    _mm512_add_epi32(_mm512_srai_epi32(rest, 16), _mm512_set1_epi32(static_cast<int>(column - from)));
-                const __m512i within =
-                    _mm512_min_epi32(_mm512_max_epi32(offsets, _mm512_set1_epi32(static_cast<int>(-from))),
-                                     _mm512_set1_epi32(static_cast<int>(m_Width - 1 - from)));
-                const __m512i texels =
-                    _mm512_loadu_si512(Row(static_cast<int>(std::clamp<int64_t>(row, 0, m_Height - 1))) + from);
-                _mm512_mask_storeu_epi32(out + done, static_cast<__mmask16>((1u << length) - 1),
-                                         _mm512_permutexvar_epi32(within, texels));
-                continue;
-            }
-            ReadRunsWide(&reach, out + done, length);
-        }
-        _mm256_zeroupper();
-    }
-#endif
 
     /// Texels of one row, from a column on, that pixels read one after another. Beyond its last texel, a texture that
     /// repeats starts the row again.
@@ -798,12 +239,8 @@ public:
         return RowAt(column * 256, row * 256, length);
     }
 
-    int Width() const {
-        return m_Width;
-    }
-    int Height() const {
-        return m_Height;
-    }
+    int Width() const { return m_Width; }
+    int Height() const { return m_Height; }
 
 private:
     Reach ReachOf(const Vector2& first, const Vector2& last) const {
@@ -876,20 +313,12 @@ private:
         return run.data();
     }
 
-#ifdef __x86_64__
     /// For each pixel of a run, the two rows of texels around its place, each mixed along as At() mixes it, but not
     /// yet mixed between them.
-    __attribute__((target("avx2"))) void MixRows(Walk walk, Pixel* upper, Pixel* lower) const {
+    void MixRows(Walk walk, Pixel* upper, Pixel* lower) const {
         int done = 0;
-        if (Mixable(walk) && walk.xStep >= 0 && walk.xStep <= 65536) {
-            const RowMix mix = MixOf(walk);
-            // The widest first, and what it leaves four at a time.
-            if (Widest()) done = MixRowsWidest(mix, upper, lower, walk.count);
-            const RowMix rest{mix.upper, mix.lower, mix.fineX + done * mix.xStep, mix.xStep, mix.down, mix.width};
-            done += MixRowsEnlarged(rest, upper + done, lower + done, walk.count - done);
-            walk.fineX += done * walk.xStep;
-        } else if (Mixable(walk)) {
-            done = MixRowsApart(MixOf(walk), upper, lower, walk.count);
+        if (Mixable(walk)) {
+            done = Routines().mixRows(MixOf(walk), upper, lower, walk.count);
             walk.fineX += done * walk.xStep;
         }
         const std::pair<int, int> rows = Neighbours(static_cast<int>(walk.fineY >> 16), m_Height);
@@ -902,7 +331,6 @@ private:
             lower[done] = Gather(Mix(Spread(below[columns.first]), Spread(below[columns.second]), x & 255));
         }
     }
-#endif
 
     /// Whether PickAlong() finds the texels that At() would, where the texture is not smooth: where it repeats, only
     /// if the run stays within one period.
@@ -961,9 +389,7 @@ private:
         return {wrapped, wrapped + 1 < size ? wrapped + 1 : 0};
     }
 
-    const Pixel* Row(int index) const {
-        return m_Pixels + static_cast<size_t>(index) * m_Width;
-    }
+    const Pixel* Row(int index) const { return m_Pixels + static_cast<size_t>(index) * m_Width; }
 
     const Pixel* m_Pixels;
     int m_Width;
@@ -1115,36 +541,30 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
             });
         }
         // Otherwise where each run's ends fall is worked out together for all the runs of the span, where the
-        // processor can.
-#ifdef __x86_64__
-        const bool together = sampler && !row && flat && count > kRun && Wide();
+        // width's routines can.
+        const auto places = Routines().places;
+        const bool together = sampler && !row && flat && count > kRun && places;
         if (together) {
             const int last = 2 * ((count + kRun - 1) / kRun) - 1;
             kept.across.resize((last + 16) / 16 * 16);
             kept.down.resize(kept.across.size());
             const Vector3 alongY = uvws.AlongY(y);
-            (Widest() ? PlacesWidest : PlacesWide)(
-                {uvws.OriginX(), uvws.AtOrigin().x, uvws.AtOrigin().y, uvws.PerX().x, uvws.PerX().y, alongY.x, alongY.y,
-                 static_cast<float>(sampler->Width() * 256), static_cast<float>(sampler->Height() * 256)},
-                left, count, kept.across.data(), kept.down.data());
+            places({uvws.OriginX(), uvws.AtOrigin().x, uvws.AtOrigin().y, uvws.PerX().x, uvws.PerX().y, alongY.x,
+                    alongY.y, static_cast<float>(sampler->Width() * 256), static_cast<float>(sampler->Height() * 256)},
+                   left, count, kept.across.data(), kept.down.data());
             if (std::all_of(kept.down.begin(), kept.down.begin() + last + 1,
                             [&](int down) { return down == kept.down[0]; }))
                 return blend(pixels, sampler->ReadAlongRow(kept, kept.down[0], left, count), count, left, y);
         }
-#else
-        constexpr bool together = false;
-#endif
         // Runs are read into a piece of the span, which is then blended in one go.
         for (int start = 0; start < count; start += kBlended) {
             const int piece = std::min(count - start, kBlended);
             if (together) {
-#ifdef __x86_64__
                 std::array<Sampler::Reach, kBlended / kRun> reaches;
                 for (int i = 0, end = 2 * start / kRun; i < (piece + kRun - 1) / kRun; ++i, end += 2)
                     reaches[i] = {kept.across[end], kept.down[end], kept.across[end + 1] - kept.across[end],
                                   kept.down[end + 1] - kept.down[end]};
-                sampler->ReadRunsWide(reaches.data(), texels.data(), piece);
-#endif
+                sampler->ReadRuns(reaches.data(), texels.data(), piece);
                 if (!even)
                     for (int i = 0; i < piece; ++i)
                         texels[i] = Multiply(texels[i], Pixel::From(colors.At(left + start + i, y)));

@@ -6,21 +6,22 @@
 namespace adit::engine::painting {
 namespace {
 
-/// Two pixels in a register of 128 bits.
+/// Four pixels in two registers of 128 bits, two in each.
 struct Neon {
-    static constexpr int kPixels = 2;
     using Vector = uint16_t __attribute__((vector_size(16)));
     using Bytes = uint8_t __attribute__((vector_size(8)));
+    static constexpr int kPixels = 4;
 
-    static Vector Load(const Pixel* pixels, int count) {
-        Bytes bytes{};
-        std::memcpy(&bytes, pixels, count * sizeof(Pixel));
-        return __builtin_convertvector(bytes, Vector);
+    static Registers<Vector> Load(const Pixel* pixels, int count) {
+        std::array<Bytes, 2> bytes{};
+        std::memcpy(bytes.data(), pixels, count * sizeof(Pixel));
+        return {__builtin_convertvector(bytes[0], Vector), __builtin_convertvector(bytes[1], Vector)};
     }
 
-    static void Store(Pixel* pixels, int count, Vector lanes) {
-        const Bytes bytes = __builtin_convertvector(lanes, Bytes);
-        std::memcpy(static_cast<void*>(pixels), &bytes, count * sizeof(Pixel));
+    static void Store(Pixel* pixels, int count, Registers<Vector> lanes) {
+        const std::array<Bytes, 2> bytes{__builtin_convertvector(lanes.low, Bytes),
+                                         __builtin_convertvector(lanes.high, Bytes)};
+        std::memcpy(static_cast<void*>(pixels), bytes.data(), count * sizeof(Pixel));
     }
 
     static bool FillLong(Pixel*, size_t, Pixel) { return false; }
@@ -29,7 +30,7 @@ struct Neon {
 }  // namespace
 
 const Routines& NeonRoutines() {
-    static constexpr Routines kNeon = LaneRoutines<Neon>::Of(PainterWidth::Neon);
+    static const Routines kNeon = LaneRoutines<Neon>::Of(PainterWidth::Neon, ScalarRoutines());
     return kNeon;
 }
 
