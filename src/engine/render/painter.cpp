@@ -191,33 +191,19 @@ public:
     /// the width's routines can, and as ReadRuns() reads them otherwise. `across` has where each run's first and last
     /// pixels fall across the texture, and `down` where they all fall down it.
     void PickRuns(const int* across, int down, Pixel* out, int count) const {
-        // In pieces of some runs, each handed to the width's routine in one call.
-        constexpr int kPiece = 16;
-        const auto reachOf = [&](int run) {
-            return Reach{across[2 * run], down, across[2 * run + 1] - across[2 * run], 0};
-        };
-        std::array<painting::RowPicks, kPiece> picks;
-        for (int first = 0; first * kRun < count; first += kPiece) {
-            const int runs = std::min(kPiece, (count - first * kRun + kRun - 1) / kRun);
-            for (int i = 0; i < runs; ++i) {
-                const int run = first + i;
-                const Walk walk = WalkOf(reachOf(run), std::min(count - run * kRun, kRun), true);
-                const int64_t row = NearestTexel(walk.fineY);
-                picks[i] = {Row(static_cast<int>(std::clamp<int64_t>(row, 0, m_Height - 1))),
-                            m_Width,
-                            row >= 0 && row < m_Height,
-                            m_Repeat,
-                            walk.fineX,
-                            walk.xStep,
-                            walk.count};
-            }
-            for (int i = 0; i < runs;) {
-                i += Routines().pickRuns(picks.data() + i, runs - i, out + (first + i) * kRun);
-                if (i == runs) break;
-                const Reach reach = reachOf(first + i);
-                ReadRuns(&reach, out + (first + i) * kRun, picks[i].count);
-                ++i;
-            }
+        for (int done = 0; done < count; done += kRun, across += 2) {
+            const int length = std::min(count - done, kRun);
+            const Reach reach{across[0], down, across[1] - across[0], 0};
+            const Walk walk = WalkOf(reach, length, true);
+            const int64_t row = NearestTexel(walk.fineY);
+            const painting::RowPicks picks{Row(static_cast<int>(std::clamp<int64_t>(row, 0, m_Height - 1))),
+                                           m_Width,
+                                           row >= 0 && row < m_Height,
+                                           m_Repeat,
+                                           walk.fineX,
+                                           walk.xStep,
+                                           length};
+            if (!Routines().pickRun(picks, out + done)) ReadRuns(&reach, out + done, length);
         }
     }
 

@@ -79,7 +79,7 @@ int MixRowsWide(const RowMix& mix, Pixel* upper, Pixel* lower, int count) {
 
 /// Where the texture is enlarged along the row and the run is whole and inside it: eight pixels fall on the eight
 /// texels from the first one's, and are picked from one read of them.
-[[gnu::always_inline]] inline bool PickRunWide(const RowPicks& run, Pixel* out) {
+bool PickRunWide(const RowPicks& run, Pixel* out) {
     const int64_t column = NearestTexel(run.fineX);
     if (run.count != kRun || !run.inside || run.xStep < 0 || run.xStep > 65536 || column < 0 ||
         column + kRun > run.width)
@@ -95,19 +95,13 @@ int MixRowsWide(const RowMix& mix, Pixel* upper, Pixel* lower, int count) {
     return true;
 }
 
-int PickRunWides(const RowPicks* runs, int count, Pixel* out) {
-    int done = 0;
-    while (done < count && PickRunWide(runs[done], out + done * kRun)) ++done;
-    return done;
-}
-
 }  // namespace
 
 const Routines& Avx2Routines() {
     static constexpr Routines kAvx2 = LaneRoutines<Avx2>::Of(PainterWidth::Avx2, {.mixAlong = MixAlongAnyWide,
                                                                                   .pickAlong = PickAlongAnyWide,
                                                                                   .mixRows = MixRowsWide,
-                                                                                  .pickRuns = PickRunWides,
+                                                                                  .pickRun = PickRunWide,
                                                                                   .places = PlacesWide});
     return kAvx2;
 }

@@ -147,7 +147,7 @@ int MixRowsWidest(const RowMix& mix, Pixel* upper, Pixel* lower, int count) {
 }
 
 /// Sixteen pixels at once where the texture is enlarged along the row.
-[[gnu::always_inline]] inline bool PickRunWidest(const RowPicks& run, Pixel* out) {
+bool PickRunWidest(const RowPicks& run, Pixel* out) {
     if (run.xStep < 0 || run.xStep > 65536) return false;
     const int64_t column = NearestTexel(run.fineX);
     // Each pixel's place past the first texel's, as NearestOffsets() finds it.
@@ -174,19 +174,13 @@ int MixRowsWidest(const RowMix& mix, Pixel* upper, Pixel* lower, int count) {
     return true;
 }
 
-int PickRunWidests(const RowPicks* runs, int count, Pixel* out) {
-    int done = 0;
-    while (done < count && PickRunWidest(runs[done], out + done * kRun)) ++done;
-    return done;
-}
-
 }  // namespace
 
 const Routines& Avx512Routines() {
     static constexpr Routines kAvx512 = LaneRoutines<Avx512>::Of(PainterWidth::Avx512, {.mixAlong = MixAlongAnyWide,
                                                                                         .pickAlong = PickAlongAnyWide,
                                                                                         .mixRows = MixRowsWidest,
-                                                                                        .pickRuns = PickRunWidests,
+                                                                                        .pickRun = PickRunWidest,
                                                                                         .places = PlacesWidest});
     return kAvx512;
 }

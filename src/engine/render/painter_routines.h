@@ -138,9 +138,8 @@ struct Routines {
     /// own, for as many pixels from the first as it can: answers how many.
     int (*mixRows)(const RowMix& mix, Pixel* upper, Pixel* lower, int count);
 
-    /// Runs of kRun pixels one after another, the last perhaps shorter, each picked at once while it can: answers
-    /// how many it picked.
-    int (*pickRuns)(const RowPicks* runs, int count, Pixel* out);
+    /// A run of kRun pixels or fewer, where it can pick them at once: answers whether it did.
+    bool (*pickRun)(const RowPicks& run, Pixel* out);
 
     /// For the first and the last pixel of each run of a span of `count` pixels from `left`, in turn, where the
     /// coordinates fall across the texture and down it; the arrays have room for a whole number of sixteens. Null

@@ -36,8 +36,8 @@ int MixRows(const RowMix&, Pixel*, Pixel*, int) {
     return 0;
 }
 
-int PickRuns(const RowPicks*, int, Pixel*) {
-    return 0;
+bool PickRun(const RowPicks&, Pixel*) {
+    return false;
 }
 
 /// Two pixels, a byte in each lane of 16 bits.
@@ -94,7 +94,7 @@ const Routines& ScalarRoutines() {
                                       .mixAlong = MixAlongNarrow,
                                       .pickAlong = PickAlongNarrow,
                                       .mixRows = MixRows,
-                                      .pickRuns = PickRuns,
+                                      .pickRun = PickRun,
                                       .places = nullptr};
     return kScalar;
 }
