@@ -7,6 +7,7 @@
 #include "base/file.h"
 #include "base/json.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/painter.h"
 #include "support/process.h"
 #include "support/sounds.h"
 #include "support/test_game.h"
@@ -57,7 +58,13 @@ TEST(CommandLine, ASetOfNoSettingIsStatusTwoAndNamesTheNearestOne) {
 
 TEST(CommandLine, APainterWidthThatTheProcessorLacksIsStatusTwoAndTheLogNamesTheOneInUse) {
     const test::UpdateRig rig;
-    for (const std::string width : {"wide", "neon"}) {
+    // A width of the other kind of processor.
+    const std::vector<engine::PainterWidth> widths = engine::PainterWidths();
+    const std::string lacking(
+        engine::NameOf(std::find(widths.begin(), widths.end(), engine::PainterWidth::Neon) == widths.end()
+                           ? engine::PainterWidth::Neon
+                           : engine::PainterWidth::Avx2));
+    for (const std::string& width : {std::string("wide"), lacking}) {
         Process adit(With({"env", "ADIT_PAINTER_WIDTH=" + width}, rig.Command()));
         EXPECT_EQ(adit.Wait(), kUsage) << width;
         EXPECT_THAT(adit.Output(), AllOf(HasSubstr("ADIT_PAINTER_WIDTH is " + width), HasSubstr("scalar")));

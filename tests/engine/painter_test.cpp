@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <random>
 #include <span>
@@ -9,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/render/painter_routines.h"
 #include "support/pictures.h"
 #include "support/test_engine.h"
 
@@ -485,6 +487,43 @@ TEST_F(QuadScenes, EveryWidthPaintsWhatTheScalarReferencePaints) {
         EXPECT_TRUE(ByTriangles(9) == triangles) << NameOf(width);
     }
     detail::PaintWith(ChosenPainterWidth());
+}
+
+TEST(PainterRoutines, EveryWidthsRoutinesMakeWhatTheScalarReferenceMakesOfRunsOfEveryLength) {
+    std::mt19937 random(5);
+    // Alphas of 0 and 255 as often as any other, for the shortcuts of the reference.
+    const auto pixel = [&] {
+        const auto byte = [&] { return static_cast<uint8_t>(random()); };
+        const uint8_t alphas[] = {0, 255, byte()};
+        return Pixel{byte(), byte(), byte(), alphas[random() % 3]};
+    };
+    const painting::Routines& reference = painting::ScalarRoutines();
+    for (const PainterWidth width : PainterWidths()) {
+        for (int count = 0; count <= 70; ++count) {
+            // A pixel either side that no routine may touch.
+            std::vector<Pixel> below(count + 2), above(count + 2);
+            for (size_t i = 0; i < below.size(); ++i) below[i] = pixel(), above[i] = pixel();
+            const Pixel colour = pixel(), tint = pixel();
+            const unsigned down = random() % 256;
+            using Run = std::function<void(const painting::Routines&, Pixel*)>;
+            const std::pair<const char*, Run> runs[] = {
+                {"fill", [&](auto& r, Pixel* out) { r.fill(out + 1, count, colour); }},
+                {"blend over", [&](auto& r, Pixel* out) { r.blendOver(out + 1, above.data() + 1, count); }},
+                {"blend a colour", [&](auto& r, Pixel* out) { r.blendColour(out + 1, count, colour); }},
+                {"tint over", [&](auto& r, Pixel* out) { r.tintOver(out + 1, above.data() + 1, count, tint, false); }},
+                {"tint", [&](auto& r, Pixel* out) { r.tintOver(out + 1, above.data() + 1, count, tint, true); }},
+                {"mix down",
+                 [&](auto& r, Pixel* out) { r.mixDown(below.data() + 1, above.data() + 1, down, out + 1, count); }},
+                {"make opaque", [&](auto& r, Pixel* out) { r.makeOpaque(out + 1, count); }},
+            };
+            for (const auto& [what, run] : runs) {
+                std::vector<Pixel> expected = below, made = below;
+                run(reference, expected.data());
+                run(painting::RoutinesOf(width), made.data());
+                EXPECT_TRUE(made == expected) << NameOf(width) << ": " << what << " of " << count;
+            }
+        }
+    }
 }
 
 TEST_F(QuadScenes, TheRegionThatDiffersBoundsTheCallsThatDiffer) {

@@ -9,1010 +9,37 @@
 #include <stdexcept>
 
 #include <fmt/core.h>
-#ifdef __x86_64__
-#include <immintrin.h>
-#endif
 
 #include "engine/number_guards.h"
+#include "engine/render/painter_routines.h"
 
 namespace adit::engine {
 namespace {
 
-/// A pixel with each of its bytes in a lane of 16 bits, so that one multiplication serves all four.
-using Lanes = uint64_t;
-
-constexpr Lanes kLaneBytes = 0x00ff00ff00ff00ff;
-constexpr Pixel kWhite{255, 255, 255, 255};
-
-/// A pixel's alpha, in the number that its bytes make.
-constexpr uint32_t kAlpha = std::bit_cast<uint32_t>(Pixel{0, 0, 0, 255});
-
-Lanes Spread(Pixel pixel) {
-    const Lanes packed = std::bit_cast<uint32_t>(pixel);
-    return (packed | packed << 24) & kLaneBytes;
-}
-
-Pixel Gather(Lanes lanes) {
-    return std::bit_cast<Pixel>(static_cast<uint32_t>(lanes | lanes >> 24));
-}
-
-/// Eight pixels, each as the number that its bytes make.
-using EightPixels = uint32_t __attribute__((vector_size(32)));
-
-/// Sets every pixel of a run to one colour, eight at a time.
-void FillNarrow(Pixel* pixels, size_t count, Pixel color) {
-    const EightPixels eight = EightPixels{} + std::bit_cast<uint32_t>(color);
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8) std::memcpy(static_cast<void*>(pixels + i), &eight, sizeof eight);
-    std::fill(pixels + i, pixels + count, color);
-}
-
-#ifdef __x86_64__
-/// From how many pixels on a run is filled by the processor's string store, which took half the time of the wide
-/// stores to clear the screen.
-constexpr size_t kStringFill = 256;
-
-void FillByString(Pixel* pixels, size_t count, Pixel color) {
-    void* at = pixels;
-    asm volatile("rep stosl" : "+D"(at), "+c"(count) : "a"(std::bit_cast<uint32_t>(color)) : "memory");
-}
-
-/// Thirty-two pixels at a time, and the last few with the others masked off.
-__attribute__((target("avx2"))) void FillWide(Pixel* pixels, size_t count, Pixel color) {
-    if (count >= kStringFill) return FillByString(pixels, count, color);
-    const __m256i eight = _mm256_set1_epi32(std::bit_cast<int>(color));
-    size_t i = 0;
-    for (; i + 32 <= count; i += 32)
-        for (size_t k = 0; k < 32; k += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i + k), eight);
-    for (; i < count; i += 8) {
-        const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(std::min<size_t>(count - i, 8))),
-                                                _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(pixels + i), mask, eight);
-    }
-    _mm256_zeroupper();
-}
-
-/// Sixty-four pixels at a time, in the widest registers, and the last few with the others masked off.
-__attribute__((target("avx512bw,avx512vl"))) void FillWidest(Pixel* pixels, size_t count, Pixel color) {
-    if (count >= kStringFill) return FillByString(pixels, count, color);
-    const __m512i sixteen = _mm512_set1_epi32(std::bit_cast<int>(color));
-    size_t i = 0;
-    for (; i + 64 <= count; i += 64)
-        for (size_t k = 0; k < 64; k += 16) _mm512_storeu_si512(pixels + i + k, sixteen);
-    for (; i < count; i += 16) {
-        const size_t left = count - i;
-        _mm512_mask_storeu_epi32(pixels + i, static_cast<__mmask16>(left >= 16 ? 0xffff : (1u << left) - 1), sixteen);
-    }
-    _mm256_zeroupper();
-}
-#endif
-
-/// Sets the alpha of every pixel of a run to its highest, eight at a time.
-void MakeOpaque(std::span<Pixel> pixels) {
-    size_t i = 0;
-    for (; i + 8 <= pixels.size(); i += 8) {
-        EightPixels eight;
-        std::memcpy(&eight, &pixels[i], sizeof eight);
-        eight |= kAlpha;
-        std::memcpy(static_cast<void*>(&pixels[i]), &eight, sizeof eight);
-    }
-    for (; i < pixels.size(); ++i) pixels[i].a = 255;
-}
-
-/// `share` is in 256ths.
-Lanes Mix(Lanes from, Lanes to, unsigned share) {
-    return (from * (256 - share) + to * share + 0x0080008000800080) >> 8 & kLaneBytes;
-}
-
-Pixel Multiply(Pixel left, Pixel right) {
-    const auto product = [](uint8_t a, uint8_t b) {
-        const auto scaled = static_cast<uint16_t>(a * b + 128);
-        return static_cast<uint8_t>(static_cast<uint16_t>(scaled + (scaled >> 8)) >> 8);
-    };
-    return {product(left.r, right.r), product(left.g, right.g), product(left.b, right.b), product(left.a, right.a)};
-}
-
-inline Pixel Over(Pixel below, Pixel above) {
-    if (above.a == 255) return above;
-    if (above.a == 0) return below;
-    return Gather(Mix(Spread(below), Spread({above.r, above.g, above.b, 255}), above.a + above.a / 128u));
-}
-
-/// Two pixels, a byte in each lane of 16 bits.
-using TwoPixels = uint16_t __attribute__((vector_size(16)));
-using TwoPixelBytes = uint8_t __attribute__((vector_size(8)));
-
-using FourPixels = uint16_t __attribute__((vector_size(32)));
-using FourPixelBytes = uint8_t __attribute__((vector_size(16)));
-
-/// Over() for each pixel of a run: without its two shortcuts it comes to the same, which lets several pixels be mixed
-/// at once, four where the processor can.
-[[gnu::always_inline]] inline void BlendOverRun(Pixel* below, const Pixel* above, int count) {
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        FourPixelBytes lower, upper;
-        std::memcpy(&lower, below + i, sizeof lower);
-        std::memcpy(&upper, above + i, sizeof upper);
-        const FourPixels from = __builtin_convertvector(lower, FourPixels);
-        const FourPixels to = __builtin_convertvector(upper, FourPixels);
-        const FourPixels alpha =
-            __builtin_shufflevector(to, to, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
-        const FourPixels share = alpha + (alpha >> 7);
-        const FourPixels opaque = to | FourPixels{0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
-        const FourPixelBytes mixed =
-            __builtin_convertvector((from * (256 - share) + opaque * share + 128) >> 8, FourPixelBytes);
-        std::memcpy(static_cast<void*>(below + i), &mixed, sizeof mixed);
-    }
-    for (; i < count; ++i) below[i] = Over(below[i], above[i]);
-}
-
-#ifdef __x86_64__
-/// `from * (256 - share) + to * share`, rounded, in lanes of 16 bits, as `from * 256 + (to - from) * share`: in
-/// those lanes the two come to the same, since neither ever reaches 65536.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i MixLanes(__m256i from, __m256i to,
-                                                                               __m256i share) {
-    const __m256i step = _mm256_mullo_epi16(_mm256_sub_epi16(to, from), share);
-    const __m256i sum = _mm256_add_epi16(_mm256_slli_epi16(from, 8), _mm256_add_epi16(step, _mm256_set1_epi16(128)));
-    return _mm256_srli_epi16(sum, 8);
-}
-
-/// Four pixels, in lanes of 16 bits.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i LoadFour(const Pixel* pixels) {
-    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)));
-}
-
-/// Eight pixels from two fours in lanes of 16 bits.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline void StoreEight(Pixel* pixels, __m256i low,
-                                                                              __m256i high) {
-    const __m256i packed = _mm256_packus_epi16(low, high);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), _mm256_permute4x64_epi64(packed, 0xd8));
-}
-
-/// A mask of the first `count` of eight pixels, for the wide instructions that load and store only those.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i FirstOfEight(int count) {
-    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-}
-
-/// Up to eight pixels, the rest zeros.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i LoadFirst(const Pixel* pixels, __m256i mask) {
-    return _mm256_maskload_epi32(reinterpret_cast<const int*>(pixels), mask);
-}
-
-/// StoreEight() of only the pixels of the mask.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline void StoreFirst(Pixel* pixels, __m256i mask, __m256i low,
-                                                                              __m256i high) {
-    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xd8);
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(pixels), mask, packed);
-}
-
-/// The low and the high four of eight pixels, in lanes of 16 bits.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i LowFour(__m256i eight) {
-    return _mm256_cvtepu8_epi16(_mm256_castsi256_si128(eight));
-}
-
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i HighFour(__m256i eight) {
-    return _mm256_cvtepu8_epi16(_mm256_extracti128_si256(eight, 1));
-}
-
-/// Over() for four pixels in lanes of 16 bits, as BlendOverRun() works it out.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i BlendLanes(__m256i from, __m256i to) {
-    const __m256i alphas = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,  //
-                                            6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
-    const __m256i alpha = _mm256_shuffle_epi8(to, alphas);
-    const __m256i share = _mm256_add_epi16(alpha, _mm256_srli_epi16(alpha, 7));
-    return MixLanes(from, _mm256_or_si256(to, _mm256_set1_epi64x(0x00ff000000000000)), share);
-}
-
-/// Multiply() for four pixels in lanes of 16 bits.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i TintLanes(__m256i pixels, __m256i tint) {
-    const __m256i scaled = _mm256_add_epi16(_mm256_mullo_epi16(pixels, tint), _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(scaled, _mm256_srli_epi16(scaled, 8)), 8);
-}
-#endif
-
-/// The width in use, from the first call that paints on.
-std::atomic<int> g_Width = -1;
-
-int WidthInUse() {
-    const int width = g_Width.load(std::memory_order_relaxed);
-    return width >= 0 ? width : static_cast<int>(ChosenPainterWidth());
-}
-
-bool Wide() {
-    return WidthInUse() >= static_cast<int>(PainterWidth::Avx2);
-}
-
-bool Widest() {
-    return WidthInUse() >= static_cast<int>(PainterWidth::Avx512);
-}
-
-/// Of the forms of one routine, the one for the widest registers that the processor has.
-template <class Routine>
-Routine Chosen(Routine widest, Routine wide, Routine narrow) {
-    return Widest() ? widest : Wide() ? wide : narrow;
-}
-
-/// Sets every pixel of a run to one colour.
-void Fill(Pixel* pixels, size_t count, Pixel color) {
-#ifdef __x86_64__
-    Chosen(&FillWidest, &FillWide, &FillNarrow)(pixels, count, color);
-#else
-    FillNarrow(pixels, count, color);
-#endif
-}
-
-#ifdef __x86_64__
-/// Eight pixels at a time, and the last few with the others masked off.
-__attribute__((target("avx2"))) void BlendOverWide(Pixel* below, const Pixel* above, int count) {
-    const __m256i zero = _mm256_setzero_si256();
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        // Unpacked and packed again within each half, so the pixels come back in their order.
-        const __m256i from = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(below + i));
-        const __m256i to = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(above + i));
-        _mm256_storeu_si256(
-            reinterpret_cast<__m256i*>(below + i),
-            _mm256_packus_epi16(BlendLanes(_mm256_unpacklo_epi8(from, zero), _mm256_unpacklo_epi8(to, zero)),
-                                BlendLanes(_mm256_unpackhi_epi8(from, zero), _mm256_unpackhi_epi8(to, zero))));
-    }
-    if (i < count) {
-        const __m256i mask = FirstOfEight(count - i);
-        const __m256i from = LoadFirst(below + i, mask), to = LoadFirst(above + i, mask);
-        StoreFirst(below + i, mask, BlendLanes(LowFour(from), LowFour(to)), BlendLanes(HighFour(from), HighFour(to)));
-    }
-    _mm256_zeroupper();
-}
-
-/// BlendLanes() for eight pixels, in lanes of 16 bits of the widest registers.
-[[gnu::always_inline]] __attribute__((target("avx512bw"))) inline __m512i BlendLanes(__m512i from, __m512i to) {
-    const __m512i alphas = _mm512_set4_epi32(0x0f0e0f0e, 0x0f0e0f0e, 0x07060706, 0x07060706);
-    const __m512i alpha = _mm512_shuffle_epi8(to, alphas);
-    const __m512i share = _mm512_add_epi16(alpha, _mm512_srli_epi16(alpha, 7));
-    const __m512i opaque = _mm512_or_si512(to, _mm512_set1_epi64(0x00ff000000000000));
-    const __m512i step = _mm512_mullo_epi16(_mm512_sub_epi16(opaque, from), share);
-    return _mm512_srli_epi16(
-        _mm512_add_epi16(_mm512_slli_epi16(from, 8), _mm512_add_epi16(step, _mm512_set1_epi16(128))), 8);
-}
-
-/// Eight pixels, in lanes of 16 bits of the widest registers.
-[[gnu::always_inline]] __attribute__((target("avx512bw"))) inline __m512i LoadEight(const Pixel* pixels) {
-    return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels)));
-}
-
-/// The first `count` of eight pixels, where the processor has the widest registers.
-[[gnu::always_inline]] __attribute__((target("avx512bw,avx512vl"))) inline __mmask8 FirstOf(int count) {
-    return static_cast<__mmask8>(count >= 8 ? 0xff : (1u << count) - 1);
-}
-
-/// Eight pixels of the mask, the rest zeros, in lanes of 16 bits of the widest registers.
-[[gnu::always_inline]] __attribute__((target("avx512bw,avx512vl"))) inline __m512i LoadEight(const Pixel* pixels,
-                                                                                             __mmask8 mask) {
-    return _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi32(mask, pixels));
-}
-
-[[gnu::always_inline]] __attribute__((target("avx512bw,avx512vl"))) inline void StoreEight(Pixel* pixels, __mmask8 mask,
-                                                                                           __m512i lanes) {
-    _mm256_mask_storeu_epi32(pixels, mask, _mm512_cvtepi16_epi8(lanes));
-}
-
-/// Sixteen pixels at a time, in the widest registers, where the processor has them; the last few eight at a time,
-/// with the others masked off.
-__attribute__((target("avx512bw,avx512vl"))) void BlendOverWidest(Pixel* below, const Pixel* above, int count) {
-    int i = 0;
-    for (; i + 16 <= count; i += 16) {
-        const __m512i low = BlendLanes(LoadEight(below + i), LoadEight(above + i));
-        const __m512i high = BlendLanes(LoadEight(below + i + 8), LoadEight(above + i + 8));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(below + i), _mm512_cvtepi16_epi8(low));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(below + i + 8), _mm512_cvtepi16_epi8(high));
-    }
-    for (; i < count; i += 8) {
-        const __mmask8 mask = FirstOf(count - i);
-        StoreEight(below + i, mask, BlendLanes(LoadEight(below + i, mask), LoadEight(above + i, mask)));
-    }
-    _mm256_zeroupper();
-}
-#endif
-
-void BlendOverNarrow(Pixel* below, const Pixel* above, int count) {
-    BlendOverRun(below, above, count);
-}
-
-void BlendOver(Pixel* below, const Pixel* above, int count) {
-#ifdef __x86_64__
-    Chosen(&BlendOverWidest, &BlendOverWide, &BlendOverNarrow)(below, above, count);
-#else
-    BlendOverNarrow(below, above, count);
-#endif
-}
-
-/// What Over() adds of a colour to each lane of a pixel below, rounding included, in lanes of 16 bits in the order of
-/// the pixel's bytes; and the share of the pixel below that it keeps, in 256ths.
-struct ColourOver {
-    explicit ColourOver(Pixel colour) : keep(256 - (colour.a + colour.a / 128u)) {
-        const unsigned share = 256 - keep;
-        for (const unsigned lane : {255u, unsigned{colour.b}, unsigned{colour.g}, unsigned{colour.r}})
-            added = added << 16 | (lane * share + 128);
-    }
-
-    unsigned keep;
-    uint64_t added = 0;
-};
-
-/// Over() of one colour on each pixel of a run, four at once: the colour's part of each lane is worked out once.
-[[gnu::always_inline]] inline void BlendColourRun(Pixel* pixels, int count, Pixel colour) {
-    const ColourOver over(colour);
-    const auto keep = static_cast<uint16_t>(over.keep);
-    const auto lane = [&](int i) { return static_cast<uint16_t>(over.added >> (16 * i)); };
-    const FourPixels added{lane(0), lane(1), lane(2), lane(3), lane(0), lane(1), lane(2), lane(3),
-                           lane(0), lane(1), lane(2), lane(3), lane(0), lane(1), lane(2), lane(3)};
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        FourPixelBytes bytes;
-        std::memcpy(&bytes, pixels + i, sizeof bytes);
-        const FourPixelBytes mixed =
-            __builtin_convertvector((__builtin_convertvector(bytes, FourPixels) * keep + added) >> 8, FourPixelBytes);
-        std::memcpy(static_cast<void*>(pixels + i), &mixed, sizeof mixed);
-    }
-    for (; i < count; ++i) pixels[i] = Over(pixels[i], colour);
-}
-
-#ifdef __x86_64__
-/// BlendColourRun() for four pixels in lanes of 16 bits.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i ColourOverLanes(__m256i below, __m256i keep,
-                                                                                      __m256i added) {
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(below, keep), added), 8);
-}
-
-/// Eight pixels at a time.
-__attribute__((target("avx2"))) void BlendColourWide(Pixel* pixels, int count, Pixel colour) {
-    const ColourOver over(colour);
-    const __m256i keep = _mm256_set1_epi16(static_cast<int16_t>(over.keep));
-    const __m256i added = _mm256_set1_epi64x(static_cast<int64_t>(over.added));
-    const __m256i zero = _mm256_setzero_si256();
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        auto* eight = reinterpret_cast<__m256i*>(pixels + i);
-        // Unpacked and packed again within each half, so the pixels come back in their order.
-        const __m256i below = _mm256_loadu_si256(eight);
-        _mm256_storeu_si256(eight,
-                            _mm256_packus_epi16(ColourOverLanes(_mm256_unpacklo_epi8(below, zero), keep, added),
-                                                ColourOverLanes(_mm256_unpackhi_epi8(below, zero), keep, added)));
-    }
-    if (i < count) {
-        const __m256i mask = FirstOfEight(count - i);
-        const __m256i below = LoadFirst(pixels + i, mask);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(pixels + i), mask,
-                               _mm256_packus_epi16(ColourOverLanes(_mm256_unpacklo_epi8(below, zero), keep, added),
-                                                   ColourOverLanes(_mm256_unpackhi_epi8(below, zero), keep, added)));
-    }
-    _mm256_zeroupper();
-}
-#endif
-
-void BlendColourNarrow(Pixel* pixels, int count, Pixel colour) {
-    BlendColourRun(pixels, count, colour);
-}
-
-#ifdef __x86_64__
-/// ColourOverLanes() for eight pixels, in the widest registers.
-[[gnu::always_inline]] __attribute__((target("avx512bw"))) inline __m512i ColourOverLanes(__m512i below, __m512i keep,
-                                                                                          __m512i added) {
-    return _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(below, keep), added), 8);
-}
-
-/// BlendColourWide() sixteen pixels at a time, in the widest registers, where the processor has them.
-__attribute__((target("avx512bw,avx512vl"))) void BlendColourWidest(Pixel* pixels, int count, Pixel colour) {
-    const ColourOver over(colour);
-    const __m512i keep = _mm512_set1_epi16(static_cast<int16_t>(over.keep));
-    const __m512i added = _mm512_set1_epi64(static_cast<int64_t>(over.added));
-    const __m512i zero = _mm512_setzero_si512();
-    int i = 0;
-    for (; i + 16 <= count; i += 16) {
-        // Unpacked and packed again within each quarter, so the pixels come back in their order.
-        const __m512i below = _mm512_loadu_si512(pixels + i);
-        _mm512_storeu_si512(pixels + i,
-                            _mm512_packus_epi16(ColourOverLanes(_mm512_unpacklo_epi8(below, zero), keep, added),
-                                                ColourOverLanes(_mm512_unpackhi_epi8(below, zero), keep, added)));
-    }
-    if (i < count) {
-        const auto mask = static_cast<__mmask16>((1u << (count - i)) - 1);
-        const __m512i below = _mm512_maskz_loadu_epi32(mask, pixels + i);
-        _mm512_mask_storeu_epi32(pixels + i, mask,
-                                 _mm512_packus_epi16(ColourOverLanes(_mm512_unpacklo_epi8(below, zero), keep, added),
-                                                     ColourOverLanes(_mm512_unpackhi_epi8(below, zero), keep, added)));
-    }
-    _mm256_zeroupper();
-}
-#endif
-
-/// Over() of one colour on each pixel of a run.
-void BlendColour(Pixel* pixels, int count, Pixel colour) {
-#ifdef __x86_64__
-    Chosen(&BlendColourWidest, &BlendColourWide, &BlendColourNarrow)(pixels, count, colour);
-#else
-    BlendColourNarrow(pixels, count, colour);
-#endif
-}
-
-/// Multiply() for each pixel of a run, two pixels at once.
-void MultiplyAll(Pixel* pixels, int count, Pixel tint) {
-    const TwoPixels by{tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b, tint.a};
-    int i = 0;
-    for (; i + 2 <= count; i += 2) {
-        TwoPixelBytes bytes;
-        std::memcpy(&bytes, pixels + i, sizeof bytes);
-        const TwoPixels scaled = __builtin_convertvector(bytes, TwoPixels) * by + 128;
-        const TwoPixelBytes result = __builtin_convertvector((scaled + (scaled >> 8)) >> 8, TwoPixelBytes);
-        std::memcpy(static_cast<void*>(pixels + i), &result, sizeof result);
-    }
-    if (i < count) pixels[i] = Multiply(pixels[i], tint);
-}
-
-/// Pixels along a row of the bitmap, each mixed from the four texels around its place in the texture as
-/// Sampler::At() mixes them. Every place lies between the two rows of texels and has a texel after it in them.
-struct RowMix {
-    const Pixel* upper;
-    const Pixel* lower;
-
-    /// Places along the rows, in 65536ths of a texel.
-    int64_t fineX;
-    int64_t xStep;
-
-    /// In 256ths of the way from the upper row to the lower.
-    uint16_t down;
-
-    /// Texels in each row.
-    int width;
-};
-
-void MixAlongNarrow(const RowMix& mix, Pixel* out, int count) {
-    const auto pair = [](const Pixel& first, const Pixel& second) {
-        std::array<Pixel, 2> both{first, second};
-        TwoPixelBytes bytes;
-        std::memcpy(&bytes, both.data(), sizeof bytes);
-        return __builtin_convertvector(bytes, TwoPixels);
-    };
-    const auto blend = [](TwoPixels from, TwoPixels to, TwoPixels share) {
-        return (from * (256 - share) + to * share + 128) >> 8;
-    };
-    int64_t fineX = mix.fineX;
-    for (int i = 0; i < count; i += 2, fineX += 2 * mix.xStep) {
-        // A last pixel on its own is mixed twice over.
-        const int both = std::min(count - i, 2);
-        const auto first = static_cast<int>(fineX >> 8);
-        const auto second = both == 2 ? static_cast<int>((fineX + mix.xStep) >> 8) : first;
-        const int a = first >> 8, b = second >> 8;
-        const auto right = static_cast<uint16_t>(first & 255), left = static_cast<uint16_t>(second & 255);
-        const TwoPixels across{right, right, right, right, left, left, left, left};
-        const TwoPixels top = blend(pair(mix.upper[a], mix.upper[b]), pair(mix.upper[a + 1], mix.upper[b + 1]), across);
-        const TwoPixels bottom =
-            blend(pair(mix.lower[a], mix.lower[b]), pair(mix.lower[a + 1], mix.lower[b + 1]), across);
-        const TwoPixelBytes mixed = __builtin_convertvector(blend(top, bottom, TwoPixels{} + mix.down), TwoPixelBytes);
-        std::memcpy(static_cast<void*>(out + i), &mixed, both * sizeof(Pixel));
-    }
-}
-
-#ifdef __x86_64__
-/// The texel in each of four columns of a row, and the texel after each, in lanes of 16 bits.
-struct TexelPairs {
-    __m256i left, right;
-};
-
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline TexelPairs TexelsBeside(
-    const Pixel* row, const std::array<int, 4>& columns) {
-    const auto pairAt = [&](int k) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + columns[k])); };
-    const __m128 first = _mm_castsi128_ps(_mm_unpacklo_epi64(pairAt(0), pairAt(1)));
-    const __m128 second = _mm_castsi128_ps(_mm_unpacklo_epi64(pairAt(2), pairAt(3)));
-    return {_mm256_cvtepu8_epi16(_mm_castps_si128(_mm_shuffle_ps(first, second, 0x88))),
-            _mm256_cvtepu8_epi16(_mm_castps_si128(_mm_shuffle_ps(first, second, 0xdd)))};
-}
-
-/// Of the four texels from one, the one that each of four pixels picks and the one after it, in lanes of 16 bits.
-/// `picks` has each byte's place for the lane of 16 bits that it goes to, with the top bit of the byte above set.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline TexelPairs TexelsPicked(const Pixel* from,
-                                                                                      __m256i picks) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 1));
-    return {_mm256_shuffle_epi8(_mm256_broadcastsi128_si256(here), picks),
-            _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(next), picks)};
-}
-
-/// Four pixels mixed from their texels, `across` and `down` in lanes of 16 bits.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline void MixFour(Pixel* out, const TexelPairs& upper,
-                                                                           const TexelPairs& lower, __m256i across,
-                                                                           __m256i down) {
-    const __m256i mixed =
-        MixLanes(MixLanes(upper.left, upper.right, across), MixLanes(lower.left, lower.right, across), down);
-    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(mixed, mixed), 0xd8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
-}
-
-/// Four pixels at a time.
-[[gnu::always_inline]] inline __attribute__((target("avx2"))) void MixAlongWide(const RowMix& mix, Pixel* out,
-                                                                                int count) {
-    // Copies that the stores through `out` cannot be taken to change, so that they stay in registers.
-    const Pixel* const upper = mix.upper;
-    const Pixel* const lower = mix.lower;
-    const int64_t xStep = mix.xStep;
-    int64_t fineX = mix.fineX;
-    const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
-    const __m256i down = _mm256_set1_epi16(static_cast<int16_t>(mix.down));
-    int i = 0;
-    for (; i + 4 <= count; i += 4, fineX += 4 * xStep) {
-        std::array<int, 4> columns, shares;
-        for (int k = 0; k < 4; ++k) {
-            const auto place = static_cast<int>((fineX + k * xStep) >> 8);
-            columns[k] = place >> 8;
-            shares[k] = place & 255;
-        }
-        const __m256i across =
-            _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_setr_epi32(shares[0], shares[1], shares[2], shares[3]), spread));
-        MixFour(out + i, TexelsBeside(upper, columns), TexelsBeside(lower, columns), across, down);
-    }
-    // The compiler clears the upper halves of the registers before a return but not before this tail call, and the
-    // code without AVX that runs next would carry them.
-    _mm256_zeroupper();
-    if (i == count) return;
-    MixAlongNarrow({upper, lower, fineX, xStep, mix.down, mix.width}, out + i, count - i);
-}
-
-/// Where four pixels of an enlarged texture fall, a step apart from `fineX` in 65536ths of a texel: the first of the
-/// five texels that they mix, which of those each picks with the one after it, as TexelsPicked() takes it, and each
-/// one's share of the one after, in each lane of 16 bits of the pixel.
-struct FourPlaces {
-    int first;
-    __m256i picks, across;
-};
-
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline FourPlaces PlacesOfFour(int64_t fineX, __m128i steps) {
-    // The lowest byte of each pixel's place, in each lane of 16 bits of the pixel.
-    const __m256i shares = _mm256_setr_epi8(0, -128, 0, -128, 0, -128, 0, -128, 4, -128, 4, -128, 4, -128, 4, -128,  //
-                                            8, -128, 8, -128, 8, -128, 8, -128, 12, -128, 12, -128, 12, -128, 12, -128);
-    const auto first = static_cast<int>(fineX >> 16);
-    // (fineX + k * step) >> 8, from the whole and the rest of fineX >> 8.
-    const __m128i rest = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(fineX & 255)), steps);
-    const __m128i places = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(fineX >> 8)), _mm_srai_epi32(rest, 8));
-    const __m128i offsets = _mm_slli_epi32(_mm_sub_epi32(_mm_srai_epi32(places, 8), _mm_set1_epi32(first)), 2);
-    const __m128i picks =
-        _mm_add_epi32(_mm_mullo_epi32(offsets, _mm_set1_epi32(0x01010101)), _mm_set1_epi32(0x03020100));
-    // Each byte that a pixel picks, with a byte of zeros above it.
-    return {first, _mm256_or_si256(_mm256_cvtepu8_epi16(picks), _mm256_set1_epi16(-0x8000)),
-            _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(places), shares)};
-}
-
-/// The steps of four pixels from the first, in 65536ths of a texel.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m128i StepsOfFour(int64_t xStep) {
-    const auto step = static_cast<int>(xStep);
-    return _mm_setr_epi32(0, step, 2 * step, 3 * step);
-}
-
-/// Four pixels at a time for a texture that is enlarged, where four pixels fall within the five texels from the first
-/// one's: two fours, one a texel on.
-[[gnu::always_inline]] inline __attribute__((target("avx2"))) void MixAlongEnlarged(const RowMix& mix, Pixel* out,
-                                                                                    int count) {
-    const Pixel* const upper = mix.upper;
-    const Pixel* const lower = mix.lower;
-    const int64_t xStep = mix.xStep;
-    int64_t fineX = mix.fineX;
-    const __m256i down = _mm256_set1_epi16(static_cast<int16_t>(mix.down));
-    const __m128i steps = StepsOfFour(xStep);
-    int i = 0;
-    for (; i + 4 <= count && (fineX >> 16) + 4 < mix.width; i += 4, fineX += 4 * xStep) {
-        const FourPlaces places = PlacesOfFour(fineX, steps);
-        MixFour(out + i, TexelsPicked(upper + places.first, places.picks),
-                TexelsPicked(lower + places.first, places.picks), places.across, down);
-    }
-    if (i == count) return;
-    MixAlongWide({upper, lower, fineX, xStep, mix.down, mix.width}, out + i, count - i);
-}
-
-/// Four pixels of each row of texels mixed along, in lanes of 16 bits, packed to bytes and stored.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline void StoreFour(Pixel* out, __m256i lanes) {
-    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(lanes, lanes), 0xd8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
-}
-
-/// MixAlongEnlarged() without the mix between the two rows: each row mixed along, into a row of its own. Answers how
-/// many pixels it made, four at a time, while four pixels fall within the five texels from the first one's.
-__attribute__((target("avx2"))) int MixRowsEnlarged(const RowMix& mix, Pixel* upperOut, Pixel* lowerOut, int count) {
-    int64_t fineX = mix.fineX;
-    const __m128i steps = StepsOfFour(mix.xStep);
-    int i = 0;
-    for (; i + 4 <= count && (fineX >> 16) + 4 < mix.width; i += 4, fineX += 4 * mix.xStep) {
-        const FourPlaces places = PlacesOfFour(fineX, steps);
-        const TexelPairs above = TexelsPicked(mix.upper + places.first, places.picks);
-        const TexelPairs below = TexelsPicked(mix.lower + places.first, places.picks);
-        StoreFour(upperOut + i, MixLanes(above.left, above.right, places.across));
-        StoreFour(lowerOut + i, MixLanes(below.left, below.right, places.across));
-    }
-    _mm256_zeroupper();
-    return i;
-}
-
-/// Each pixel mixed from the two rows, `down` 256ths of the way from the upper to the lower, eight at a time.
-__attribute__((target("avx2"))) void MixDownWide(const Pixel* upper, const Pixel* lower, unsigned down, Pixel* out,
-                                                 int count) {
-    const __m256i share = _mm256_set1_epi16(static_cast<int16_t>(down));
-    int i = 0;
-    for (; i + 8 <= count; i += 8)
-        StoreEight(out + i, MixLanes(LoadFour(upper + i), LoadFour(lower + i), share),
-                   MixLanes(LoadFour(upper + i + 4), LoadFour(lower + i + 4), share));
-    _mm256_zeroupper();
-    for (; i < count; ++i) out[i] = Gather(Mix(Spread(upper[i]), Spread(lower[i]), down));
-}
-
-/// MixLanes() for eight pixels, in lanes of 16 bits of the widest registers.
-[[gnu::always_inline]] __attribute__((target("avx512bw"))) inline __m512i MixLanes(__m512i from, __m512i to,
-                                                                                   __m512i share) {
-    const __m512i step = _mm512_mullo_epi16(_mm512_sub_epi16(to, from), share);
-    return _mm512_srli_epi16(
-        _mm512_add_epi16(_mm512_slli_epi16(from, 8), _mm512_add_epi16(step, _mm512_set1_epi16(128))), 8);
-}
-
-/// Eight pixels of a row of texels, each mixed from the texel `offsets` on from `from` and the one after it by its
-/// share in `across`, in lanes of 16 bits of the pixel, as bytes.
-[[gnu::always_inline]] __attribute__((target("avx512bw"))) inline __m256i MixedAlongEight(const Pixel* from,
-                                                                                          __m256i offsets,
-                                                                                          __m512i across) {
-    const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
-    const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 1));
-    return _mm512_cvtepi16_epi8(MixLanes(_mm512_cvtepu8_epi16(_mm256_permutevar8x32_epi32(here, offsets)),
-                                         _mm512_cvtepu8_epi16(_mm256_permutevar8x32_epi32(next, offsets)), across));
-}
-
-/// MixRowsEnlarged() eight pixels at a time, where the processor has the widest registers: eight pixels fall within
-/// the nine texels from the first one's, and each picks its texel and the one after from two reads of eight.
-__attribute__((target("avx512bw"))) int MixRowsWidest(const RowMix& mix, Pixel* upperOut, Pixel* lowerOut, int count) {
-    const Pixel* const upper = mix.upper;
-    const Pixel* const lower = mix.lower;
-    const int64_t xStep = mix.xStep;
-    const int width = mix.width;
-    int64_t fineX = mix.fineX;
-    const __m256i steps =
-        _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(static_cast<int>(xStep)));
-    // The lowest byte of each pixel's share, in each lane of 16 bits of the pixel.
-    const __m512i spread = _mm512_set4_epi32(static_cast<int>(0x80088008), static_cast<int>(0x80088008),
-                                             static_cast<int>(0x80008000), static_cast<int>(0x80008000));
-    int i = 0;
-    for (; i + 8 <= count; i += 8, fineX += 8 * xStep) {
-        const auto first = static_cast<int>(fineX >> 16);
-        if (first + 9 > width) break;
-        // (fineX + k * step) past the whole texel of the first, in 65536ths of a texel.
-        const __m256i rest = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(fineX & 65535)), steps);
-        const __m256i offsets = _mm256_srai_epi32(rest, 16);
-        const __m512i across = _mm512_shuffle_epi8(
-            _mm512_cvtepu32_epi64(_mm256_and_si256(_mm256_srai_epi32(rest, 8), _mm256_set1_epi32(255))), spread);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(upperOut + i), MixedAlongEight(upper + first, offsets, across));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(lowerOut + i), MixedAlongEight(lower + first, offsets, across));
-    }
-    _mm256_zeroupper();
-    return i;
-}
-
-/// MixRowsEnlarged() for a texture made smaller along the row, or enlarged, or turned about: each pixel's texel and
-/// the one after it are read from where they lie, four pixels at a time. Answers how many pixels it made.
-__attribute__((target("avx2"))) int MixRowsApart(const RowMix& mix, Pixel* upperOut, Pixel* lowerOut, int count) {
-    const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
-    int64_t fineX = mix.fineX;
-    int i = 0;
-    for (; i + 4 <= count; i += 4, fineX += 4 * mix.xStep) {
-        std::array<int, 4> columns, shares;
-        for (int k = 0; k < 4; ++k) {
-            const auto place = static_cast<int>((fineX + k * mix.xStep) >> 8);
-            columns[k] = place >> 8;
-            shares[k] = place & 255;
-        }
-        const __m256i across =
-            _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_setr_epi32(shares[0], shares[1], shares[2], shares[3]), spread));
-        const TexelPairs above = TexelsBeside(mix.upper, columns), below = TexelsBeside(mix.lower, columns);
-        StoreFour(upperOut + i, MixLanes(above.left, above.right, across));
-        StoreFour(lowerOut + i, MixLanes(below.left, below.right, across));
-    }
-    _mm256_zeroupper();
-    return i;
-}
-
-/// MixDownWide() eight pixels at a time in the widest registers, where the processor has them.
-__attribute__((target("avx512bw"))) void MixDownWidest(const Pixel* upper, const Pixel* lower, unsigned down,
-                                                       Pixel* out, int count) {
-    const __m512i share = _mm512_set1_epi16(static_cast<int16_t>(down));
-    int i = 0;
-    for (; i + 8 <= count; i += 8)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                            _mm512_cvtepi16_epi8(MixLanes(LoadEight(upper + i), LoadEight(lower + i), share)));
-    _mm256_zeroupper();
-    if (i < count) MixDownWide(upper + i, lower + i, down, out + i, count - i);
-}
-
-/// MixAlongEnlarged() or MixAlongWide(), as the step suits.
-[[gnu::always_inline]] inline __attribute__((target("avx2"))) void MixAlongAnyWide(const RowMix& mix, Pixel* out,
-                                                                                   int count) {
-    if (mix.xStep >= 0 && mix.xStep <= 65536) return MixAlongEnlarged(mix, out, count);
-    MixAlongWide(mix, out, count);
-}
-
-__attribute__((target("avx2"))) void MixAlongChosen(const RowMix& mix, Pixel* out, int count) {
-    MixAlongAnyWide(mix, out, count);
-}
-#endif
-
-void MixAlong(const RowMix& mix, Pixel* out, int count) {
-#ifdef __x86_64__
-    (Wide() ? &MixAlongChosen : &MixAlongNarrow)(mix, out, count);
-#else
-    MixAlongNarrow(mix, out, count);
-#endif
-}
-
-/// Pixels along a line across a texture that is not smooth, each the texel nearest its place as Sampler::At() finds
-/// it: a place beyond an edge takes the texel at the edge.
-struct NearestPicks {
-    const Pixel* texels;
-    int width, height;
-
-    /// Places in 65536ths of a texel, a texel's centre at a whole number of them.
-    int64_t fineX, fineY;
-    int64_t xStep, yStep;
-};
-
-/// (x + 128) >> 8 of x = fine >> 8, as At() finds a texel, is this.
-int64_t NearestTexel(int64_t fine) {
-    return (fine + 32768) >> 16;
-}
-
-void PickAlongNarrow(const NearestPicks& picks, Pixel* out, int count) {
-    const int64_t maxColumn = picks.width - 1, maxRow = picks.height - 1;
-    int64_t fineX = picks.fineX, fineY = picks.fineY;
-    for (int i = 0; i < count; ++i, fineX += picks.xStep, fineY += picks.yStep) {
-        const int64_t column = std::clamp(NearestTexel(fineX), int64_t{0}, maxColumn);
-        const int64_t row = std::clamp(NearestTexel(fineY), int64_t{0}, maxRow);
-        out[i] = picks.texels[row * picks.width + column];
-    }
-}
-
-#ifdef __x86_64__
-/// Of eight places a step apart from `fine`, in 65536ths of a texel along one side of the texture, how many texels on
-/// from that of the first each one's texel is.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i NearestOffsets(int64_t fine, __m256i steps) {
-    // The rest below the whole texel, with up to seven steps added, stays well inside 32 bits.
-    return _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int>((fine + 32768) & 65535)), steps), 16);
-}
-
-/// Eight pixels at a time. Where the texture is enlarged along a row, eight pixels fall on the eight texels from the
-/// first one's, and are picked from one read of them; otherwise each is read on its own.
-[[gnu::always_inline]] inline __attribute__((target("avx2"))) void PickAlongAnyWide(const NearestPicks& picks,
-                                                                                    Pixel* out, int count) {
-    // With more whole texels in a step, seven steps would not fit in 32 bits.
-    constexpr int64_t kLargestStep = int64_t{1} << 26;
-    int64_t fineX = picks.fineX, fineY = picks.fineY;
-    int i = 0;
-    if (std::abs(picks.xStep) < kLargestStep && std::abs(picks.yStep) < kLargestStep) {
-        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-        const __m256i xSteps = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(picks.xStep)));
-        const __m256i ySteps = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(picks.yStep)));
-        const bool enlarged = picks.yStep == 0 && picks.xStep >= 0 && picks.xStep <= 65536;
-        const int64_t maxColumn = picks.width - 1, maxRow = picks.height - 1;
-        for (; i + 8 <= count; i += 8, fineX += 8 * picks.xStep, fineY += 8 * picks.yStep) {
-            const int64_t column = NearestTexel(fineX), row = NearestTexel(fineY);
-            const Pixel* const texels = picks.texels + row * picks.width + column;
-            __m256i eight;
-            if (enlarged && column >= 0 && column + 8 <= picks.width && row >= 0 && row <= maxRow) {
-                eight = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels)),
-                                                    NearestOffsets(fineX, xSteps));
-            } else {
-                std::array<int, 8> columns, rows;
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(columns.data()), NearestOffsets(fineX, xSteps));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(rows.data()), NearestOffsets(fineY, ySteps));
-                const auto at = [&](int k) {
-                    const int64_t x = std::clamp(column + columns[k], int64_t{0}, maxColumn);
-                    const int64_t y = std::clamp(row + rows[k], int64_t{0}, maxRow);
-                    return std::bit_cast<int>(picks.texels[y * picks.width + x]);
-                };
-                eight = _mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
-            }
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), eight);
-        }
-    }
-    _mm256_zeroupper();
-    if (i < count)
-        PickAlongNarrow({picks.texels, picks.width, picks.height, fineX, fineY, picks.xStep, picks.yStep}, out + i,
-                        count - i);
-}
-
-__attribute__((target("avx2"))) void PickAlongWide(const NearestPicks& picks, Pixel* out, int count) {
-    PickAlongAnyWide(picks, out, count);
-}
-#endif
-
-void PickAlong(const NearestPicks& picks, Pixel* out, int count) {
-#ifdef __x86_64__
-    (Wide() ? &PickAlongWide : &PickAlongNarrow)(picks, out, count);
-#else
-    PickAlongNarrow(picks, out, count);
-#endif
-}
-
-/// How many pixels of a row are made in one go. Perspective is exact at both ends of such a run, and even in between.
-constexpr int kRun = 16;
-
-/// Texture coordinates along a row of a flat triangle, as Ramp::At() works them out, and where they fall on the
-/// texture as Sampler::Subpixel() finds it: in the same steps, which come to the same numbers in any lane.
-struct PlacesAlong {
-    double originX;
-    float u, v;
-    float uPerX, vPerX;
-
-    /// What the row adds.
-    float uAlongY, vAlongY;
-
-    /// The texture's sides, in 256ths of a texel.
-    float across, down;
-};
-
-#ifdef __x86_64__
-/// Sampler::Subpixel() for eight coordinates along a side of `size` 256ths of a texel.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i SubpixelsOfEight(__m256 coordinates, float size) {
-    const __m256 scaled = _mm256_add_ps(_mm256_mul_ps(coordinates, _mm256_set1_ps(size)), _mm256_set1_ps(0.5f));
-    // As Within() does: what is not a number comes to the lowest.
-    const __m256 within = _mm256_min_ps(_mm256_max_ps(scaled, _mm256_set1_ps(-1e9f)), _mm256_set1_ps(1e9f));
-    return _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_floor_ps(within)), _mm256_set1_epi32(128));
-}
-
-/// `x + 0.5 - origin` for four pixels, as floats.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m128 OffsetsOfFour(__m128i xs, double origin) {
-    return _mm256_cvtpd_ps(
-        _mm256_sub_pd(_mm256_add_pd(_mm256_cvtepi32_pd(xs), _mm256_set1_pd(0.5)), _mm256_set1_pd(origin)));
-}
-
-/// For the first and the last pixel of each run of a span of `count` pixels from `left`, in turn, where the coordinates
-/// fall across the texture and down it, eight at a time: the arrays have room for a whole number of eights.
-__attribute__((target("avx2"))) void PlacesWide(const PlacesAlong& along, int left, int count, int* across, int* down) {
-    const int ends = 2 * ((count + kRun - 1) / kRun);
-    const __m256i lastOne = _mm256_set1_epi32(count - 1);
-    for (int i = 0; i < ends; i += 8) {
-        // The pixels of those ends, past the first of the span; beyond the last run, the span's last pixel.
-        const __m256i end = _mm256_add_epi32(_mm256_set1_epi32(i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-        const __m256i first = _mm256_slli_epi32(_mm256_srli_epi32(end, 1), 4);
-        const __m256i last = _mm256_and_si256(end, _mm256_set1_epi32(1));
-        const __m256i pixels = _mm256_add_epi32(
-            _mm256_min_epi32(_mm256_add_epi32(first, _mm256_mullo_epi32(last, _mm256_set1_epi32(kRun - 1))), lastOne),
-            _mm256_set1_epi32(left));
-        const __m256 offsets = _mm256_set_m128(OffsetsOfFour(_mm256_extracti128_si256(pixels, 1), along.originX),
-                                               OffsetsOfFour(_mm256_castsi256_si128(pixels), along.originX));
-        const __m256 u =
-            _mm256_add_ps(_mm256_add_ps(_mm256_set1_ps(along.u), _mm256_mul_ps(_mm256_set1_ps(along.uPerX), offsets)),
-                          _mm256_set1_ps(along.uAlongY));
-        const __m256 v =
-            _mm256_add_ps(_mm256_add_ps(_mm256_set1_ps(along.v), _mm256_mul_ps(_mm256_set1_ps(along.vPerX), offsets)),
-                          _mm256_set1_ps(along.vAlongY));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(across + i), SubpixelsOfEight(u, along.across));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(down + i),
-                            SubpixelsOfEight(_mm256_sub_ps(_mm256_set1_ps(1), v), along.down));
-    }
-    _mm256_zeroupper();
-}
-
-/// SubpixelsOfEight() for sixteen coordinates.
-[[gnu::always_inline]] __attribute__((target("avx512bw"))) inline __m512i SubpixelsOfSixteen(__m512 coordinates,
-                                                                                             float size) {
-    // Each step rounded on its own, as in the narrower code, and never fused into one.
-    constexpr int kNearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
-    const __m512 scaled = _mm512_add_round_ps(_mm512_mul_round_ps(coordinates, _mm512_set1_ps(size), kNearest),
-                                              _mm512_set1_ps(0.5f), kNearest);
-    const __m512 within = _mm512_min_ps(_mm512_max_ps(scaled, _mm512_set1_ps(-1e9f)), _mm512_set1_ps(1e9f));
-    return _mm512_sub_epi32(_mm512_cvttps_epi32(_mm512_roundscale_ps(within, _MM_FROUND_TO_NEG_INF)),
-                            _mm512_set1_epi32(128));
-}
-
-/// OffsetsOfFour() for eight pixels.
-[[gnu::always_inline]] __attribute__((target("avx512bw"))) inline __m256 OffsetsOfEight(__m256i xs, double origin) {
-    return _mm512_cvtpd_ps(
-        _mm512_sub_pd(_mm512_add_pd(_mm512_cvtepi32_pd(xs), _mm512_set1_pd(0.5)), _mm512_set1_pd(origin)));
-}
-
-/// PlacesWide() sixteen at a time, where the processor has the widest registers: the arrays have room for a whole
-/// number of sixteens.
-__attribute__((target("avx512bw"))) void PlacesWidest(const PlacesAlong& places, int left, int count, int* across,
-                                                      int* down) {
-    const int ends = 2 * ((count + kRun - 1) / kRun);
-    const __m512i lastOne = _mm512_set1_epi32(count - 1);
-    for (int i = 0; i < ends; i += 16) {
-        const __m512i end = _mm512_add_epi32(_mm512_set1_epi32(i),
-                                             _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
-        const __m512i first = _mm512_slli_epi32(_mm512_srli_epi32(end, 1), 4);
-        const __m512i last = _mm512_and_si512(end, _mm512_set1_epi32(1));
-        const __m512i pixels = _mm512_add_epi32(
-            _mm512_min_epi32(_mm512_add_epi32(first, _mm512_mullo_epi32(last, _mm512_set1_epi32(kRun - 1))), lastOne),
-            _mm512_set1_epi32(left));
-        const __m512 offset = _mm512_castpd_ps(_mm512_insertf64x4(
-            _mm512_castps_pd(_mm512_castps256_ps512(OffsetsOfEight(_mm512_castsi512_si256(pixels), places.originX))),
-            _mm256_castps_pd(OffsetsOfEight(_mm512_extracti64x4_epi64(pixels, 1), places.originX)), 1));
-        // Each step rounded on its own, as in the narrower code, and never fused into one.
-        constexpr int kNearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
-        const __m512 u = _mm512_add_round_ps(
-            _mm512_add_round_ps(_mm512_set1_ps(places.u),
-                                _mm512_mul_round_ps(_mm512_set1_ps(places.uPerX), offset, kNearest), kNearest),
-            _mm512_set1_ps(places.uAlongY), kNearest);
-        const __m512 v = _mm512_add_round_ps(
-            _mm512_add_round_ps(_mm512_set1_ps(places.v),
-                                _mm512_mul_round_ps(_mm512_set1_ps(places.vPerX), offset, kNearest), kNearest),
-            _mm512_set1_ps(places.vAlongY), kNearest);
-        _mm512_storeu_si512(across + i, SubpixelsOfSixteen(u, places.across));
-        _mm512_storeu_si512(down + i,
-                            SubpixelsOfSixteen(_mm512_sub_round_ps(_mm512_set1_ps(1), v, kNearest), places.down));
-    }
-    _mm256_zeroupper();
-}
-#endif
-
-/// What Multiply() by the tint and then Over() make of a run, or with `replace`, Multiply() alone.
-void TintOverNarrow(Pixel* below, const Pixel* above, int count, Pixel tint, bool replace) {
-    constexpr int kPiece = 16;
-    for (int done = 0; done < count; done += kPiece) {
-        const int length = std::min(count - done, kPiece);
-        std::array<Pixel, kPiece> tinted;
-        std::copy_n(above + done, length, tinted.begin());
-        MultiplyAll(tinted.data(), length, tint);
-        if (replace)
-            std::copy_n(tinted.begin(), length, below + done);
-        else
-            BlendOverRun(below + done, tinted.data(), length);
-    }
-}
-
-#ifdef __x86_64__
-/// Eight pixels at a time, in one pass.
-__attribute__((target("avx2"))) void TintOverWide(Pixel* below, const Pixel* above, int count, Pixel tint,
-                                                  bool replace) {
-    const __m256i by = _mm256_set1_epi64x(
-        static_cast<int64_t>(tint.r | tint.g << 16 | uint64_t{tint.b} << 32 | uint64_t{tint.a} << 48));
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i low = TintLanes(LoadFour(above + i), by), high = TintLanes(LoadFour(above + i + 4), by);
-        if (replace)
-            StoreEight(below + i, low, high);
-        else
-            StoreEight(below + i, BlendLanes(LoadFour(below + i), low), BlendLanes(LoadFour(below + i + 4), high));
-    }
-    if (i < count) {
-        const __m256i mask = FirstOfEight(count - i);
-        const __m256i read = LoadFirst(above + i, mask);
-        const __m256i low = TintLanes(LowFour(read), by), high = TintLanes(HighFour(read), by);
-        if (replace) {
-            StoreFirst(below + i, mask, low, high);
-        } else {
-            const __m256i under = LoadFirst(below + i, mask);
-            StoreFirst(below + i, mask, BlendLanes(LowFour(under), low), BlendLanes(HighFour(under), high));
-        }
-    }
-    _mm256_zeroupper();
-}
-
-/// TintOverWide() eight pixels at a time in the widest registers, where the processor has them.
-__attribute__((target("avx512bw,avx512vl"))) void TintOverWidest(Pixel* below, const Pixel* above, int count,
-                                                                 Pixel tint, bool replace) {
-    const __m512i by = _mm512_set1_epi64(
-        static_cast<int64_t>(tint.r | tint.g << 16 | uint64_t{tint.b} << 32 | uint64_t{tint.a} << 48));
-    // The last few with the others masked off.
-    for (int i = 0; i < count; i += 8) {
-        const __mmask8 mask = FirstOf(count - i);
-        const __m512i scaled =
-            _mm512_add_epi16(_mm512_mullo_epi16(LoadEight(above + i, mask), by), _mm512_set1_epi16(128));
-        const __m512i lanes = _mm512_srli_epi16(_mm512_add_epi16(scaled, _mm512_srli_epi16(scaled, 8)), 8);
-        StoreEight(below + i, mask, replace ? lanes : BlendLanes(LoadEight(below + i, mask), lanes));
-    }
-    _mm256_zeroupper();
-}
-#endif
-
-/// TintOverWide() or TintOverWidest() where the processor can, and a plain blend or copy where the tint is white.
+using painting::Gather;
+using painting::kRun;
+using painting::kWhite;
+using painting::Mix;
+using painting::Multiply;
+using painting::NearestPicks;
+using painting::NearestTexel;
+using painting::RowMix;
+using painting::Spread;
+
+/// The routines of the width in use, from the first call that paints on.
+std::atomic<const painting::Routines*> g_Routines = nullptr;
+
+const painting::Routines& Routines() {
+    const painting::Routines* routines = g_Routines.load(std::memory_order_relaxed);
+    if (!routines) g_Routines = routines = &painting::RoutinesOf(ChosenPainterWidth());
+    return *routines;
+}
+
+/// A plain blend or copy where the tint is white.
 void TintOver(Pixel* below, const Pixel* above, int count, Pixel tint, bool replace) {
-    if (tint == kWhite) return replace ? void(std::copy_n(above, count, below)) : BlendOver(below, above, count);
-#ifdef __x86_64__
-    Chosen(&TintOverWidest, &TintOverWide, &TintOverNarrow)(below, above, count, tint, replace);
-#else
-    TintOverNarrow(below, above, count, tint, replace);
-#endif
+    if (tint == kWhite)
+        return replace ? void(std::copy_n(above, count, below)) : Routines().blendOver(below, above, count);
+    Routines().tintOver(below, above, count, tint, replace);
 }
 
 /// Rounded down, whatever the signs.
@@ -1082,31 +109,21 @@ public:
         const Walk walk = WalkOf(reach, static_cast<int>(run.size()), true);
         if (m_Smooth ? Mixable(walk) : Pickable(walk)) {
             if (m_Smooth)
-                MixAlong(MixOf(walk), run.data(), walk.count);
+                Routines().mixAlong(MixOf(walk), run.data(), walk.count);
             else
-                PickAlong(PicksOf(walk), run.data(), walk.count);
+                Routines().pickAlong(PicksOf(walk), run.data(), walk.count);
             return run.data();
         }
         return EachAlone(run, walk);
     }
 
-#ifdef __x86_64__
     /// Read() for each run of `count` pixels, a run of kRun after another and the last perhaps shorter, from where
-    /// each falls, with the wide routines where the processor has them: in one go, and not a call for each run.
-    __attribute__((target("avx2"))) void ReadRunsWide(const Reach* reaches, Pixel* out, int count) const {
+    /// each falls.
+    void ReadRuns(const Reach* reaches, Pixel* out, int count) const {
         for (int done = 0; done < count; done += kRun, ++reaches) {
             const std::span<Pixel> run(out + done, std::min(count - done, kRun));
-            if (const Pixel* read = ReadOfRow(run, *reaches)) {
-                if (read != run.data()) std::copy_n(read, run.size(), run.begin());
-                continue;
-            }
-            const Walk walk = WalkOf(*reaches, static_cast<int>(run.size()), true);
-            if (m_Smooth && Mixable(walk))
-                MixAlongAnyWide(MixOf(walk), run.data(), walk.count);
-            else if (!m_Smooth && Pickable(walk))
-                PickAlongAnyWide(PicksOf(walk), run.data(), walk.count);
-            else
-                EachAlone(run, walk);
+            const Pixel* read = Read(run, *reaches);
+            if (read != run.data()) std::copy_n(read, run.size(), run.begin());
         }
     }
 
@@ -1114,7 +131,7 @@ public:
     /// each as far down it: `across` has where the first and last pixels of each run fall across the texture, and
     /// `down` where they all fall down it. What it reads along the texture's rows is kept for the next span that
     /// falls at the same places. A run that is a piece of a row comes to the same here as read as such.
-    __attribute__((target("avx2"))) const Pixel* ReadAlongRow(KeptRows& kept, int down, int left, int count) const {
+    const Pixel* ReadAlongRow(KeptRows& kept, int down, int left, int count) const {
         const int runs = (count + kRun - 1) / kRun;
         const auto lengthOf = [&](int run) { return std::min(count - run * kRun, kRun); };
         const auto reachOf = [&](int run) {
@@ -1158,91 +175,37 @@ public:
                 for (; run < end; ++run)
                     MixRows(WalkOf(reachOf(run), lengthOf(run), true), kept.upper.data() + run * kRun,
                             kept.lower.data() + run * kRun);
-            } else if (Widest()) {
-                PickRunsWidest(kept.across.data() + 2 * run, down, kept.upper.data() + from, length);
             } else {
-                PickRunsWide(kept.across.data() + 2 * run, down, kept.upper.data() + from, length);
+                PickRuns(kept.across.data() + 2 * run, down, kept.upper.data() + from, length);
             }
             run = end;
         }
         if (!m_Smooth) return kept.upper.data();
         kept.mixed.resize(count);
-        (Widest() ? MixDownWidest : MixDownWide)(kept.upper.data(), kept.lower.data(),
-                                                 static_cast<unsigned>((first.fineY >> 8) & 255), kept.mixed.data(),
-                                                 count);
+        Routines().mixDown(kept.upper.data(), kept.lower.data(), static_cast<unsigned>((first.fineY >> 8) & 255),
+                           kept.mixed.data(), count);
         return kept.mixed.data();
     }
 
-    /// PickRunsWidest() eight pixels at a time, where the texture is enlarged along the row and the run falls
-    /// inside it.
-    __attribute__((target("avx2"))) void PickRunsWide(const int* across, int down, Pixel* out, int count) const {
-        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    /// Where the texture is not smooth, the texels of each run of a span that falls along one row of it: at once where
+    /// the width's routines can, and as ReadRuns() reads them otherwise. `across` has where each run's first and last
+    /// pixels fall across the texture, and `down` where they all fall down it.
+    void PickRuns(const int* across, int down, Pixel* out, int count) const {
         for (int done = 0; done < count; done += kRun, across += 2) {
             const int length = std::min(count - done, kRun);
             const Reach reach{across[0], down, across[1] - across[0], 0};
             const Walk walk = WalkOf(reach, length, true);
-            const int64_t column = NearestTexel(walk.fineX), row = NearestTexel(walk.fineY);
-            if (length == kRun && walk.xStep >= 0 && walk.xStep <= 65536 && column >= 0 && column + 16 <= m_Width &&
-                row >= 0 && row < m_Height) {
-                const __m256i steps = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(walk.xStep)));
-                for (int half = 0; half < kRun; half += 8) {
-                    // The eight texels from the first pixel's hold those of all eight.
-                    const int64_t fine = walk.fineX + half * walk.xStep;
-                    const __m256i texels = _mm256_loadu_si256(
-                        reinterpret_cast<const __m256i*>(Row(static_cast<int>(row)) + NearestTexel(fine)));
-                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + done + half),
-                                        _mm256_permutevar8x32_epi32(texels, NearestOffsets(fine, steps)));
-                }
-                continue;
-            }
-            ReadRunsWide(&reach, out + done, length);
+            const int64_t row = NearestTexel(walk.fineY);
+            const painting::RowPicks picks{Row(static_cast<int>(std::clamp<int64_t>(row, 0, m_Height - 1))),
+                                           m_Width,
+                                           row >= 0 && row < m_Height,
+                                           m_Repeat,
+                                           walk.fineX,
+                                           walk.xStep,
+                                           length};
+            if (!Routines().pickRun(picks, out + done)) ReadRuns(&reach, out + done, length);
         }
-        _mm256_zeroupper();
     }
-
-    /// Where the texture is not smooth, the texels of each run of a span that falls along one row of it: sixteen
-    /// pixels at once where the texture is enlarged along the row, and as ReadRunsWide() reads them otherwise. `across`
-    /// has where each run's first and last pixels fall across the texture, and `down` where they all fall down it.
-    __attribute__((target("avx512bw"))) void PickRunsWidest(const int* across, int down, Pixel* out, int count) const {
-        const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-        for (int done = 0; done < count; done += kRun, across += 2) {
-            const int length = std::min(count - done, kRun);
-            const Reach reach{across[0], down, across[1] - across[0], 0};
-            const Walk walk = WalkOf(reach, length, true);
-            const int64_t column = NearestTexel(walk.fineX), row = NearestTexel(walk.fineY);
-            if (length == kRun && walk.xStep >= 0 && walk.xStep <= 65536 && column >= 0 && column + 16 <= m_Width &&
-                row >= 0 && row < m_Height) {
-                // Each pixel's place past the first texel's, as NearestOffsets() finds it.
-                const __m512i rest =
-                    _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>((walk.fineX + 32768) & 65535)),
-                                     _mm512_mullo_epi32(lanes, _mm512_set1_epi32(static_cast<int>(walk.xStep))));
-                const __m512i texels = _mm512_loadu_si512(Row(static_cast<int>(row)) + column);
-                _mm512_storeu_si512(out + done, _mm512_permutexvar_epi32(_mm512_srai_epi32(rest, 16), texels));
-                continue;
-            }
-            // At an edge of a texture that does not repeat, or at the end of the span: a place beyond the edge takes
-            // the texel at the edge, and the run picks from the sixteen texels at or after its first one.
-            if (!m_Repeat && walk.xStep >= 0 && walk.xStep <= 65536 && m_Width >= kRun) {
-                const int64_t from = std::clamp<int64_t>(column, 0, m_Width - kRun);
-                const __m512i rest =
-                    _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>((walk.fineX + 32768) & 65535)),
-                                     _mm512_mullo_epi32(lanes, _mm512_set1_epi32(static_cast<int>(walk.xStep))));
-                const __m512i offsets =
-                    _mm512_add_epi32(_mm512_srai_epi32(rest, 16), _mm512_set1_epi32(static_cast<int>(column - from)));
-                const __m512i within =
-                    _mm512_min_epi32(_mm512_max_epi32(offsets, _mm512_set1_epi32(static_cast<int>(-from))),
-                                     _mm512_set1_epi32(static_cast<int>(m_Width - 1 - from)));
-                const __m512i texels =
-                    _mm512_loadu_si512(Row(static_cast<int>(std::clamp<int64_t>(row, 0, m_Height - 1))) + from);
-                _mm512_mask_storeu_epi32(out + done, static_cast<__mmask16>((1u << length) - 1),
-                                         _mm512_permutexvar_epi32(within, texels));
-                continue;
-            }
-            ReadRunsWide(&reach, out + done, length);
-        }
-        _mm256_zeroupper();
-    }
-#endif
 
     /// Texels of one row, from a column on, that pixels read one after another. Beyond its last texel, a texture that
     /// repeats starts the row again.
@@ -1276,12 +239,8 @@ public:
         return RowAt(column * 256, row * 256, length);
     }
 
-    int Width() const {
-        return m_Width;
-    }
-    int Height() const {
-        return m_Height;
-    }
+    int Width() const { return m_Width; }
+    int Height() const { return m_Height; }
 
 private:
     Reach ReachOf(const Vector2& first, const Vector2& last) const {
@@ -1354,20 +313,12 @@ private:
         return run.data();
     }
 
-#ifdef __x86_64__
     /// For each pixel of a run, the two rows of texels around its place, each mixed along as At() mixes it, but not
     /// yet mixed between them.
-    __attribute__((target("avx2"))) void MixRows(Walk walk, Pixel* upper, Pixel* lower) const {
+    void MixRows(Walk walk, Pixel* upper, Pixel* lower) const {
         int done = 0;
-        if (Mixable(walk) && walk.xStep >= 0 && walk.xStep <= 65536) {
-            const RowMix mix = MixOf(walk);
-            // The widest first, and what it leaves four at a time.
-            if (Widest()) done = MixRowsWidest(mix, upper, lower, walk.count);
-            const RowMix rest{mix.upper, mix.lower, mix.fineX + done * mix.xStep, mix.xStep, mix.down, mix.width};
-            done += MixRowsEnlarged(rest, upper + done, lower + done, walk.count - done);
-            walk.fineX += done * walk.xStep;
-        } else if (Mixable(walk)) {
-            done = MixRowsApart(MixOf(walk), upper, lower, walk.count);
+        if (Mixable(walk)) {
+            done = Routines().mixRows(MixOf(walk), upper, lower, walk.count);
             walk.fineX += done * walk.xStep;
         }
         const std::pair<int, int> rows = Neighbours(static_cast<int>(walk.fineY >> 16), m_Height);
@@ -1380,7 +331,6 @@ private:
             lower[done] = Gather(Mix(Spread(below[columns.first]), Spread(below[columns.second]), x & 255));
         }
     }
-#endif
 
     /// Whether PickAlong() finds the texels that At() would, where the texture is not smooth: where it repeats, only
     /// if the run stays within one period.
@@ -1439,9 +389,7 @@ private:
         return {wrapped, wrapped + 1 < size ? wrapped + 1 : 0};
     }
 
-    const Pixel* Row(int index) const {
-        return m_Pixels + static_cast<size_t>(index) * m_Width;
-    }
+    const Pixel* Row(int index) const { return m_Pixels + static_cast<size_t>(index) * m_Width; }
 
     const Pixel* m_Pixels;
     int m_Width;
@@ -1555,8 +503,8 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
     if (even && tint.a == 0 && !replace) return 0;
     if (even && !brush.texture) {
         return ForEachSpan(t, target, clip, region, [&](Pixel* pixels, int count, int, int) {
-            if (replace || tint.a == 255) return Fill(pixels, count, tint);
-            BlendColour(pixels, count, tint);
+            if (replace || tint.a == 255) return Routines().fill(pixels, count, tint);
+            Routines().blendColour(pixels, count, tint);
         });
     }
 
@@ -1593,36 +541,30 @@ size_t Rasterise(Triangle t, Bitmap& target, const std::optional<Rect>& clipOrAl
             });
         }
         // Otherwise where each run's ends fall is worked out together for all the runs of the span, where the
-        // processor can.
-#ifdef __x86_64__
-        const bool together = sampler && !row && flat && count > kRun && Wide();
+        // width's routines can.
+        const auto places = Routines().places;
+        const bool together = sampler && !row && flat && count > kRun && places;
         if (together) {
             const int last = 2 * ((count + kRun - 1) / kRun) - 1;
             kept.across.resize((last + 16) / 16 * 16);
             kept.down.resize(kept.across.size());
             const Vector3 alongY = uvws.AlongY(y);
-            (Widest() ? PlacesWidest : PlacesWide)(
-                {uvws.OriginX(), uvws.AtOrigin().x, uvws.AtOrigin().y, uvws.PerX().x, uvws.PerX().y, alongY.x, alongY.y,
-                 static_cast<float>(sampler->Width() * 256), static_cast<float>(sampler->Height() * 256)},
-                left, count, kept.across.data(), kept.down.data());
+            places({uvws.OriginX(), uvws.AtOrigin().x, uvws.AtOrigin().y, uvws.PerX().x, uvws.PerX().y, alongY.x,
+                    alongY.y, static_cast<float>(sampler->Width() * 256), static_cast<float>(sampler->Height() * 256)},
+                   left, count, kept.across.data(), kept.down.data());
             if (std::all_of(kept.down.begin(), kept.down.begin() + last + 1,
                             [&](int down) { return down == kept.down[0]; }))
                 return blend(pixels, sampler->ReadAlongRow(kept, kept.down[0], left, count), count, left, y);
         }
-#else
-        constexpr bool together = false;
-#endif
         // Runs are read into a piece of the span, which is then blended in one go.
         for (int start = 0; start < count; start += kBlended) {
             const int piece = std::min(count - start, kBlended);
             if (together) {
-#ifdef __x86_64__
                 std::array<Sampler::Reach, kBlended / kRun> reaches;
                 for (int i = 0, end = 2 * start / kRun; i < (piece + kRun - 1) / kRun; ++i, end += 2)
                     reaches[i] = {kept.across[end], kept.down[end], kept.across[end + 1] - kept.across[end],
                                   kept.down[end + 1] - kept.down[end]};
-                sampler->ReadRunsWide(reaches.data(), texels.data(), piece);
-#endif
+                sampler->ReadRuns(reaches.data(), texels.data(), piece);
                 if (!even)
                     for (int i = 0; i < piece; ++i)
                         texels[i] = Multiply(texels[i], Pixel::From(colors.At(left + start + i, y)));
@@ -1742,9 +684,9 @@ std::optional<size_t> RasteriseRectangle(const Triangle& one, const Triangle& ot
     if (!brush.texture) {
         for (int y = from; y < to; ++y) {
             if (replace || tint.a == 255)
-                Fill(rowAt(y) + first, last - first, tint);
+                Routines().fill(rowAt(y) + first, last - first, tint);
             else
-                BlendColour(rowAt(y) + first, last - first, tint);
+                Routines().blendColour(rowAt(y) + first, last - first, tint);
         }
         return static_cast<size_t>(last - first) * (to - from);
     }
@@ -1827,6 +769,9 @@ std::vector<PainterWidth> PainterWidths() {
     if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
         widths.push_back(PainterWidth::Avx512);
 #endif
+#ifdef __aarch64__
+    widths.push_back(PainterWidth::Neon);
+#endif
     return widths;
 }
 
@@ -1847,8 +792,21 @@ PainterWidth ChosenPainterWidth() {
     return chosen;
 }
 
+const painting::Routines& painting::RoutinesOf(PainterWidth width) {
+    switch (width) {
+#ifdef __x86_64__
+        case PainterWidth::Avx2: return Avx2Routines();
+        case PainterWidth::Avx512: return Avx512Routines();
+#endif
+#ifdef __aarch64__
+        case PainterWidth::Neon: return NeonRoutines();
+#endif
+        default: return ScalarRoutines();
+    }
+}
+
 void detail::PaintWith(PainterWidth width) {
-    g_Width = static_cast<int>(width);
+    g_Routines = &painting::RoutinesOf(width);
 }
 
 void detail::ReadRun(const Brush& brush, std::span<Pixel> run, const Vector2& first, const Vector2& last, bool quick) {
@@ -1951,7 +909,7 @@ size_t Recording::PaintOnto(Bitmap& target, bool opaque, Region region) const {
             const PaintCall& call = m_Calls[met[k]];
             if (call.flags & PaintCall::kClear) {
                 const Pixel colour = Pixel::From(call.corners[0].color);
-                forEachRow(within, [&](std::span<Pixel> row) { Fill(row.data(), row.size(), colour); });
+                forEachRow(within, [&](std::span<Pixel> row) { Routines().fill(row.data(), row.size(), colour); });
                 painted += static_cast<size_t>(within.right - within.left) * (within.to - within.from);
                 continue;
             }
@@ -1968,7 +926,7 @@ size_t Recording::PaintOnto(Bitmap& target, bool opaque, Region region) const {
             }
             painted += Rasterise(call.corners, target, clip, brush, within);
         }
-        if (opaque) forEachRow(within, [](std::span<Pixel> row) { MakeOpaque(row); });
+        if (opaque) forEachRow(within, [](std::span<Pixel> row) { Routines().makeOpaque(row.data(), row.size()); });
     }
     return painted;
 }
@@ -2021,7 +979,7 @@ void Painter::Clear(const Color& color) {
         call.corners[0].color = color;
         return;
     }
-    Fill(m_Target->Pixels().data(), m_Target->Pixels().size(), Pixel::From(color));
+    Routines().fill(m_Target->Pixels().data(), m_Target->Pixels().size(), Pixel::From(color));
     m_Painted += m_Target->Pixels().size();
 }
 
