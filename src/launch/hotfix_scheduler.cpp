@@ -82,9 +82,10 @@ Routine HotfixScheduler::Check() {
             co_return;
         }
         const AssetVersion installed = service.GetInstantVersion();
-        // The version that is installed and not whole is fetched again as any other.
+        // The version that is installed and not whole is fetched again as any other. So is the server's, when it has
+        // gone back to a lower one, for what plays then is the package's own until something is fetched.
         const bool mend =
-            m_Mending && m_LatestVersion.Valid && installed.VersionNumber == m_LatestVersion.VersionNumber;
+            m_Mending && m_LatestVersion.Valid && installed.VersionNumber >= m_LatestVersion.VersionNumber;
         if (IsUpdateForced(installed, m_LatestVersion)) {
             Report("StartStep_ForceUpdate");
             const Question notice(GlobalVariable::Event_Hotfix_Message, "ForceUpdate");

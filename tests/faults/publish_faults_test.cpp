@@ -136,6 +136,25 @@ TEST_F(PublishFaults, AnInstalledVersionThatCannotBootIsSetAsideUntilTheServerOf
     EXPECT_THAT(rig.Launch({}, kOffline), ContainsRegex("booted 1.0.3(.|\n)*entered 1.0.3"));
 }
 
+// As a server restored from a backup does. Installed and whole, the higher version plays on; once damaged, only the
+// server's can make the game whole again.
+TEST_F(PublishFaults, AServerGoneBackToALowerVersionMendsAnInstalledOneThatIsDamaged) {
+    AssetCacheManifest higher = rig.Publish({.version = "1.0.2"});
+    EXPECT_THAT(rig.Launch(), ContainsRegex("entered 1.0.2\n(.|\n)*$"));
+    rig.Publish({.version = "1.0.1"});
+    EXPECT_THAT(rig.Launch(), ContainsRegex("booted 1.0.2(.|\n)*entered 1.0.2\n(.|\n)*$"));
+
+    const fs::path code = rig.Persisted(Named(higher, "bundles/lua/code").Path);
+    std::string bytes = base::ReadFile(code);
+    bytes[bytes.size() / 2] = static_cast<char>(~bytes[bytes.size() / 2]);
+    base::WriteFileAtomically(code, bytes);
+    const std::string mended = rig.Launch();
+    EXPECT_THAT(mended, HasSubstr("[error] the installed bundle bundles/lua/code is damaged"));
+    EXPECT_THAT(mended, ContainsRegex("booted 1.0.0(.|\n)*booted 1.0.1(.|\n)*entered 1.0.1\n(.|\n)*$"));
+    EXPECT_EQ(rig.PersistedVersion(), "1.0.1");
+    EXPECT_THAT(rig.Launch({}, kOffline), ContainsRegex("booted 1.0.1(.|\n)*entered 1.0.1"));
+}
+
 TEST(SlowLines, ALineThatDripsEndsInAQuestionWithinItsTimeLimit) {
     struct Case {
         const char* dripping;

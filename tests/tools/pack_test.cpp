@@ -1,3 +1,4 @@
+#include <random>
 #include <set>
 
 #include <gmock/gmock.h>
@@ -254,6 +255,42 @@ TEST_F(Packing, APublishedVersionIsWrittenAgainOnlyWithTheSameBytes) {
 
     EXPECT_EQ(publish({{"version.txt", "1.0.2"}}).first, 0);
     EXPECT_EQ(base::ReadFile(cache.parent_path() / "version"), "1.0.2");
+}
+
+// Until the version text changes, the tree serves the live version whole, also when a publish fails on the way.
+TEST_F(Packing, APublishThatFailsLeavesTheLiveVersionAsItWas) {
+    const fs::path tree = m_Folder / "tree";
+    const fs::path platform = tree / "1.21.0/Android";
+    const auto publish = [&](const test::Sources& sources, const std::string& fileSizeLimit) {
+        Write(sources);
+        test::Process program({"bash", "-c", R"(trap '' XFSZ; exec prlimit --fsize="$0" "$@")", fileSizeLimit,
+                               test::ProgramPath("adit-pack"), "server", m_Packer.source, tree, "-q"});
+        const int status = program.Wait();
+        return std::pair(status, program.Output());
+    };
+    Write({{"settings.json", fmt::format(R"({{"selectServerUrl": "http://a/gameArea?version=",
+                "updateUrl": "http://a/", "scriptKey": "{}", "bundleSalt": "{}"}})",
+                                         test::TestEngine::kScriptKey, test::TestEngine::kBundleSalt)}});
+    EXPECT_EQ(publish({{"version.txt", "1.0.1"}, {"scripts/Game.lua", "return 1"}}, "unlimited").first, 0);
+    const std::string code = base::ReadFile(platform / "cache/bundles/lua/code.zip");
+
+    // The scripts' bundle, first of all, is written; the next one cannot be, as on a full disk.
+    std::mt19937 random(7);
+    std::string noise(200'000, '\0');
+    for (char& byte : noise) byte = static_cast<char>(random());
+    const auto [status, output] = publish(
+        {{"version.txt", "1.0.2"}, {"scripts/Game.lua", "return 2"}, {"bundles/zz/big.bytes", noise}}, "100000");
+    EXPECT_EQ(status, 1);
+    EXPECT_THAT(output, HasSubstr("bundles/zz.zip"));
+    EXPECT_EQ(base::ReadFile(platform / "version"), "1.0.1");
+    EXPECT_EQ(base::ReadFile(platform / "cache/bundles/lua/code.zip"), code);
+    EXPECT_FALSE(fs::exists(platform / "cache/bundles/zz.zip"));
+    EXPECT_FALSE(fs::exists(platform / "cache" / assets::Utilities::ManifestFileName("1.0.2")));
+    EXPECT_FALSE(fs::exists(tree / ".publishing"));
+
+    EXPECT_EQ(publish({}, "unlimited").first, 0);
+    EXPECT_EQ(base::ReadFile(platform / "version"), "1.0.2");
+    EXPECT_NE(base::ReadFile(platform / "cache/bundles/lua/code.zip"), code);
 }
 
 // Each game its own keys, drawn at random; the rest of the file as it was.

@@ -104,30 +104,29 @@ AssetCacheManifest Packer::WriteServerTree(const fs::path& tree) const {
     const fs::path platform = tree / core::GlobalVariable::ClientVersion() / "Android";
     const fs::path cache = platform / kCache;
     const std::string manifestName = Utilities::ManifestFileName(content.version);
-    if (!fs::exists(cache / manifestName)) {
-        AssetCacheManifest manifest = WriteCache(*this, content, cache, manifestName);
-        base::WriteFileAtomically(platform / "version", content.version);
-        return manifest;
-    }
-
-    // Players who have a version keep it, so one that changed would split them between two games of one number.
+    // Staged whole first, so that a publish that fails on the way, as on a full disk, leaves the live version as it
+    // was. The same folder lets a version that the tree holds be compared with it.
     const Scratch staging{tree / ".publishing"};
     fs::remove_all(staging.path);
     AssetCacheManifest manifest = WriteCache(*this, content, staging.path, manifestName);
-    const AssetCacheManifest published = AssetCacheManifest::Deserialize(base::ReadFile(cache / manifestName));
-    std::vector<std::string> differ = Differences(published, manifest);
-    if (differ.empty() && published.ToJson() != manifest.ToJson()) differ.push_back("the names of the assets");
-    if (!differ.empty()) {
-        throw base::Error(
-            "{}: version {} is published there with other bytes, in {}; a published version never "
-            "changes: raise {}",
-            tree.string(), content.version, fmt::join(differ, ", "),
-            version.empty() ? (source / "version.txt").string() : "--content-version");
+    if (fs::exists(cache / manifestName)) {
+        // Players who have a version keep it, so one that changed would split them between two games of one number.
+        const AssetCacheManifest published = AssetCacheManifest::Deserialize(base::ReadFile(cache / manifestName));
+        std::vector<std::string> differ = Differences(published, manifest);
+        if (differ.empty() && published.ToJson() != manifest.ToJson()) differ.push_back("the names of the assets");
+        if (!differ.empty()) {
+            throw base::Error(
+                "{}: version {} is published there with other bytes, in {}; a published version never "
+                "changes: raise {}",
+                tree.string(), content.version, fmt::join(differ, ", "),
+                version.empty() ? (source / "version.txt").string() : "--content-version");
+        }
     }
     for (const assets::BundleManifest& bundle : manifest.BundleManifests) {
         fs::create_directories((cache / bundle.Path).parent_path());
         fs::rename(staging.path / bundle.Path, cache / bundle.Path);
     }
+    fs::rename(staging.path / manifestName, cache / manifestName);
     base::WriteFileAtomically(platform / "version", content.version);
     return manifest;
 }

@@ -10,9 +10,10 @@ struct Packer {
     /// Writes a package, or replaces the content of one. A folder that holds anything else is refused.
     assets::AssetCacheManifest WritePackage(const std::filesystem::path& package) const;
 
-    /// Publishes the version in the tree that a content server serves. The version text changes last, so a client
-    /// never hears of a version whose files are not there. A version that the tree holds is refused, before anything
-    /// there changes, unless it comes with the same bytes.
+    /// Publishes the version in the tree that a content server serves. Its files are written whole in a folder of
+    /// the tree's own before any is moved into place, and the version text changes last, so a client never hears of a
+    /// version whose files are not there, and a publish that fails leaves the live version as it was. A version that
+    /// the tree holds is refused, before anything there changes, unless it comes with the same bytes.
     assets::AssetCacheManifest WriteServerTree(const std::filesystem::path& tree) const;
 
     std::filesystem::path source;
