@@ -81,7 +81,9 @@ Routine HotfixScheduler::Check() {
             Report("StartStep_NoUpdate");
             co_return;
         }
-        const AssetVersion installed = service.GetInstantVersion();
+        engine::Task<AssetVersion> reading = service.GetInstantVersion();
+        co_await reading;
+        const AssetVersion installed = reading.Take();
         // The version that is installed and not whole is fetched again as any other.
         const bool mend =
             m_Mending && m_LatestVersion.Valid && installed.VersionNumber == m_LatestVersion.VersionNumber;

@@ -380,7 +380,7 @@ TEST_F(PersistedContent, ADamagedManifestGivesWayToTheBuiltInOne) {
     EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("malformed"), HasSubstr("持久化资源清单加载失败")));
 
     Persist("1.1.0.later");
-    EXPECT_EQ(Service().GetInstantVersion().Value, "1.1.0.later");
+    EXPECT_EQ(Service().GetInstantVersion().Take().Value, "1.1.0.later");
 }
 
 }  // namespace
