@@ -3,7 +3,7 @@
 #include "assets/asset_loader_bundle.h"
 #include "assets/asset_loader_object.h"
 #include "assets/files/file_utils.h"
-#include "assets/update/bundle_cache.h"
+#include "assets/update/bundle_install.h"
 #include "assets/utilities.h"
 #include "base/file.h"
 #include "base/log.h"
@@ -67,7 +67,7 @@ InstantManifest ReadInstant(const InstantSources& sources) {
     try {
         // An install that is begun is finished before anything loads.
         ManifestPtr persisted;
-        if (std::optional<AssetCacheManifest> pending = sources.cache.PendingManifest()) {
+        if (std::optional<AssetCacheManifest> pending = BundleInstall(sources.cache).BegunManifest()) {
             persisted = std::make_shared<AssetCacheManifest>(std::move(*pending));
         } else {
             const std::string path = sources.cache.PathOf(Utilities::LocalManifestFileName());
@@ -131,7 +131,7 @@ engine::Task<Checked> RemoveDamaged(std::vector<BundleManifest> installed, bool 
             damaged.push_back(bundle);
         }
         try {
-            if (torn) cache.DropInstall();
+            if (torn) BundleInstall(cache).Drop();
         } catch (const std::exception& failure) {
             checked.undropped = failure.what();
         }
@@ -206,12 +206,12 @@ engine::Routine AssetSchedulerBundleAndroid::FinishInstall() {
     m_InstallUnfinished = false;
     if (!core::BuildSwitches::Instance().Hotfix()) co_return;
     struct Outcome {
-        BundleCache::Finish finish = BundleCache::Finish::None;
+        BundleInstall::Outcome finish = BundleInstall::Outcome::None;
         std::optional<std::string> unfinished;
     };
     engine::Task<Outcome> finished = engine::Workers::Instance().Run([cache = Cache()] {
         try {
-            return Outcome{cache.FinishInstall()};
+            return Outcome{BundleInstall(cache).Finish()};
         } catch (const std::exception& failure) {
             // A list that cannot be read, or an install that cannot be finished now, may be at a later launch.
             return Outcome{.unfinished = failure.what()};
@@ -219,7 +219,7 @@ engine::Routine AssetSchedulerBundleAndroid::FinishInstall() {
     });
     co_await finished;
     const Outcome outcome = finished.Take();
-    m_InstallTorn = outcome.finish == BundleCache::Finish::Torn;
+    m_InstallTorn = outcome.finish == BundleInstall::Outcome::Torn;
     if (!outcome.unfinished) co_return;
     // The files of both versions may be mixed until then, and the package's own is whole.
     m_InstallUnfinished = true;

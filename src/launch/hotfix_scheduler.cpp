@@ -2,7 +2,7 @@
 
 #include "assets/asset_scheduler.h"
 #include "assets/config/config_scheduler.h"
-#include "assets/update/bundle_cache.h"
+#include "assets/update/bundle_install.h"
 #include "assets/utilities.h"
 #include "base/log.h"
 #include "core/build_switches.h"

@@ -1,6 +1,7 @@
 #include "assets/asset_scheduler.h"
 #include "assets/config/config_scheduler.h"
 #include "assets/update/bundle_download.h"
+#include "assets/update/bundle_install.h"
 #include "base/log.h"
 #include "core/global_variable.h"
 #include "core/runtime_scheduler.h"
@@ -58,7 +59,8 @@ engine::Task<Commit> StartCommit(ManifestPtr manifest, std::vector<assets::Bundl
         if (commit.refused) return commit;
         try {
             // Without a built-in manifest no bundle is served from the package, so none is hidden.
-            commit.begun = cache.Install(*manifest, collected, builtIn ? *builtIn : assets::AssetCacheManifest());
+            commit.begun = assets::BundleInstall(cache).Commit(*manifest, collected,
+                                                               builtIn ? *builtIn : assets::AssetCacheManifest());
         } catch (const std::exception& failure) {
             base::Log::Exception(failure);
             commit.failure = failure.what();
@@ -78,7 +80,7 @@ Routine HotfixScheduler::Hotfixing() {
     // list that cannot be told from nothing may be a begun install too.
     engine::Task<bool> pending = engine::Workers::Instance().Run([cache = Cache()] {
         try {
-            return cache.HasPendingInstall();
+            return assets::BundleInstall(cache).IsBegun();
         } catch (const std::exception& failure) {
             Log::Error("{}", failure.what());
             return true;
@@ -103,7 +105,7 @@ Routine HotfixScheduler::Hotfixing() {
         engine::Task<bool> pruned = engine::Workers::Instance().Run(
             [cache = Cache(), target, builtIn = AssetScheduler::Instance().BuildInManifest] {
                 return base::Guarded([&] {
-                    cache.Prune(
+                    assets::BundleInstall(cache).Prune(
                         assets::BundleOrigins(*target, builtIn ? *builtIn : assets::AssetCacheManifest()).updated);
                 });
             });
@@ -124,7 +126,7 @@ Routine HotfixScheduler::Hotfixing() {
         if (!question.Agreed("retry")) co_return EndHotfixing(startTime);
     }
     if (missing->empty()) {
-        co_await SaveManifest(target, std::move(collected));
+        co_await CommitInstall(target, std::move(collected));
         co_return EndHotfixing(startTime);
     }
 
@@ -154,7 +156,7 @@ Routine HotfixScheduler::Hotfixing() {
         Log::Error("ScanDifference异常 (the scan of the files failed)");
         co_return EndHotfixing(startTime);
     }
-    if (missing->empty()) co_await SaveManifest(target, scan.Collected());
+    if (missing->empty()) co_await CommitInstall(target, scan.Collected());
     Report("StartStep_HotfixingDownloadEnd");
     EndHotfixing(startTime);
 }
@@ -206,7 +208,7 @@ void HotfixScheduler::ShowDownload() const {
                         assets::SizeText(HotfixAssetTotalSize)));
 }
 
-Routine HotfixScheduler::SaveManifest(ManifestPtr manifest, Bundles collected) {
+Routine HotfixScheduler::CommitInstall(ManifestPtr manifest, Bundles collected) {
     for (;;) {
         engine::Task<Commit> task = StartCommit(manifest, collected, AssetScheduler::Instance().BuildInManifest);
         co_await task;

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
-#include "assets/update/bundle_cache.h"
+#include "assets/update/bundle_install.h"
 #include "assets/utilities.h"
 #include "base/file.h"
 #include "support/process.h"
@@ -675,8 +675,8 @@ TEST_F(InstallFaults, APowerCutAtAnyMomentOfAnUpdateLeavesOneWholeVersionAndTheN
                                              : cache.Collect(bundle, {}),
                       true)
                 << bundle.Path;
-        ASSERT_TRUE(cache.Install(latest, collected, builtIn));
-        ASSERT_EQ(cache.FinishInstall(), assets::BundleCache::Finish::Done);
+        ASSERT_TRUE(assets::BundleInstall(cache).Commit(latest, collected, builtIn));
+        ASSERT_EQ(assets::BundleInstall(cache).Finish(), assets::BundleInstall::Outcome::Done);
         const std::vector<std::string> states = cuts->States();
         cuts.reset();
 

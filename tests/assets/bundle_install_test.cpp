@@ -1,4 +1,4 @@
-#include "assets/update/bundle_cache.h"
+#include "assets/update/bundle_install.h"
 
 #include <gmock/gmock.h>
 
@@ -36,7 +36,7 @@ struct Install : testing::Test {
 
     test::TestEngine engine;
     const test::TempFolder folder;
-    const BundleCache cache{(folder / "cache").string(), (folder / "tmp").string()};
+    const BundleInstall install{BundleCache{(folder / "cache").string(), (folder / "tmp").string()}};
     const std::string manifestPath = Utilities::LocalManifestFileName();
     const BundleManifest a = Record("bundles/a", "new a");
     const BundleManifest b = Record("bundles/b", "new b");
@@ -56,50 +56,50 @@ TEST_F(Install, ThatWasCutOffAfterAnyMoveIsFinishedWholeAndOnlyOnce) {
         folder.Write("tmp/bundles/b", "new b");
         folder.Write("tmp/bundles/c", "begun for a later version");
 
-        EXPECT_TRUE(cache.Install(next, {a, b}, builtIn));
-        EXPECT_EQ(cache.PendingManifest()->Version.Value, "1.0.1");
+        EXPECT_TRUE(install.Commit(next, {a, b}, builtIn));
+        EXPECT_EQ(install.BegunManifest()->Version.Value, "1.0.1");
         EXPECT_EQ(Cached(manifestPath), "the old manifest");
         EXPECT_EQ(Cached("bundles/a"), "old a");
 
         // The process died here, after this many moves.
         const std::string moved[] = {a.Path, b.Path};
         for (size_t i = 0; i < movedBefore; ++i) fs::rename(folder / "tmp" / moved[i], folder / "cache" / moved[i]);
-        cache.FinishInstall();
+        install.Finish();
         EXPECT_EQ(Cached("bundles/a"), "new a");
         EXPECT_EQ(Cached("bundles/b"), "new b");
         EXPECT_EQ(Cached("bundles/p"), "(none)");
         EXPECT_EQ(Cached(manifestPath), next.ToJson());
-        EXPECT_FALSE(cache.HasPendingInstall());
+        EXPECT_FALSE(install.IsBegun());
         EXPECT_FALSE(fs::exists(folder / "tmp"));
 
         folder.Write("cache/bundles/a", "changed since");
-        cache.FinishInstall();
+        install.Finish();
         EXPECT_EQ(Cached("bundles/a"), "changed since");
     }
 }
 
 TEST_F(Install, WithNothingToMoveIsDoneAtOnceAndWhatCannotBeDoneChangesNothing) {
-    EXPECT_FALSE(cache.Install(builtIn, {}, builtIn));
+    EXPECT_FALSE(install.Commit(builtIn, {}, builtIn));
     EXPECT_EQ(Cached(manifestPath), builtIn.ToJson());
-    EXPECT_FALSE(cache.HasPendingInstall());
+    EXPECT_FALSE(install.IsBegun());
 
     // Where the manifest cannot go, nothing is begun.
     fs::remove(folder / "cache" / manifestPath);
     fs::create_directories(folder / "cache" / manifestPath / "occupied");
     folder.Write("tmp/bundles/a", "new a");
-    EXPECT_THROW(cache.Install(next, {a}, builtIn), base::Error);
-    EXPECT_FALSE(cache.HasPendingInstall());
+    EXPECT_THROW(install.Commit(next, {a}, builtIn), base::Error);
+    EXPECT_FALSE(install.IsBegun());
     EXPECT_EQ(Cached("bundles/a"), "(none)");
 }
 
 TEST_F(Install, ThatFailsItsCheckIsTornAndWhatIsInstalledStays) {
     folder.Write("cache/" + manifestPath, "the old manifest");
     folder.Write("cache/" + manifestPath + ".install", "{\"manifest\": ");
-    EXPECT_EQ(cache.FinishInstall(), BundleCache::Finish::Torn);
+    EXPECT_EQ(install.Finish(), BundleInstall::Outcome::Torn);
     EXPECT_THAT(engine.TakeErrors(), testing::ElementsAre(testing::HasSubstr("fails its check")));
-    EXPECT_EQ(cache.PendingManifest(), std::nullopt);
-    cache.DropInstall();
-    EXPECT_FALSE(cache.HasPendingInstall());
+    EXPECT_EQ(install.BegunManifest(), std::nullopt);
+    install.Drop();
+    EXPECT_FALSE(install.IsBegun());
     EXPECT_EQ(Cached(manifestPath), "the old manifest");
 }
 
@@ -117,28 +117,28 @@ TEST_F(Install, ReportedAsFailedIsNeverFinishedLater) {
             throw base::FileError("sync", change.path, EIO);
         }
     });
-    EXPECT_THROW(cache.Install(next, {a}, builtIn), base::FileError);
+    EXPECT_THROW(install.Commit(next, {a}, builtIn), base::FileError);
     base::WatchFiles(nullptr);
     EXPECT_TRUE(failed);
-    EXPECT_FALSE(cache.HasPendingInstall());
-    EXPECT_EQ(cache.FinishInstall(), BundleCache::Finish::None);
+    EXPECT_FALSE(install.IsBegun());
+    EXPECT_EQ(install.Finish(), BundleInstall::Outcome::None);
     EXPECT_EQ(Cached(manifestPath), "the old manifest");
 }
 
 TEST_F(Install, ThatCannotClearAwayWhatItsManifestDoesNotNameIsDoneAllTheSame) {
     folder.Write("cache/stray", "left by anyone");
     folder.Write("tmp/bundles/a", "new a");
-    ASSERT_TRUE(cache.Install(next, {a}, builtIn));
+    ASSERT_TRUE(install.Commit(next, {a}, builtIn));
     base::WatchFiles([&](const base::FileChange& change) {
         if (change.kind == base::FileChange::Kind::Remove && change.path.filename() == "stray")
             throw base::FileError("remove", change.path, EPERM);
     });
-    EXPECT_EQ(cache.FinishInstall(), BundleCache::Finish::Done);
+    EXPECT_EQ(install.Finish(), BundleInstall::Outcome::Done);
     base::WatchFiles(nullptr);
     EXPECT_THAT(engine.TakeErrors(), testing::ElementsAre(testing::HasSubstr("cannot clear")));
     EXPECT_EQ(Cached(manifestPath), next.ToJson());
     EXPECT_EQ(Cached("bundles/a"), "new a");
-    EXPECT_FALSE(cache.HasPendingInstall());
+    EXPECT_FALSE(install.IsBegun());
 }
 
 // A list of an earlier build may name a file that no rename can make.
@@ -150,11 +150,11 @@ TEST_F(Install, WithAMoveThatCanNeverBeMadeIsTornAndLeavesTheManifestAsItWas) {
                            .moves = {{.from = "tmp/bundles/a", .to = "cache/bundles/" + std::string(300, 'n')}},
                            .kept = {a.Path}};
     folder.Write("cache/" + manifestPath + ".install", list.ToText());
-    EXPECT_EQ(cache.FinishInstall(), BundleCache::Finish::Torn);
+    EXPECT_EQ(install.Finish(), BundleInstall::Outcome::Torn);
     EXPECT_THAT(engine.TakeErrors(), testing::ElementsAre(testing::HasSubstr("File name too long")));
     EXPECT_EQ(Cached(manifestPath), "the old manifest");
-    cache.DropInstall();
-    EXPECT_FALSE(cache.HasPendingInstall());
+    install.Drop();
+    EXPECT_FALSE(install.IsBegun());
 }
 
 }  // namespace
