@@ -45,12 +45,14 @@ struct Commit {
     std::optional<std::string> failure;
 };
 
-engine::Task<Commit> StartCommit(ManifestPtr manifest, std::vector<assets::BundleManifest> collected,
+// Shared, since a retry commits the same again, and a copy of many records is as large as the manifest.
+engine::Task<Commit> StartCommit(ManifestPtr manifest,
+                                 std::shared_ptr<const std::vector<assets::BundleManifest>> collected,
                                  ManifestPtr builtIn) {
-    return engine::Workers::Instance().Run([cache = Cache(), manifest, collected = std::move(collected), builtIn] {
+    return engine::Workers::Instance().Run([cache = Cache(), manifest, collected, builtIn] {
         Commit commit;
         // A publishing fault can give a file that has its record's hash and still does not open.
-        for (const assets::BundleManifest& bundle : collected) {
+        for (const assets::BundleManifest& bundle : *collected) {
             if (const std::optional<std::string> unusable = cache.RemoveIfUnusable(bundle)) {
                 base::Log::Error("cannot install {}: {}; it is removed, and downloaded again", bundle.Path, *unusable);
                 commit.refused = true;
@@ -59,7 +61,7 @@ engine::Task<Commit> StartCommit(ManifestPtr manifest, std::vector<assets::Bundl
         if (commit.refused) return commit;
         try {
             // Without a built-in manifest no bundle is served from the package, so none is hidden.
-            commit.begun = assets::BundleInstall(cache).Commit(*manifest, collected,
+            commit.begun = assets::BundleInstall(cache).Commit(*manifest, *collected,
                                                                builtIn ? *builtIn : assets::AssetCacheManifest());
         } catch (const std::exception& failure) {
             base::Log::Exception(failure);
@@ -118,7 +120,8 @@ Routine HotfixScheduler::Hotfixing() {
         const assets::DifferenceScan scan = ScanDifference(target);
         co_await scan;
         missing = scan.Missing();
-        collected = scan.Collected();
+        // Those collected for a download that is still to come are found again once it is over.
+        if (missing && missing->empty()) collected = scan.Collected();
         if (missing) break;
 
         const Question question(GlobalVariable::Event_Hotfix_Message, "RequestHotfixManifest", "扫描更新文件失败");
@@ -209,8 +212,9 @@ void HotfixScheduler::ShowDownload() const {
 }
 
 Routine HotfixScheduler::CommitInstall(ManifestPtr manifest, Bundles collected) {
+    const auto shared = std::make_shared<const Bundles>(std::move(collected));
     for (;;) {
-        engine::Task<Commit> task = StartCommit(manifest, collected, AssetScheduler::Instance().BuildInManifest);
+        engine::Task<Commit> task = StartCommit(manifest, shared, AssetScheduler::Instance().BuildInManifest);
         co_await task;
         const Commit commit = task.Take();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stop_token>
 
@@ -68,12 +69,15 @@ private:
 bool RemoveInside(const std::filesystem::path& top, std::string_view relative);
 
 /// The bundles of a manifest, in its order, by whether the package has them with the same name, variant and hash.
+/// They are the manifest's own records, which must outlive them.
 struct BundleOrigins {
+    using Records = std::vector<std::reference_wrapper<const BundleManifest>>;
+
     /// Throws when the manifest has a name and variant twice.
     BundleOrigins(const AssetCacheManifest& manifest, const AssetCacheManifest& builtIn);
 
-    std::vector<BundleManifest> packaged;
-    std::vector<BundleManifest> updated;
+    Records packaged;
+    Records updated;
 };
 
 }  // namespace adit::assets

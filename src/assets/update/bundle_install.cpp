@@ -93,7 +93,7 @@ struct BundleInstall::List : InstallList {
     bool torn = false;
 };
 
-void BundleInstall::Prune(const std::vector<BundleManifest>& wanted) const {
+void BundleInstall::Prune(const BundleOrigins::Records& wanted) const {
     // A begun install moves its files from there.
     if (IsBegun()) return;
     const fs::path folder = m_Cache.TemporaryDirectory();
@@ -125,6 +125,7 @@ bool BundleInstall::Commit(const AssetCacheManifest& manifest, const std::vector
                            const AssetCacheManifest& builtIn) const {
     const BundleOrigins origins(manifest, builtIn);
     std::vector<std::string> kept;
+    kept.reserve(origins.updated.size());
     for (const BundleManifest& bundle : origins.updated) kept.push_back(bundle.Path);
     std::vector<std::string> removed;
     for (const BundleManifest& bundle : origins.packaged)
@@ -134,8 +135,9 @@ bool BundleInstall::Commit(const AssetCacheManifest& manifest, const std::vector
             throw base::Error("cannot install {}: {}", bundle.Path, *why);
 
     const std::string manifestPath = m_Cache.PathOf(Utilities::LocalManifestFileName());
-    if (collected.empty() && removed.empty()) {
-        base::WriteFileAtomically(manifestPath, manifest.ToJson());
+    InstallList list{.manifest = manifest.ToJson(), .removed = std::move(removed), .kept = std::move(kept)};
+    if (collected.empty() && list.removed.empty()) {
+        base::WriteFileAtomically(manifestPath, list.manifest);
         LogCommitted(manifest, collected);
         return false;
     }
@@ -154,8 +156,7 @@ bool BundleInstall::Commit(const AssetCacheManifest& manifest, const std::vector
     }
     const dev_t cacheDevice = DeviceOf(m_Cache.Directory());
 
-    InstallList list{.manifest = manifest.ToJson(), .removed = removed, .kept = kept};
-
+    list.moves.reserve(collected.size());
     for (const BundleManifest& bundle : collected) {
         fs::path from = m_Cache.CollectedPathOf(bundle.Path);
         const fs::path to = m_Cache.PathOf(bundle.Path);
@@ -175,7 +176,7 @@ bool BundleInstall::Commit(const AssetCacheManifest& manifest, const std::vector
                               .to = RelativeTo(root, to),
                               .bundle = BundleManifest{.Path = bundle.Path, .Hash = bundle.Hash}});
     }
-    base::WriteFileAtomically(staging / "manifest", manifest.ToJson());
+    base::WriteFileAtomically(staging / "manifest", list.manifest);
     unsynced.insert(m_Cache.Directory());
     // Every name that the list relies on, up to the data folder, whose first folders a first launch has just made.
     for (const std::string& folder : FoldersUpTo(root, unsynced)) base::Sync(folder, true);

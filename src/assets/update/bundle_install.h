@@ -24,7 +24,7 @@ public:
     /// Removes from the temporary folder everything that is not a usable part of a download of these bundles: other
     /// files, a folder where a file goes, and the temporary folder's own place when a file holds it. Nothing while an
     /// install is begun.
-    void Prune(const std::vector<BundleManifest>& wanted) const;
+    void Prune(const BundleOrigins::Records& wanted) const;
 
     /// Commits the install of the manifest with the collected files of the bundles named and without the cached files
     /// of those that the package holds. When there is nothing to move or remove it is done at once and false;
