@@ -7,6 +7,7 @@
 #include <cstring>
 #include <thread>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -57,6 +58,15 @@ void AllowManyOpenFiles() {
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
     limit.rlim_cur = limit.rlim_max;
     setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+/// Each thread that allocates is given a heap of its own, which keeps the pages of the most that it ever held: the
+/// workers that take turns at an update of many bundles would each keep one as large as its records. Two heaps, the
+/// main thread's and one that the others share, hold what the program holds at its peak, and not a multiple of it.
+void ShareTheAllocatorsHeaps() {
+#ifdef M_ARENA_MAX
+    mallopt(M_ARENA_MAX, 2);
+#endif
 }
 
 /// The sound stack writes its own errors to standard error, where they would stand before the host's one line that the
@@ -184,6 +194,8 @@ ExitStatus StartAgain(char** arguments) {
 
 int main(int count, char** arguments) {
     using namespace adit::app;
+    // Before any thread is started.
+    ShareTheAllocatorsHeaps();
     const auto parsed = CommandLine::Parse(count, arguments);
     if (const auto* status = std::get_if<ExitStatus>(&parsed)) return *status;
     try {

@@ -5,6 +5,19 @@
 #include "base/log.h"
 
 namespace adit::assets {
+namespace {
+
+/// Why the file cannot be loaded, when it is not there or cannot be looked at.
+std::optional<std::string> Missing(const std::string& path) {
+    try {
+        if (FileUtils::FileExists(path)) return std::nullopt;
+    } catch (const std::exception& failure) {
+        return fmt::format("[LoaderBundleFromFile.Initialize]: {}", failure.what());
+    }
+    return "[LoaderBundleFromFile.Initialize]: 文件不存在 <" + path + "> (there is no such file)";
+}
+
+}  // namespace
 
 AssetLoaderBundle::AssetLoaderBundle(Origin origin, const BundleManifest* manifest, std::string path)
     : m_Origin(origin) {
@@ -21,8 +34,8 @@ AssetLoaderBundle::AssetLoaderBundle(Origin origin, const BundleManifest* manife
     if (base::IsBlank(m_Path)) {
         Fault(fromFile ? "[LoaderBundleFromFile.Initialize]: 资源路径为空 (the bundle has no path)"
                        : "[LoaderBundleFromNetworking.Initialize]: 资源路径为空 (the bundle has no path)");
-    } else if (fromFile && !FileUtils::FileExists(m_Path)) {
-        Fault("[LoaderBundleFromFile.Initialize]: 文件不存在 <" + m_Path + "> (there is no such file)");
+    } else if (std::optional<std::string> missing = fromFile ? Missing(m_Path) : std::nullopt) {
+        Fault(*missing);
     } else {
         ReferenceDependencies(manifest->Dependencies);
     }

@@ -11,6 +11,7 @@
 #include "assets/asset_terminal.h"
 #include "assets/update/unbootable.h"
 #include "core/scheduler.h"
+#include "engine/workers.h"
 
 namespace adit::assets {
 
@@ -38,10 +39,10 @@ public:
     // These throw when there is no such manifest.
     virtual AssetVersion BuildInVersion() const = 0;
     virtual AssetVersion CurrentVersion() const = 0;
-    virtual AssetVersion GetInstantVersion() = 0;
+    virtual engine::Task<AssetVersion> GetInstantVersion() = 0;
 
-    /// The manifest that a launch would use now; it reads the persisted one again. Null when there is none at all.
-    virtual ManifestPtr GetInstantManifest() = 0;
+    /// The manifest that a launch would use now, read again from the disk on a worker. Null when there is none at all.
+    virtual engine::Task<ManifestPtr> GetInstantManifest() = 0;
 
     /// Never null: a name that cannot be served gets a faulted loader.
     virtual AssetLoaderPtr RequestAsset(std::string_view name, std::string_view variant) = 0;

@@ -3,7 +3,7 @@
 #include "assets/asset_loader_bundle.h"
 #include "assets/asset_loader_object.h"
 #include "assets/files/file_utils.h"
-#include "assets/update/bundle_cache.h"
+#include "assets/update/bundle_install.h"
 #include "assets/utilities.h"
 #include "base/file.h"
 #include "base/log.h"
@@ -40,12 +40,66 @@ ManifestPtr ReadManifest(std::string_view json) {
 // A persisted bundle is preferred to a built-in one, so those of an outdated manifest would hide the newer ones. The
 // manifest goes last: if the process dies on the way, the next launch finishes the job.
 // Nothing is removed through a link that leads out of the cache.
-void DropPersisted(const AssetCacheManifest& outdated, const AssetCacheManifest& builtIn) {
-    const std::string& cache = core::RuntimeScheduler::Instance().PersistentCacheDirectory;
+void DropPersisted(const std::string& cache, const AssetCacheManifest& outdated, const AssetCacheManifest& builtIn) {
     for (const AssetCacheManifest* manifest : {&outdated, &builtIn})
         for (const BundleManifest& bundle : manifest->BundleManifests)
             base::Guarded([&] { RemoveInside(cache, bundle.Path); });
     base::Guarded([&] { RemoveInside(cache, Utilities::LocalManifestFileName()); });
+}
+
+/// What a launch would choose now, from the disk, and so for a worker.
+struct InstantSources {
+    BundleCache cache;
+    ManifestPtr builtIn;
+    std::optional<Unbootable> setAside;
+    bool hotfix = false;
+};
+
+InstantSources SourcesOf(const AssetScheduler& service) {
+    return {Cache(), service.BuildInManifest, service.SetAside, core::BuildSwitches::Instance().Hotfix()};
+}
+
+using InstantManifest = AssetSchedulerBundle::InstantManifest;
+
+InstantManifest ReadInstant(const InstantSources& sources) {
+    const ManifestPtr& builtIn = sources.builtIn;
+    if (!sources.hotfix) return {builtIn};
+    try {
+        // An install that is begun is finished before anything loads.
+        ManifestPtr persisted;
+        if (std::optional<AssetCacheManifest> pending = BundleInstall(sources.cache).BegunManifest()) {
+            persisted = std::make_shared<AssetCacheManifest>(std::move(*pending));
+        } else {
+            const std::string path = sources.cache.PathOf(Utilities::LocalManifestFileName());
+            if (!std::filesystem::exists(path)) return {builtIn};
+            persisted = ReadManifest(base::ReadFile(path));
+        }
+        if (persisted->Version.VersionNumber >= Required(builtIn).Version.VersionNumber) {
+            if (sources.setAside && sources.setAside->version == persisted->Version.Value) return {builtIn, true};
+            return {persisted};
+        }
+        DropPersisted(sources.cache.Directory(), *persisted, *builtIn);
+    } catch (const std::exception& failure) {
+        base::Log::Exception(failure);
+        base::Log::Error(
+            " >>> AssetSchedulerBundle: 持久化资源清单加载失败, 替换为内建清单 (the installed manifest cannot be read; "
+            "the built-in one is used)");
+    }
+    return {builtIn};
+}
+
+/// The manifest that the cache holds, without a begun install's; the built-in one when it holds none it can use.
+ManifestPtr ReadPersisted(const InstantSources& sources) {
+    try {
+        const std::string path = sources.cache.PathOf(Utilities::LocalManifestFileName());
+        if (!base::Exists(path)) return sources.builtIn;
+        ManifestPtr persisted = ReadManifest(base::ReadFile(path));
+        if (sources.builtIn && persisted->Version.VersionNumber >= sources.builtIn->Version.VersionNumber)
+            return persisted;
+    } catch (const std::exception& failure) {
+        base::Log::Exception(failure);
+    }
+    return sources.builtIn;
 }
 
 struct Checked {
@@ -77,7 +131,7 @@ engine::Task<Checked> RemoveDamaged(std::vector<BundleManifest> installed, bool 
             damaged.push_back(bundle);
         }
         try {
-            if (torn) cache.DropInstall();
+            if (torn) BundleInstall(cache).Drop();
         } catch (const std::exception& failure) {
             checked.undropped = failure.what();
         }
@@ -95,35 +149,20 @@ AssetLoaderPtr AssetSchedulerBundleAndroid::MakeBundleLoader(const BundleManifes
     return std::make_shared<AssetLoaderBundleFromNetworking>(&bundle, BuiltInPath(bundle.Path));
 }
 
-AssetVersion AssetSchedulerBundle::GetInstantVersion() {
-    return Required(GetInstantManifest()).Version;
+engine::Task<AssetSchedulerBundle::InstantManifest> AssetSchedulerBundle::ReadInstantManifest(
+    bool afterTornInstall) const {
+    return engine::Workers::Instance().Run([sources = SourcesOf(*this), afterTornInstall] {
+        return afterTornInstall ? InstantManifest{ReadPersisted(sources)} : ReadInstant(sources);
+    });
 }
 
-ManifestPtr AssetSchedulerBundle::GetInstantManifest() {
-    m_PersistedSetAside = false;
-    if (!core::BuildSwitches::Instance().Hotfix()) return BuildInManifest;
-    try {
-        // An install that is begun is finished before anything loads.
-        ManifestPtr persisted;
-        if (std::optional<AssetCacheManifest> pending = Cache().PendingManifest()) {
-            persisted = std::make_shared<AssetCacheManifest>(std::move(*pending));
-        } else {
-            const std::string path = PersistedPath(Utilities::LocalManifestFileName());
-            if (!std::filesystem::exists(path)) return BuildInManifest;
-            persisted = ReadManifest(base::ReadFile(path));
-        }
-        if (persisted->Version.VersionNumber >= Required(BuildInManifest).Version.VersionNumber) {
-            m_PersistedSetAside = SetAside && SetAside->version == persisted->Version.Value;
-            return m_PersistedSetAside ? BuildInManifest : persisted;
-        }
-        DropPersisted(*persisted, *BuildInManifest);
-    } catch (const std::exception& failure) {
-        base::Log::Exception(failure);
-        base::Log::Error(
-            " >>> AssetSchedulerBundle: 持久化资源清单加载失败, 替换为内建清单 (the installed manifest cannot be read; "
-            "the built-in one is used)");
-    }
-    return BuildInManifest;
+engine::Task<ManifestPtr> AssetSchedulerBundle::GetInstantManifest() {
+    return engine::Workers::Instance().Run([sources = SourcesOf(*this)] { return ReadInstant(sources).manifest; });
+}
+
+engine::Task<AssetVersion> AssetSchedulerBundle::GetInstantVersion() {
+    return engine::Workers::Instance().Run(
+        [sources = SourcesOf(*this)] { return Required(ReadInstant(sources).manifest).Version; });
 }
 
 AssetVersion AssetSchedulerBundleAndroid::BuildInVersion() const {
@@ -140,10 +179,17 @@ engine::Routine AssetSchedulerBundleAndroid::Launching() {
     if (!SetAside && core::BuildSwitches::Instance().Hotfix())
         SetAside = Unbootable::Read(core::RuntimeScheduler::Instance().PersistentCacheDirectory);
     // After a torn install what the cache holds is checked against the manifest that later launches read.
-    CurrentManifest = m_InstallUnfinished ? BuildInManifest
-                      : m_InstallTorn     ? PersistedManifest()
-                                          : GetInstantManifest();
-    if (m_PersistedSetAside && !m_InstallUnfinished)
+    bool setAside = false;
+    if (m_InstallUnfinished) {
+        CurrentManifest = BuildInManifest;
+    } else {
+        engine::Task<InstantManifest> reading = ReadInstantManifest(m_InstallTorn);
+        co_await reading;
+        const InstantManifest instant = reading.Take();
+        CurrentManifest = instant.manifest;
+        setAside = instant.setAside;
+    }
+    if (setAside)
         base::Log::Info(
             "version {} of the installed content is set aside, since it could not boot ({}): the built-in "
             "content plays until the server offers another version",
@@ -155,30 +201,17 @@ engine::Routine AssetSchedulerBundleAndroid::Launching() {
     Active = true;
 }
 
-ManifestPtr AssetSchedulerBundleAndroid::PersistedManifest() const {
-    try {
-        const std::string path = PersistedPath(Utilities::LocalManifestFileName());
-        if (!base::Exists(path)) return BuildInManifest;
-        ManifestPtr persisted = ReadManifest(base::ReadFile(path));
-        if (BuildInManifest && persisted->Version.VersionNumber >= BuildInManifest->Version.VersionNumber)
-            return persisted;
-    } catch (const std::exception& failure) {
-        base::Log::Exception(failure);
-    }
-    return BuildInManifest;
-}
-
 engine::Routine AssetSchedulerBundleAndroid::FinishInstall() {
     m_InstallTorn = false;
     m_InstallUnfinished = false;
     if (!core::BuildSwitches::Instance().Hotfix()) co_return;
     struct Outcome {
-        BundleCache::Finish finish = BundleCache::Finish::None;
+        BundleInstall::Outcome finish = BundleInstall::Outcome::None;
         std::optional<std::string> unfinished;
     };
     engine::Task<Outcome> finished = engine::Workers::Instance().Run([cache = Cache()] {
         try {
-            return Outcome{cache.FinishInstall()};
+            return Outcome{BundleInstall(cache).Finish()};
         } catch (const std::exception& failure) {
             // A list that cannot be read, or an install that cannot be finished now, may be at a later launch.
             return Outcome{.unfinished = failure.what()};
@@ -186,7 +219,7 @@ engine::Routine AssetSchedulerBundleAndroid::FinishInstall() {
     });
     co_await finished;
     const Outcome outcome = finished.Take();
-    m_InstallTorn = outcome.finish == BundleCache::Finish::Torn;
+    m_InstallTorn = outcome.finish == BundleInstall::Outcome::Torn;
     if (!outcome.unfinished) co_return;
     // The files of both versions may be mixed until then, and the package's own is whole.
     m_InstallUnfinished = true;

@@ -9,12 +9,20 @@ namespace adit::assets {
 /// Chooses between the persisted manifest and the built-in one.
 class AssetSchedulerBundle : public AssetScheduler {
 public:
-    AssetVersion GetInstantVersion() override;
-    ManifestPtr GetInstantManifest() override;
+    engine::Task<AssetVersion> GetInstantVersion() override;
+    engine::Task<ManifestPtr> GetInstantManifest() override;
+
+    struct InstantManifest {
+        ManifestPtr manifest;
+
+        /// The installed version is set aside, and the built-in one given in its place.
+        bool setAside = false;
+    };
 
 protected:
-    /// The last GetInstantManifest() found the installed version set aside, and gave the built-in one.
-    bool m_PersistedSetAside = false;
+    /// What GetInstantManifest() gives, read on a worker; after a torn install, the manifest that the cache holds
+    /// without the install's, whatever was set aside.
+    engine::Task<InstantManifest> ReadInstantManifest(bool afterTornInstall = false) const;
 };
 
 /// Reads the manifests at launch, and turns names into loaders.
@@ -30,9 +38,6 @@ private:
     /// Finishes an install that was begun. When it cannot be finished now, the launch pass uses the built-in content.
     engine::Routine FinishInstall();
     void RefreshDatabase();
-
-    /// The manifest that the cache holds, without a begun install's; the built-in one when it holds none it can use.
-    ManifestPtr PersistedManifest() const;
 
     /// Removes the bundles of the cache that are not whole. When there are any, the launch pass uses the built-in
     /// content, and the hot update fetches them.

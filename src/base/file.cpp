@@ -23,6 +23,20 @@ FileWatcher& Watcher() {
     return watcher;
 }
 
+using FileFailure = std::function<int(FileCall, const fs::path&)>;
+
+// Likewise.
+FileFailure& Failure() {
+    static FileFailure failure;
+    return failure;
+}
+
+/// 0, or the error that a test has the call fail with.
+int InjectedError(FileCall call, const fs::path& path) {
+    const FileFailure& failure = Failure();
+    return failure ? failure(call, path) : 0;
+}
+
 void Tell(FileChange::Kind kind, const fs::path& path, const fs::path& target = {}) {
     if (const FileWatcher& watcher = Watcher()) watcher({kind, path, target});
 }
@@ -60,7 +74,9 @@ void Close(int descriptor, const fs::path& path) {
 
 class Reader {
 public:
-    explicit Reader(const fs::path& path) : m_Path(path), m_Value(Open(path, O_RDONLY)) {
+    explicit Reader(const fs::path& path) : m_Path(path) {
+        if (const int injected = InjectedError(FileCall::Read, path)) Fail("open", path, injected);
+        m_Value = Open(path, O_RDONLY);
         if (m_Value < 0) Fail("open", path);
     }
     Reader(const Reader&) = delete;
@@ -76,19 +92,22 @@ public:
 
 private:
     fs::path m_Path;
-    int m_Value;
+    int m_Value = -1;
 };
 
 fs::path FolderOf(const fs::path& path) {
     return path.has_parent_path() ? path.parent_path() : ".";
 }
 
-std::optional<struct stat> StatusOf(const fs::path& path) {
+/// Of the link itself, or with `follow` of what it leads to.
+std::optional<struct stat> StatusOf(const fs::path& path, bool follow = false) {
     struct stat status {};
-    if (lstat(path.c_str(), &status) == 0) return status;
+    const int injected = InjectedError(FileCall::Look, path);
+    if (injected == 0 && (follow ? stat(path.c_str(), &status) : lstat(path.c_str(), &status)) == 0) return status;
+    const int code = injected != 0 ? injected : errno;
     // A file where a folder of the path goes holds nothing either.
-    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-    Fail("read", path);
+    if (code == ENOENT || code == ENOTDIR) return std::nullopt;
+    Fail("read", path, code);
 }
 
 }  // namespace
@@ -241,6 +260,15 @@ bool Exists(const fs::path& path) {
 bool IsFolder(const fs::path& path) {
     const std::optional<struct stat> status = StatusOf(path);
     return status && S_ISDIR(status->st_mode);
+}
+
+bool IsFile(const fs::path& path) {
+    const std::optional<struct stat> status = StatusOf(path, true);
+    return status && S_ISREG(status->st_mode);
+}
+
+void FailFiles(std::function<int(FileCall, const fs::path&)> failure) {
+    Failure() = std::move(failure);
 }
 
 void WatchFiles(std::function<void(const FileChange&)> watcher) {

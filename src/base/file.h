@@ -88,6 +88,9 @@ bool Exists(const std::filesystem::path& path);
 /// Whether a folder, and not a link to one, is there. Throws when it cannot tell.
 bool IsFolder(const std::filesystem::path& path);
 
+/// Whether a file, or a link to one, is there. Throws when it cannot tell.
+bool IsFile(const std::filesystem::path& path);
+
 /// One change to the files, told after it is made.
 struct FileChange {
     enum class Kind { Create, Write, MakeFolder, Rename, Remove, SyncFile, SyncFolder };
@@ -100,6 +103,13 @@ struct FileChange {
 /// Is told of each change that the calls above make, and each sync, once it is made. For the tests of what an install
 /// leaves on the disk at each moment; none by default.
 void WatchFiles(std::function<void(const FileChange&)> watcher);
+
+/// What a test may make fail: a look at what a path names (Exists, IsFolder, IsFile), or the opening of a file to read.
+enum class FileCall { Look, Read };
+
+/// Makes each call fail, before it is made, with the error that the function gives for it; 0 lets it be. For the tests
+/// of errors that cannot be caused otherwise, as in a process that runs as root; none by default.
+void FailFiles(std::function<int(FileCall, const std::filesystem::path&)> failure);
 
 /// Whether the path, joined to a folder, names something below that folder.
 bool StaysInside(std::string_view relativePath);

@@ -2,7 +2,7 @@
 
 #include "assets/asset_scheduler.h"
 #include "assets/config/config_scheduler.h"
-#include "assets/update/bundle_cache.h"
+#include "assets/update/bundle_install.h"
 #include "assets/utilities.h"
 #include "base/log.h"
 #include "core/build_switches.h"
@@ -81,7 +81,9 @@ Routine HotfixScheduler::Check() {
             Report("StartStep_NoUpdate");
             co_return;
         }
-        const AssetVersion installed = service.GetInstantVersion();
+        engine::Task<AssetVersion> reading = service.GetInstantVersion();
+        co_await reading;
+        const AssetVersion installed = reading.Take();
         // The version that is installed and not whole is fetched again as any other. So is the server's, when it has
         // gone back to a lower one, for what plays then is the package's own until something is fetched.
         const bool mend =

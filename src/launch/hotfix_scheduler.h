@@ -66,7 +66,7 @@ private:
     void ReportDownloadBegin() const;
     void ShowDownload() const;
     /// Installs the manifest with the bundles that have been collected for it.
-    engine::Routine SaveManifest(assets::ManifestPtr manifest, Bundles collected);
+    engine::Routine CommitInstall(assets::ManifestPtr manifest, Bundles collected);
     engine::Routine AskToRetry(std::string failure);
     void EndHotfixing(int64_t startTime);
 

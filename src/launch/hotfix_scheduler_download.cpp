@@ -1,6 +1,7 @@
 #include "assets/asset_scheduler.h"
 #include "assets/config/config_scheduler.h"
 #include "assets/update/bundle_download.h"
+#include "assets/update/bundle_install.h"
 #include "base/log.h"
 #include "core/global_variable.h"
 #include "core/runtime_scheduler.h"
@@ -44,12 +45,14 @@ struct Commit {
     std::optional<std::string> failure;
 };
 
-engine::Task<Commit> StartCommit(ManifestPtr manifest, std::vector<assets::BundleManifest> collected,
+// Shared, since a retry commits the same again, and a copy of many records is as large as the manifest.
+engine::Task<Commit> StartCommit(ManifestPtr manifest,
+                                 std::shared_ptr<const std::vector<assets::BundleManifest>> collected,
                                  ManifestPtr builtIn) {
-    return engine::Workers::Instance().Run([cache = Cache(), manifest, collected = std::move(collected), builtIn] {
+    return engine::Workers::Instance().Run([cache = Cache(), manifest, collected, builtIn] {
         Commit commit;
         // A publishing fault can give a file that has its record's hash and still does not open.
-        for (const assets::BundleManifest& bundle : collected) {
+        for (const assets::BundleManifest& bundle : *collected) {
             if (const std::optional<std::string> unusable = cache.RemoveIfUnusable(bundle)) {
                 base::Log::Error("cannot install {}: {}; it is removed, and downloaded again", bundle.Path, *unusable);
                 commit.refused = true;
@@ -58,7 +61,8 @@ engine::Task<Commit> StartCommit(ManifestPtr manifest, std::vector<assets::Bundl
         if (commit.refused) return commit;
         try {
             // Without a built-in manifest no bundle is served from the package, so none is hidden.
-            commit.begun = cache.Install(*manifest, collected, builtIn ? *builtIn : assets::AssetCacheManifest());
+            commit.begun = assets::BundleInstall(cache).Commit(*manifest, *collected,
+                                                               builtIn ? *builtIn : assets::AssetCacheManifest());
         } catch (const std::exception& failure) {
             base::Log::Exception(failure);
             commit.failure = failure.what();
@@ -78,7 +82,7 @@ Routine HotfixScheduler::Hotfixing() {
     // list that cannot be told from nothing may be a begun install too.
     engine::Task<bool> pending = engine::Workers::Instance().Run([cache = Cache()] {
         try {
-            return cache.HasPendingInstall();
+            return assets::BundleInstall(cache).IsBegun();
         } catch (const std::exception& failure) {
             Log::Error("{}", failure.what());
             return true;
@@ -103,7 +107,7 @@ Routine HotfixScheduler::Hotfixing() {
         engine::Task<bool> pruned = engine::Workers::Instance().Run(
             [cache = Cache(), target, builtIn = AssetScheduler::Instance().BuildInManifest] {
                 return base::Guarded([&] {
-                    cache.Prune(
+                    assets::BundleInstall(cache).Prune(
                         assets::BundleOrigins(*target, builtIn ? *builtIn : assets::AssetCacheManifest()).updated);
                 });
             });
@@ -116,7 +120,8 @@ Routine HotfixScheduler::Hotfixing() {
         const assets::DifferenceScan scan = ScanDifference(target);
         co_await scan;
         missing = scan.Missing();
-        collected = scan.Collected();
+        // Those collected for a download that is still to come are found again once it is over.
+        if (missing && missing->empty()) collected = scan.Collected();
         if (missing) break;
 
         const Question question(GlobalVariable::Event_Hotfix_Message, "RequestHotfixManifest", "扫描更新文件失败");
@@ -124,7 +129,7 @@ Routine HotfixScheduler::Hotfixing() {
         if (!question.Agreed("retry")) co_return EndHotfixing(startTime);
     }
     if (missing->empty()) {
-        co_await SaveManifest(target, std::move(collected));
+        co_await CommitInstall(target, std::move(collected));
         co_return EndHotfixing(startTime);
     }
 
@@ -154,7 +159,7 @@ Routine HotfixScheduler::Hotfixing() {
         Log::Error("ScanDifference异常 (the scan of the files failed)");
         co_return EndHotfixing(startTime);
     }
-    if (missing->empty()) co_await SaveManifest(target, scan.Collected());
+    if (missing->empty()) co_await CommitInstall(target, scan.Collected());
     Report("StartStep_HotfixingDownloadEnd");
     EndHotfixing(startTime);
 }
@@ -206,9 +211,10 @@ void HotfixScheduler::ShowDownload() const {
                         assets::SizeText(HotfixAssetTotalSize)));
 }
 
-Routine HotfixScheduler::SaveManifest(ManifestPtr manifest, Bundles collected) {
+Routine HotfixScheduler::CommitInstall(ManifestPtr manifest, Bundles collected) {
+    const auto shared = std::make_shared<const Bundles>(std::move(collected));
     for (;;) {
-        engine::Task<Commit> task = StartCommit(manifest, collected, AssetScheduler::Instance().BuildInManifest);
+        engine::Task<Commit> task = StartCommit(manifest, shared, AssetScheduler::Instance().BuildInManifest);
         co_await task;
         const Commit commit = task.Take();
 

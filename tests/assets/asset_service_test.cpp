@@ -1,3 +1,6 @@
+#include <mutex>
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include "assets/asset_scheduler.h"
@@ -349,6 +352,28 @@ TEST_F(PersistedContent, IsPreferredUnlessTheHotUpdateIsOff) {
     EXPECT_EQ(Price(), "built in");
 }
 
+TEST_F(PersistedContent, IsReadOffTheMainThreadWhichOnlyWaits) {
+    Persist("1.1.1");
+    const std::thread::id main = std::this_thread::get_id();
+    std::mutex lock;
+    std::vector<std::filesystem::path> readOnTheMainThread;
+    base::FailFiles([&](base::FileCall, const std::filesystem::path& path) {
+        if (std::this_thread::get_id() == main && path.parent_path() == m_Manifest.parent_path() &&
+            path.filename().string().starts_with(m_Manifest.filename().string())) {
+            const std::lock_guard held(lock);
+            readOnTheMainThread.push_back(path);
+        }
+        return 0;
+    });
+    const std::shared_ptr<void> unwatch(nullptr, [](void*) { base::FailFiles(nullptr); });
+    TestAssets game(Installed());
+    EXPECT_EQ(Service().CurrentVersion().Value, "1.1.1");
+    engine::Task<AssetVersion> instant = Service().GetInstantVersion();
+    game.RunUntil([&] { return !instant.KeepWaiting(); });
+    EXPECT_EQ(instant.Take().Value, "1.1.1");
+    EXPECT_THAT(readOnTheMainThread, testing::IsEmpty());
+}
+
 TEST_F(PersistedContent, ABundleThatCannotBeOpenedIsRemovedAndTheLaunchIsToRunAgain) {
     Persist("1.1.1");
     TestAssets game(Installed());
@@ -380,7 +405,7 @@ TEST_F(PersistedContent, ADamagedManifestGivesWayToTheBuiltInOne) {
     EXPECT_THAT(game.TakeErrors(), ElementsAre(HasSubstr("malformed"), HasSubstr("持久化资源清单加载失败")));
 
     Persist("1.1.0.later");
-    EXPECT_EQ(Service().GetInstantVersion().Value, "1.1.0.later");
+    EXPECT_EQ(Service().GetInstantVersion().Take().Value, "1.1.0.later");
 }
 
 }  // namespace

@@ -7,10 +7,11 @@ namespace {
 
 TEST(InstallList, ReadsBackWhatItWroteAndRefusesATextThatFailsItsCheck) {
     const InstallList list{
-        .manifest = R"({"Version": {"Value": "1.0.1"}})",
+        // Whatever a name or the manifest holds is read back as it was.
+        .manifest = std::string(R"({"Version": {"Value": "1.0.1 \"矿\" \\"}})") + "\n\x01\x7f",
         .moves = {{.from = "tmp/cache/a", .to = "files/cache/a", .bundle = BundleManifest{.Path = "a", .Hash = "h"}}},
         .removed = {"p"},
-        .kept = {"a"}};
+        .kept = {"a", "矿/\"q\"\\\t"}};
     const std::string text = list.ToText();
     const std::optional<InstallList> read = InstallList::Parse(text);
     ASSERT_TRUE(read);
@@ -26,6 +27,11 @@ TEST(InstallList, ReadsBackWhatItWroteAndRefusesATextThatFailsItsCheck) {
     flipped[text.size() / 3] ^= 1;
     for (const std::string& damaged : {text.substr(0, text.size() / 2), flipped, text.substr(0, text.size() - 1)})
         EXPECT_EQ(InstallList::Parse(damaged), std::nullopt) << damaged;
+
+    // No reader could read it back.
+    InstallList unreadable = list;
+    unreadable.kept.push_back("a\xff");
+    EXPECT_THROW(unreadable.ToText(), std::exception);
 }
 
 }  // namespace

@@ -48,6 +48,37 @@ TEST(File, APathStaysInsideOnlyWhenItNamesSomethingBelow) {
         EXPECT_FALSE(StaysInside(path)) << path;
 }
 
+TEST(File, ALookThatIsRefusedIsAnErrorAndOnlyAMissingNameIsAnAbsence) {
+    const test::TempFolder folder;
+    const std::filesystem::path file = folder.Write("kept/file", "x");
+    const std::function<bool(const std::filesystem::path&)> looks[] = {Exists, IsFolder, IsFile};
+    for (const int code : {ENOENT, ENOTDIR, EACCES, EIO}) {
+        SCOPED_TRACE(code);
+        // As a folder that may not be read, which a process run as root never meets.
+        FailFiles([&](FileCall call, const std::filesystem::path& path) {
+            return call == FileCall::Look && path == file ? code : 0;
+        });
+        for (const auto& look : looks) {
+            if (code == ENOENT || code == ENOTDIR) {
+                EXPECT_FALSE(look(file));
+                continue;
+            }
+            try {
+                look(file);
+                ADD_FAILURE() << "no error";
+            } catch (const FileError& error) {
+                EXPECT_EQ(error.Code(), code);
+                EXPECT_THAT(error.what(), HasSubstr(file.string()));
+            }
+        }
+    }
+    FailFiles(nullptr);
+    EXPECT_TRUE(Exists(file));
+    EXPECT_TRUE(IsFile(file));
+    EXPECT_FALSE(IsFolder(file));
+    EXPECT_TRUE(IsFolder(folder / "kept"));
+}
+
 TEST(File, AFailedAtomicWriteLeavesNoDraft) {
     const test::TempFolder folder;
     folder.Write("taken/inner", "old");

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
-#include "assets/update/bundle_cache.h"
+#include "assets/update/bundle_install.h"
 #include "assets/utilities.h"
 #include "base/file.h"
 #include "support/process.h"
@@ -392,6 +392,37 @@ TEST_F(InstallFaults,
     EXPECT_TRUE(fs::is_symlink(rig.Data() / "files/cache"));
 }
 
+TEST_F(InstallFaults, ATornInstallThatCannotBeDroppedIsKeptWhileThePackagePlaysAndDroppedByALaterLaunch) {
+    const AssetCacheManifest older = rig.Publish({.version = "1.0.1", .fillers = 2});
+    ExpectWhole(Launch(), {&older});
+    const AssetCacheManifest latest = Commit({.version = "1.0.2", .fillers = 2});
+    const fs::path list = rig.Persisted(Utilities::LocalManifestFileName() + ".install");
+    fs::resize_file(list, fs::file_size(list) / 2);
+
+    // What the install staged holds a file that not even root may remove.
+    const fs::path stuck = rig.Persisted(Utilities::LocalManifestFileName() + ".staged/stuck");
+    std::ofstream(stuck) << "stuck";
+    const auto immutable = [&](bool on) {
+        return std::system(fmt::format("chattr {}i '{}' 2>/dev/null", on ? '+' : '-', stuck.string()).c_str()) == 0;
+    };
+    if (!immutable(true)) GTEST_SKIP() << "this file system cannot make a file immutable";
+    const std::shared_ptr<void> unstick(nullptr, [&](void*) { immutable(false); });
+
+    for (int launch = 0; launch < 2; ++launch) {
+        const std::string log = Launch({}, kOffline);
+        EXPECT_THAT(log, ContainsRegex("cannot [a-z]+ [^\n]+stuck[^\n]*: Operation not permitted: this launch uses the "
+                                       "built-in content, and a later one checks the install again"));
+        EXPECT_THAT(log, HasSubstr("entered 1.0.0"));
+        EXPECT_TRUE(fs::exists(list));
+    }
+
+    ASSERT_TRUE(immutable(false));
+    const std::string offline = Launch({}, kOffline);
+    EXPECT_FALSE(fs::exists(list));
+    ExpectWhole(offline, {&older});
+    ExpectWhole(Launch(), {&latest});
+}
+
 TEST_F(InstallFaults, TheTemporaryFolderIsTheHostsOwnAndWhatIsInTheWayThereIsRemoved) {
     const AssetCacheManifest latest = rig.Publish({.version = "1.0.1", .fillers = 4});
     const std::string partial = "tmp/cache/" + latest.BundleManifests.back().Path;
@@ -675,8 +706,8 @@ TEST_F(InstallFaults, APowerCutAtAnyMomentOfAnUpdateLeavesOneWholeVersionAndTheN
                                              : cache.Collect(bundle, {}),
                       true)
                 << bundle.Path;
-        ASSERT_TRUE(cache.Install(latest, collected, builtIn));
-        ASSERT_EQ(cache.FinishInstall(), assets::BundleCache::Finish::Done);
+        ASSERT_TRUE(assets::BundleInstall(cache).Commit(latest, collected, builtIn));
+        ASSERT_EQ(assets::BundleInstall(cache).Finish(), assets::BundleInstall::Outcome::Done);
         const std::vector<std::string> states = cuts->States();
         cuts.reset();
 

@@ -42,7 +42,12 @@ bool Casual_File::ExistsDirectory(const std::string& path) {
 }
 
 bool Casual_File::Exists(const std::string& fileName) {
-    return FileUtils::FileExists(fileName);
+    // The scripts ask whether they can have the file, and have always been answered without an error, as for a folder.
+    try {
+        return FileUtils::FileExists(fileName);
+    } catch (const base::FileError&) {
+        return false;
+    }
 }
 
 void Casual_File::Delete(const std::string& fileName) {

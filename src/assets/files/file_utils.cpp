@@ -12,11 +12,11 @@ namespace adit::assets {
 namespace {
 
 std::optional<base::Bytes> Load(const std::string& path, std::string_view operation) {
-    if (!FileUtils::FileExists(path)) {
-        base::Log::Warning("{}. Path Inexistent: {}", operation, path);
-        return std::nullopt;
-    }
     try {
+        if (!FileUtils::FileExists(path)) {
+            base::Log::Warning("{}. Path Inexistent: {}", operation, path);
+            return std::nullopt;
+        }
         return base::ReadFile(path);
     } catch (const std::exception& failure) {
         base::Log::Error(" FileUtils  {} {}", operation, failure.what());
@@ -27,8 +27,7 @@ std::optional<base::Bytes> Load(const std::string& path, std::string_view operat
 }  // namespace
 
 bool FileUtils::FileExists(const std::string& path) {
-    std::error_code ignored;
-    return path.find('\0') == std::string::npos && std::filesystem::is_regular_file(path, ignored);
+    return path.find('\0') == std::string::npos && base::IsFile(path);
 }
 
 void FileUtils::DeleteFile(const std::string& path) {

@@ -9,7 +9,7 @@ namespace adit::assets {
 
 /// Whole files, read and written. A read logs its failure; a write or a deletion throws it.
 struct FileUtils {
-    /// False for a folder.
+    /// False for a folder. Throws when it cannot tell, as when a folder on the way may not be read.
     static bool FileExists(const std::string& path);
     static void DeleteFile(const std::string& path);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stop_token>
 
@@ -9,16 +10,9 @@
 
 namespace adit::assets {
 
-/// A begun install that cannot be finished now, as when a file is in the way that cannot be removed.
-class UnfinishedInstall : public base::Error {
-public:
-    using base::Error::Error;
-};
-
-/// The writable cache folder and the temporary folder in which an update collects. The cache only ever holds whole
-/// versions: the files of an update wait in the temporary folder, checked, until all have come. Then everything that
-/// the install writes is staged, a list of its moves is written, which is the moment that commits it, and the launch
-/// that finds the list only renames. Everything here waits for the disk, and so is for worker threads.
+/// The writable cache folder and the temporary folder in which an update collects: whether a bundle's file is whole
+/// in either, and the collecting of it. The files of an update wait in the temporary folder, checked, until all have
+/// come, and a BundleInstall puts them in the cache. Everything here waits for the disk, and so is for worker threads.
 class BundleCache {
 public:
     BundleCache(std::string directory, std::string temporaryDirectory)
@@ -29,11 +23,6 @@ public:
     /// Where the bundle's file is whole: in the cache, or collected in the temporary folder. Nowhere once a stop is
     /// requested.
     Holding Find(const BundleManifest& bundle, const std::stop_token& stop) const;
-
-    /// Removes from the temporary folder everything that is not a usable part of a download of these bundles: other
-    /// files, a folder where a file goes, and the temporary folder's own place when a file holds it. Nothing while an
-    /// install is begun.
-    void Prune(const std::vector<BundleManifest>& wanted) const;
 
     /// The file in the temporary folder into which the bundle is downloaded, going on from what it holds. One that is
     /// as long as the bundle already, and so not the bundle, is removed first.
@@ -48,6 +37,9 @@ public:
     /// removed. Nothing when it serves.
     std::optional<std::string> RemoveIfUnusable(const BundleManifest& bundle) const;
 
+    /// Whether the file has the bundle's length and hash. False once a stop is requested.
+    static bool IsWhole(const std::string& file, const BundleManifest& bundle, const std::stop_token& stop);
+
     /// What Damage() says of a file that is not there.
     static constexpr std::string_view kMissing = "it is missing";
 
@@ -57,44 +49,6 @@ public:
 
     /// Removes the bundle's file, or what holds its place, from the cache; a failure is logged.
     void Remove(const BundleManifest& bundle) const;
-
-    /// Commits the install of the manifest with the collected files of the bundles named and without the cached files
-    /// of those that the package holds. When there is nothing to move or remove it is done at once and false;
-    /// otherwise it is staged and committed, to be finished by FinishInstall(), and true. Throws when it can be
-    /// neither, and then nothing has changed that the installed version uses.
-    bool Install(const AssetCacheManifest& manifest, const std::vector<BundleManifest>& collected,
-                 const AssetCacheManifest& builtIn) const;
-
-    enum class Finish {
-        /// No install was begun.
-        None,
-        Done,
-
-        /// The list of a begun install fails its own check, so any of its moves may have been made. What is installed
-        /// must be checked by the hashes of its manifest, and then the install dropped.
-        Torn
-    };
-
-    /// Finishes an install that was begun, removes from the cache every file that its manifest does not name, and
-    /// empties the temporary folder. A move counts as made only when its file is whole by its record; one that is not,
-    /// or that can never be made, gives Torn. Throws when the list cannot be read, and UnfinishedInstall when the
-    /// install cannot be finished now; the list is kept either way, and the install can be finished later. What is
-    /// left over once the new manifest is in place is logged, and goes with a later install.
-    Finish FinishInstall() const;
-
-    /// Removes the list of a begun install, and what it staged.
-    void DropInstall() const;
-
-    /// Throws when it cannot tell.
-    bool HasPendingInstall() const;
-
-    /// The folder that holds both the cache and the temporary folder, to which the list's paths are relative, so that
-    /// the data folder may move.
-    std::string Root() const;
-
-    /// The manifest of an install that was begun and not finished; nothing when there is none, or its list is torn.
-    /// Throws when the list cannot be read.
-    std::optional<AssetCacheManifest> PendingManifest() const;
 
     const std::string& Directory() const { return m_Directory; }
     const std::string& TemporaryDirectory() const { return m_TemporaryDirectory; }
@@ -106,13 +60,6 @@ public:
     static bool IsOwnName(std::string_view path);
 
 private:
-    struct List;
-
-    std::string ListPath() const;
-    std::string StagingPath() const;
-    std::optional<List> ReadList() const;
-    void RemoveUnnamed(const std::vector<std::string>& kept) const;
-
     std::string m_Directory;
     std::string m_TemporaryDirectory;
 };
@@ -121,17 +68,16 @@ private:
 /// it. False when there was nothing to remove there.
 bool RemoveInside(const std::filesystem::path& top, std::string_view relative);
 
-/// Throws when a bundle's file would lie in a folder that is another bundle's file, or has a name too long for the
-/// cache in that folder: no install could put it there.
-void CheckPathsFit(const AssetCacheManifest& manifest, const std::string& cacheDirectory);
-
 /// The bundles of a manifest, in its order, by whether the package has them with the same name, variant and hash.
+/// They are the manifest's own records, which must outlive them.
 struct BundleOrigins {
+    using Records = std::vector<std::reference_wrapper<const BundleManifest>>;
+
     /// Throws when the manifest has a name and variant twice.
     BundleOrigins(const AssetCacheManifest& manifest, const AssetCacheManifest& builtIn);
 
-    std::vector<BundleManifest> packaged;
-    std::vector<BundleManifest> updated;
+    Records packaged;
+    Records updated;
 };
 
 }  // namespace adit::assets

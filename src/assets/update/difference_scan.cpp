@@ -9,10 +9,12 @@ namespace adit::assets {
 struct DifferenceScan::Work : std::enable_shared_from_this<Work> {
     explicit Work(BundleCache cache) : cache(std::move(cache)) {}
 
-    void Begin(const ManifestPtr& target, const ManifestPtr& builtIn, size_t parallelism) {
-        failed = !target || !base::Guarded([&] {
+    void Begin(ManifestPtr target, const ManifestPtr& builtIn, size_t parallelism) {
+        // The candidates are its records.
+        manifest = std::move(target);
+        failed = !manifest || !base::Guarded([&] {
             if (!builtIn) throw base::Error("there is no built-in manifest to compare with");
-            candidates = BundleOrigins(*target, *builtIn).updated;
+            candidates = BundleOrigins(*manifest, *builtIn).updated;
             held.resize(candidates.size(), BundleCache::Holding::Nowhere);
         });
         for (size_t started = 1; started < std::min(parallelism, held.size()); ++started) {
@@ -31,7 +33,8 @@ struct DifferenceScan::Work : std::enable_shared_from_this<Work> {
     const BundleCache cache;
     std::stop_source stop;
     bool failed = false;
-    std::vector<BundleManifest> candidates;
+    ManifestPtr manifest;
+    BundleOrigins::Records candidates;
 
     std::vector<BundleCache::Holding> held;
     std::atomic<size_t> next = 0;

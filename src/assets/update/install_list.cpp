@@ -12,19 +12,50 @@ std::string CheckOf(std::string_view json) {
     return base::ToHex(base::Digest(base::Digest::Kind::Sha1).Add(json).Finish());
 }
 
+// Written piece by piece: a list of many bundles is as large as its manifest, and a document of it several times so.
+void Quote(std::string& json, std::string_view text) {
+    json += nlohmann::json(text).dump();
+}
+
+void QuoteAll(std::string& json, const std::vector<std::string>& texts) {
+    json += '[';
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) json += ',';
+        Quote(json, texts[i]);
+    }
+    json += ']';
+}
+
 }  // namespace
 
 std::string InstallList::ToText() const {
-    nlohmann::json listed = nlohmann::json::array();
-    for (const Move& move : moves) {
-        if (move.bundle)
-            listed.push_back({move.from, move.to, move.bundle->Path, move.bundle->Hash});
-        else
-            listed.push_back({move.from, move.to});
+    std::string json = R"({"manifest":)";
+    Quote(json, manifest);
+    json += R"(,"moves":[)";
+    for (size_t i = 0; i < moves.size(); ++i) {
+        const Move& move = moves[i];
+        json += i > 0 ? ",[" : "[";
+        Quote(json, move.from);
+        json += ',';
+        Quote(json, move.to);
+        if (move.bundle) {
+            json += ',';
+            Quote(json, move.bundle->Path);
+            json += ',';
+            Quote(json, move.bundle->Hash);
+        }
+        json += ']';
     }
-    const std::string json =
-        nlohmann::json{{"manifest", manifest}, {"moves", listed}, {"removed", removed}, {"kept", kept}}.dump();
-    return json + '\n' + CheckOf(json) + '\n';
+    json += R"(],"removed":)";
+    QuoteAll(json, removed);
+    json += R"(,"kept":)";
+    QuoteAll(json, kept);
+    json += '}';
+    const std::string check = CheckOf(json);
+    json += '\n';
+    json += check;
+    json += '\n';
+    return json;
 }
 
 std::optional<InstallList> InstallList::Parse(std::string_view text) {
