@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include <unistd.h>
 
@@ -54,20 +55,22 @@ constexpr std::string_view kModes[] = {"jit.on()", "jit.off() jit.flush()"};
 /// The seconds of the quickest round of each loop in each mode, by "mode loop".
 using Seconds = std::map<std::string, double>;
 
-/// The same loops in the same rounds: each round's code is compiled anew, in the same mode.
-std::string RoundsLua(bool theirs) {
+/// One loop's rounds in one mode, which add its best time to `results`: each round's code is compiled anew.
+std::string LoopLua(size_t mode, size_t loop, bool theirs) {
+    const std::string_view body = theirs ? kLoops[loop].theirs : kLoops[loop].ours;
+    return fmt::format(
+        "{}\ndo local f = assert(loadstring([=[local N = ... {}]=])) local best = 1e9 "
+        "for _ = 1, rounds do local start = clock() f(N) best = math.min(best, clock() - start) end "
+        "results[#results + 1] = '{} {} ' .. best end\n",
+        kModes[mode], body, mode, loop);
+}
+
+/// The same loops in the same rounds, in each mode, or only `loop` of `mode`.
+std::string RoundsLua(bool theirs, std::optional<std::pair<size_t, size_t>> only = {}) {
     std::string lua = fmt::format("local N, rounds, results, clock = {}, {}, {{}}, os.clock\n", kCount, kRounds);
-    for (size_t mode = 0; mode < std::size(kModes); ++mode) {
-        lua += std::string(kModes[mode]) + "\n";
-        for (size_t loop = 0; loop < std::size(kLoops); ++loop) {
-            const std::string_view body = theirs ? kLoops[loop].theirs : kLoops[loop].ours;
-            lua += fmt::format(
-                "do local f = assert(loadstring([=[local N = ... {}]=])) local best = 1e9 "
-                "for _ = 1, rounds do local start = clock() f(N) best = math.min(best, clock() - start) end "
-                "results[#results + 1] = '{} {} ' .. best end\n",
-                body, mode, loop);
-        }
-    }
+    for (size_t mode = 0; mode < std::size(kModes); ++mode)
+        for (size_t loop = 0; loop < std::size(kLoops); ++loop)
+            if (!only || *only == std::pair{mode, loop}) lua += LoopLua(mode, loop, theirs);
     return lua + "jit.on()\nreturn table.concat(results, '\\n')\n";
 }
 
@@ -103,8 +106,13 @@ end)";
     return Parse(output);
 }
 
+// Each loop in a call of its own, which the script's time limit allows.
 Seconds Ours(test::TestGame& game) {
-    return Parse(game.Run(RoundsLua(false)));
+    std::string results;
+    for (size_t mode = 0; mode < std::size(kModes); ++mode)
+        for (size_t loop = 0; loop < std::size(kLoops); ++loop)
+            results += game.Run(RoundsLua(false, std::pair{mode, loop})) + "\n";
+    return Parse(results);
 }
 
 }  // namespace

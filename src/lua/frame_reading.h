@@ -13,7 +13,8 @@ namespace adit::lua::detail {
 // Such a function is handed the table in which the key was missed, not the value that was read. The interpreter calls
 // it with a frame of its own above the script's, which keeps where the script was: the instruction after the read.
 // That instruction names the register that holds the value. Every address that the VM's memory gives is checked before
-// it is read: a slot lies in the stack, below the metamethod's frame, and the place is a plausible address of code.
+// it is read: a slot lies in the stack, below the metamethod's frame, and the place in the code of the function whose
+// frame holds it.
 namespace frame {
 
 /// What the read that called the running `__index` was made on.
@@ -29,8 +30,17 @@ struct Read {
 /// its function's environment. False when there is none.
 bool PushRead(lua_State* state, const Read& read);
 
-[[gnu::always_inline]] inline bool PlausiblePlace(uint64_t bits) {
-    return bits >= 0x10000 && bits % 4 == 0 && bits >> 47 == 0;
+/// Whether `place` follows an instruction of the code of the Lua function in the slot, which lies in the stack.
+[[gnu::always_inline]] inline bool InCodeOf(const uint64_t* slot, uint64_t place) {
+    const uint64_t bits = *slot;
+    if (stack::KindOf(bits) != kBuiltFrame.functionKind) return false;
+    const char* function = reinterpret_cast<const char*>(bits & kBuiltLayout.addressMask);
+    if (function[kBuiltFrame.luaMarkAt] != 0) return false;
+    uint64_t code;
+    std::memcpy(&code, function + kBuiltFrame.codeAt, sizeof code);
+    uint32_t count;
+    std::memcpy(&count, reinterpret_cast<const char*>(code) - kBuiltFrame.countBefore, sizeof count);
+    return place > code && place <= code + 4 * uint64_t{count};
 }
 
 [[gnu::always_inline]] inline Read ReadOf(const lua_State* state) {
@@ -39,8 +49,13 @@ bool PushRead(lua_State* state, const Read& read);
     if (!stack::InStack(state, base + kBuiltFrame.placeAt)) return {};
     const uint64_t link = base[kBuiltFrame.linkAt];
     if ((link & kBuiltFrame.typeMask) != kBuiltFrame.metamethodType) return {};
+    const auto* frame =
+        reinterpret_cast<const uint64_t*>(reinterpret_cast<const char*>(base) - (link & ~kBuiltFrame.typeMask));
     const uint64_t place = base[kBuiltFrame.placeAt];
-    if (!PlausiblePlace(place)) return {};
+    // The frame below is a Lua function's, in the stack, and the place lies in that function's code.
+    if (!stack::InStack(state, frame + kBuiltLayout.functionAt) || frame >= base + kBuiltFrame.placeAt ||
+        !InCodeOf(frame + kBuiltLayout.functionAt, place))
+        return {};
     uint32_t instruction;
     std::memcpy(&instruction, reinterpret_cast<const char*>(place) - 4, sizeof instruction);
     const uint32_t operation = instruction & 0xff;
@@ -48,11 +63,9 @@ bool PushRead(lua_State* state, const Read& read);
     if (operation != kBuiltFrame.readByName && operation != kBuiltFrame.readByValue &&
         operation != kBuiltFrame.readByByte)
         return {};
-    const auto* frame =
-        reinterpret_cast<const uint64_t*>(reinterpret_cast<const char*>(base) - (link & ~kBuiltFrame.typeMask));
     const int number = static_cast<int>(instruction >> 24);
-    // The register lies in the script's frame, in the stack and below the metamethod's.
-    if (!stack::InStack(state, frame) || frame + number >= base + kBuiltFrame.placeAt) return {};
+    // The register lies in the script's frame, below the metamethod's.
+    if (frame + number >= base + kBuiltFrame.placeAt) return {};
     return {Read::Register, number, frame + number};
 }
 

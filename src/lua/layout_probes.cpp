@@ -437,6 +437,13 @@ end
 local farReads = { far(0), far(3), far(60), far(190) }
 for _, f in ipairs(farReads) do setfenv(f, setmetatable({ expect = expect }, { __index = _G })) end
 
+-- A read that is the function's last but its return, after that many more instructions: one each.
+local function tail(count)
+    return assert(loadstring("local o, expect = ... " .. string.rep("local _ = 0 ", count) ..
+                             "expect(o, 1, " .. count .. ") return o.missing"))
+end
+local tailReads = { tail(0), tail(1), tail(7), tail(150) }
+
 local function varargs(...)
     local o = ...
     expect(o, 1) local _ = o.missing
@@ -448,6 +455,7 @@ local function calls(o)
     global(o)
     varargs(o, 1, 2, 3, 4, 5, 6, 7, 8, 9)
     for _, f in ipairs(farReads) do f(reads, o, "key") end
+    for _, f in ipairs(tailReads) do f(o, expect) end
 end
 
 local function deeper(depth, o)
@@ -469,6 +477,10 @@ struct Candidate {
 
     /// The instructions of the calls that are not reads, which must be none of those.
     std::array<bool, 256> others{};
+
+    /// For a read that is its function's last but the return, the distance of its place from the function's first
+    /// instruction when no instructions were added, which is the same for all such reads.
+    int64_t placeFromStart = -1;
 };
 
 struct Probe {
@@ -478,6 +490,9 @@ struct Probe {
     // What the coming read is made on.
     Form form = kNone;
     uint64_t expectedBits = 0;
+
+    // For a read that is its function's last but the return, the instructions that were added before it.
+    int64_t added = -1;
 
     bool sawType = false;
     uint64_t metamethodType = 0;
@@ -497,6 +512,7 @@ int Expect(lua_State* stack) {
     if (!slot) return probe.failed = true, 0;
     probe.form = static_cast<Form>(lua_tointeger(stack, 2));
     probe.expectedBits = *slot;
+    probe.added = lua_isnumber(stack, 3) ? lua_tointeger(stack, 3) : -1;
     lua_pushlightuserdata(stack, &probe);
     lua_pushvalue(stack, 1);
     lua_rawset(stack, LUA_REGISTRYINDEX);
@@ -518,10 +534,44 @@ bool PubliclyThere(lua_State* stack, const Probe& probe, int number) {
     return there;
 }
 
+bool PlausiblePlace(uint64_t bits) {
+    return bits >= 0x10000 && bits % 4 == 0 && bits >> 47 == 0;
+}
+
 uint32_t InstructionBefore(uint64_t place) {
     uint32_t instruction;
     std::memcpy(&instruction, reinterpret_cast<const char*>(place) - 4, sizeof instruction);
     return instruction;
+}
+
+/// Whether the place lies in the code of the function that the public interface says runs in the script's frame, where
+/// the frame's layout finds it, and for a read that is its function's last but the return, follows the instructions
+/// that were added before it and precedes the last.
+bool InCode(lua_State* stack, const Probe& probe, Candidate& candidate, const uint64_t* frame, uint64_t place) {
+    const uint64_t* slot = frame + gStack.functionAt;
+    lua_Debug script;
+    if (frame >= stack::PointerAt(stack, gStack.baseAt) || !stack::InStack(stack, slot) ||
+        !lua_getstack(stack, 1, &script) || !lua_getinfo(stack, "f", &script))
+        return false;
+    const uint64_t* running = stack::Slot(stack, lua_gettop(stack));
+    const bool same = running && *running == *slot && !lua_iscfunction(stack, -1);
+    lua_pop(stack, 1);
+    if (!same || stack::KindOf(*slot) != kBuiltFrame.functionKind) return false;
+    const char* function = reinterpret_cast<const char*>(*slot & gStack.addressMask);
+    if (function[kBuiltFrame.luaMarkAt] != 0) return false;
+    uint64_t code;
+    std::memcpy(&code, function + kBuiltFrame.codeAt, sizeof code);
+    if (probe.lie == Lie::CodeStart) code += 4;
+    // Near the place, before its count is read.
+    if (!PlausiblePlace(code) || place <= code || place - code > (uint64_t{1} << 20)) return false;
+    uint32_t count;
+    std::memcpy(&count, reinterpret_cast<const char*>(code) - kBuiltFrame.countBefore, sizeof count);
+    if (probe.lie == Lie::InstructionCount) ++count;
+    if (place > code + 4 * uint64_t{count}) return false;
+    if (probe.added < 0) return true;
+    const auto fromStart = static_cast<int64_t>(place - code) - 4 * probe.added;
+    if (candidate.placeFromStart < 0) candidate.placeFromStart = fromStart;
+    return fromStart == candidate.placeFromStart && place == code + 4 * (uint64_t{count} - 1);
 }
 
 void Judge(lua_State* stack, Probe& probe) {
@@ -540,15 +590,18 @@ void Judge(lua_State* stack, Probe& probe) {
         return;
     }
 
+    // A place is read only where it lies in the code of the script's function.
+    const auto* frame = reinterpret_cast<const uint64_t*>(reinterpret_cast<const char*>(base) - (link & ~kTypeMask));
     for (size_t at = 0; at < kPlaces.size(); ++at) {
         Candidate& candidate = probe.candidates[at];
         const uint64_t place = base[kPlaces[at]];
         if (!read) {
-            if (frame::PlausiblePlace(place)) candidate.others[InstructionBefore(place) & 0xff] = true;
+            if (PlausiblePlace(place) && InCode(stack, probe, candidate, frame, place))
+                candidate.others[InstructionBefore(place) & 0xff] = true;
             continue;
         }
         if (!candidate.holds) continue;
-        if (!frame::PlausiblePlace(place)) {
+        if (!PlausiblePlace(place) || !InCode(stack, probe, candidate, frame, place)) {
             candidate.holds = false;
             continue;
         }
@@ -560,8 +613,6 @@ void Judge(lua_State* stack, Probe& probe) {
             candidate.holds = candidate.holds && PubliclyThere(stack, probe, 0);
             continue;
         }
-        const auto* frame =
-            reinterpret_cast<const uint64_t*>(reinterpret_cast<const char*>(base) - (link & ~kTypeMask));
         const int number = static_cast<int>(instruction >> 24);
         if (frame + number >= base + kPlaces[at] ||
             frame[number] != probe.expectedBits + (probe.lie == Lie::RegisterBits ? 1 : 0) ||
@@ -627,10 +678,36 @@ bool FindMetatable(lua_State* stack, Lie lie, uint32_t& before) {
     return found;
 }
 
+/// Whether functions of every sort have the kind of a function and no other value has, and only Lua's have their mark.
+bool HoldFunctionKind(lua_State* stack, Lie lie) {
+    const int top = lua_gettop(stack);
+    bool holds = luaL_loadstring(stack, "return ...") == 0;
+    lua_pushcfunction(stack, ReadFromC);
+    lua_pushinteger(stack, 1);
+    lua_pushcclosure(stack, ReadFromC, 1);
+    lua_getglobal(stack, "print");
+    lua_newtable(stack);
+    lua_newuserdata(stack, 8);
+    lua_pushliteral(stack, "function");
+    lua_pushnumber(stack, 0.5);
+    lua_pushthread(stack);
+    for (int at = top + 1; holds && at <= lua_gettop(stack); ++at) {
+        const uint64_t* slot = stack::Slot(stack, at);
+        const bool function =
+            lua_type(stack, at) == (lie == Lie::FunctionKind && at == top + 5 ? LUA_TTABLE : LUA_TFUNCTION);
+        holds = slot && (stack::KindOf(*slot) == kBuiltFrame.functionKind) == function;
+        if (!holds || !function) continue;
+        const char mark = reinterpret_cast<const char*>(*slot & gStack.addressMask)[kBuiltFrame.luaMarkAt];
+        holds = (mark == 0) == (lua_iscfunction(stack, at) == (lie == Lie::LuaMark));
+    }
+    lua_settop(stack, top);
+    return holds;
+}
+
 bool ProveFrameLayout(lua_State* stack, Lie lie, FrameLayout& layout) {
     if (!gStack.on) return false;
     FrameLayout proved{.linkAt = -1, .typeMask = kTypeMask};
-    if (!FindMetatable(stack, lie, proved.metatableBefore)) return false;
+    if (!FindMetatable(stack, lie, proved.metatableBefore) || !HoldFunctionKind(stack, lie)) return false;
 
     Probe probe{.lie = lie};
     const int top = lua_gettop(stack);
@@ -662,7 +739,7 @@ bool ProveFrameLayout(lua_State* stack, Lie lie, FrameLayout& layout) {
         chosen = &candidate;
         proved.placeAt = kPlaces[at];
     }
-    if (!chosen) return false;
+    if (!chosen || chosen->placeFromStart < 0) return false;
     const auto& operations = chosen->operations;
     for (size_t form = 0; form < operations.size(); ++form) {
         if (operations[form] < 0 || chosen->others[operations[form]]) return false;
@@ -674,6 +751,10 @@ bool ProveFrameLayout(lua_State* stack, Lie lie, FrameLayout& layout) {
     proved.readByByte = static_cast<uint32_t>(operations[kByByte - 1]);
     proved.readGlobal = static_cast<uint32_t>(operations[kGlobal - 1]);
     proved.metamethodType = probe.metamethodType;
+    proved.functionKind = kBuiltFrame.functionKind;
+    proved.luaMarkAt = kBuiltFrame.luaMarkAt;
+    proved.codeAt = kBuiltFrame.codeAt;
+    proved.countBefore = kBuiltFrame.countBefore;
     proved.on = true;
     layout = proved;
     return true;

@@ -37,6 +37,12 @@
 //     place: the script's place, just after the instruction of the read, a 32-bit word (BCIns): its low byte the
 //     operation (OP), its high byte the register that holds the value read (B); the operations of a read by a
 //     register (TGETV), a constant string (TGETS), a small number (TGETB) and of a global (GGET)
+//
+// The place is read only if it lies in the code of the Lua function whose frame it is, the function in that frame's
+// function slot, as for a C function's frame:
+//
+//     a function (GCfunc), its kind LJ_TFUNC   | header ... | 0 if it is Lua's +10 (ffid, FF_LUA) | ... | code +32 (pc)
+//     a Lua function's prototype (GCproto)     | header ... | instructions +12 (sizebc) | ... | code +104 ...
 namespace adit::lua::detail {
 
 struct StackLayout {
@@ -113,6 +119,14 @@ struct FrameLayout {
     /// A full userdata's metatable lies this many bytes before its payload.
     uint32_t metatableBefore = 0;
 
+    /// A function's kind; the byte this far into a function's object that is 0 for a Lua function alone; where such a
+    /// function keeps the address of its first instruction; and how far before that instruction its count of
+    /// instructions lies, 32 bits.
+    uint32_t functionKind = 0;
+    uint32_t luaMarkAt = 0;
+    uint32_t codeAt = 0;
+    uint32_t countBefore = 0;
+
     bool operator==(const FrameLayout&) const = default;
 };
 
@@ -125,7 +139,11 @@ inline constexpr FrameLayout kBuiltFrame{.on = true,
                                          .readByByte = 58,
                                          .readByValue = 56,
                                          .readGlobal = 54,
-                                         .metatableBefore = 16};
+                                         .metatableBefore = 16,
+                                         .functionKind = 0xffff'fff7,
+                                         .luaMarkAt = 10,
+                                         .codeAt = 32,
+                                         .countBefore = 92};
 
 /// As the probes found them: the built layouts, or off. The probes own them.
 extern constinit StackLayout gStack;
@@ -147,6 +165,10 @@ enum class Lie {
     RegisterBits,
     RegisterNumber,
     UserdataMetatable,
+    FunctionKind,
+    LuaMark,
+    CodeStart,
+    InstructionCount,
 };
 
 /// Runs both probes in a state of their own, once for the process, and switches each reading on if it holds.

@@ -1,12 +1,15 @@
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include <gmock/gmock.h>
+#include <sys/mman.h>
 
-#include "lua/stack_reading.h"
+#include "lua/frame_reading.h"
 
 namespace adit::lua {
 namespace {
@@ -91,7 +94,8 @@ TEST(FrameReading, HoldsOnThisBuildAndFallsBackWhenAnyAnswerOfThePublicInterface
 
     detail::UseLayouts(true);
     using enum detail::Lie;
-    for (const detail::Lie lie : {RegisterBits, RegisterNumber, UserdataMetatable}) {
+    for (const detail::Lie lie :
+         {RegisterBits, RegisterNumber, UserdataMetatable, FunctionKind, LuaMark, CodeStart, InstructionCount}) {
         EXPECT_FALSE(detail::AdoptFrameLayout(FreshState().get(), lie)) << static_cast<int>(lie);
         EXPECT_FALSE(detail::gFrame.on) << static_cast<int>(lie);
     }
@@ -101,6 +105,68 @@ TEST(FrameReading, HoldsOnThisBuildAndFallsBackWhenAnyAnswerOfThePublicInterface
     detail::UseLayouts(false);
     EXPECT_FALSE(detail::AdoptFrameLayout(FreshState().get()));
     detail::UseLayouts(!publicOnly);
+}
+
+// A metamethod's frame above a script's, laid out by hand: the place that the frame gives is read only where it lies in
+// the code of the function in the script's frame, so that a place of another kind is never followed.
+TEST(FrameReading, FollowsAPlaceOnlyInTheCodeOfTheFunctionOfTheScriptsFrame) {
+    constexpr uint32_t kRead = 2;
+    alignas(8) std::array<char, 104 + 4 * 4> prototype{};
+    char* code = prototype.data() + 104;
+    const uint32_t count = 4;
+    std::memcpy(code - detail::kBuiltFrame.countBefore, &count, sizeof count);
+    const uint32_t read = (1u << 24) | detail::kBuiltFrame.readByName;
+    std::memcpy(code + 4 * kRead, &read, sizeof read);
+    // A page that is no longer there.
+    void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(page, MAP_FAILED);
+    munmap(page, 4096);
+
+    struct Case {
+        const char* what;
+        uint64_t place;
+        uint64_t kind;
+        char mark;
+        bool read;
+    };
+    const uint64_t inCode = reinterpret_cast<uintptr_t>(code) + 4 * (kRead + 1);
+    const uint64_t function = detail::kBuiltFrame.functionKind;
+    for (const Case& c : {
+             Case{"after the read", inCode, function, 0, true},
+             Case{"at the first instruction", reinterpret_cast<uintptr_t>(code), function, 0, false},
+             Case{"after the last instruction", inCode + 8, function, 0, false},
+             Case{"in no memory", reinterpret_cast<uintptr_t>(page) + 4, function, 0, false},
+             Case{"of a C function", inCode, function, 1, false},
+             Case{"of a value that is no function", inCode, detail::kBuiltLayout.userdataKind, 0, false},
+         }) {
+        alignas(8) std::array<char, 40> callee{};
+        callee[detail::kBuiltFrame.luaMarkAt] = c.mark;
+        std::memcpy(callee.data() + detail::kBuiltFrame.codeAt, &code, sizeof code);
+
+        // The script's function, link and registers, and the metamethod's continuation, place, function and link.
+        std::array<uint64_t, 16> stack{};
+        uint64_t* frame = stack.data() + 2;
+        uint64_t* base = stack.data() + 10;
+        stack[0] = (uint64_t{0} - (uint64_t{1} << 32) + c.kind) << detail::kBuiltLayout.kindShift |
+                   reinterpret_cast<uintptr_t>(callee.data());
+        base[detail::kBuiltFrame.linkAt] = (base - frame) * 8 | detail::kBuiltFrame.metamethodType;
+        base[detail::kBuiltFrame.placeAt] = c.place;
+
+        alignas(8) std::array<char, 64> state{};
+        const uint64_t* top = base + 2;
+        const uint64_t* room = stack.data() + stack.size();
+        const uint64_t* start = stack.data();
+        std::memcpy(state.data() + detail::kBuiltLayout.baseAt, &base, sizeof base);
+        std::memcpy(state.data() + detail::kBuiltLayout.topAt, &top, sizeof top);
+        std::memcpy(state.data() + detail::kBuiltLayout.roomAt, &room, sizeof room);
+        std::memcpy(state.data() + detail::kBuiltLayout.stackAt, &start, sizeof start);
+
+        const auto found = detail::frame::ReadOf(reinterpret_cast<const lua_State*>(state.data()));
+        EXPECT_EQ(found.kind, c.read ? detail::frame::Read::Register : detail::frame::Read::None) << c.what;
+        if (c.read) {
+            EXPECT_EQ(found.slot, frame + 1) << c.what;
+        }
+    }
 }
 
 }  // namespace
