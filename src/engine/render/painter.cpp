@@ -909,7 +909,12 @@ size_t Recording::PaintOnto(Bitmap& target, bool opaque, Region region) const {
             const PaintCall& call = m_Calls[met[k]];
             if (call.flags & PaintCall::kClear) {
                 const Pixel colour = Pixel::From(call.corners[0].color);
-                forEachRow(within, [&](std::span<Pixel> row) { Routines().fill(row.data(), row.size(), colour); });
+                // Rows of the whole width lie one after another: the band is one fill.
+                if (within.left == 0 && within.right == target.Width())
+                    Routines().fill(pixels.data() + static_cast<size_t>(target.Height() - within.to) * target.Width(),
+                                    static_cast<size_t>(within.to - within.from) * target.Width(), colour);
+                else
+                    forEachRow(within, [&](std::span<Pixel> row) { Routines().fill(row.data(), row.size(), colour); });
                 painted += static_cast<size_t>(within.right - within.left) * (within.to - within.from);
                 continue;
             }
