@@ -63,6 +63,8 @@ public:
         try {
             if (!nlohmann::ordered_json::sax_parse(json, &reader) || !reader.m_Version) return std::nullopt;
             reader.m_Manifest.Version = AssetVersion(*reader.m_Version);
+            // It is kept for as long as its version plays, without the room that its growth left.
+            reader.m_Manifest.BundleManifests.shrink_to_fit();
         } catch (const std::exception&) {
             return std::nullopt;
         }
