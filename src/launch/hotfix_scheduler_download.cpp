@@ -144,22 +144,28 @@ Routine HotfixScheduler::Hotfixing() {
             co_return EndHotfixing(startTime);
         }
     }
-    const Routine download = Download(std::move(*missing));
-    co_await download;
+    {
+        // Its records are let go before the files are scanned again and committed.
+        const Routine download = Download(std::move(*missing));
+        co_await download;
+    }
     if (m_LocalFailure) {
         const Routine asked = AskToRetry(*std::exchange(m_LocalFailure, std::nullopt));
         co_await asked;
         co_return EndHotfixing(startTime);
     }
 
-    const assets::DifferenceScan scan = ScanDifference(target);
-    co_await scan;
-    missing = scan.Missing();
+    {
+        const assets::DifferenceScan scan = ScanDifference(target);
+        co_await scan;
+        missing = scan.Missing();
+        if (missing && missing->empty()) collected = scan.Collected();
+    }
     if (!missing) {
         Log::Error("ScanDifference异常 (the scan of the files failed)");
         co_return EndHotfixing(startTime);
     }
-    if (missing->empty()) co_await CommitInstall(target, scan.Collected());
+    if (missing->empty()) co_await CommitInstall(target, std::move(collected));
     Report("StartStep_HotfixingDownloadEnd");
     EndHotfixing(startTime);
 }

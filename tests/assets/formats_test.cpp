@@ -72,6 +72,48 @@ TEST(Manifest, OneThatIsMalformedOrLeavesTheCacheFolderIsNotRead) {
         EXPECT_THROW(AssetCacheManifest::Deserialize(base::ReplaceAll(kManifest, "ui.zip", path)), base::Error) << path;
 }
 
+TEST(Manifest, UnusualFormsAreReadAsTheyAlwaysWereAndRefusalsNameTheirPlace) {
+    const auto read = [](const std::string& bundles) {
+        try {
+            return AssetCacheManifest::Deserialize(R"({"Version":{"Value":"1.0.1"},"BundleManifests":[)" + bundles +
+                                                   "]}")
+                .ToJson();
+        } catch (const base::Error& failure) {
+            return std::string(failure.what());
+        }
+    };
+    const std::string kEmpty = R"({"Name":"","Variant":"","Path":"p","Hash":"","Length":)";
+    const std::pair<std::string, std::string> cases[] = {
+        // What is unknown is passed over however deep, and a null is an absent member.
+        {R"({"Path":"p","X":{"Path":"../x","Length":[1.5,{"a":null}]},"Name":null,"Length":null,"Dependencies":null})",
+         kEmpty + R"(0,"Dependencies":[]})"},
+        {R"({"Path":"p","Length":2.0})", kEmpty + R"(2,"Dependencies":[]})"},
+        // The last of a member named twice counts.
+        {R"({"Path":"p","Name":"a","Name":null,"Length":1,"Length":-7})", kEmpty + R"(-7,"Dependencies":[]})"},
+        {R"({"Path":"p","Length":18446744073709551615})",
+         "cache manifest: BundleManifests[0].Length: the number is out of range"},
+        {R"({"Path":"p"},{"Path":"p","Length":1.5})",
+         "cache manifest: BundleManifests[1].Length: expected a whole number"},
+        {R"({"Path":"p","Hash":1})", "cache manifest: BundleManifests[0].Hash: expected a text"},
+        {R"({"Path":"p","Dependencies":["a",null]})",
+         "cache manifest: BundleManifests[0].Dependencies[1]: expected a text"},
+        {R"({"Path":"p","Dependencies":{}})", "cache manifest: BundleManifests[0].Dependencies: expected an array"},
+        {R"(null)", "cache manifest: BundleManifests[0]: expected an object"},
+        {R"({"Path":"p","Path":"../x"})",
+         R"(cache manifest: BundleManifests[0]: its "Path" is not below the cache folder)"},
+        {R"({"Path":"p"}{})", "cache manifest: malformed JSON in line 1"},
+    };
+    for (const auto& [bundles, expected] : cases) {
+        const std::string json = read(bundles);
+        EXPECT_EQ(json.starts_with('{') ? json.substr(json.find(R"({"Name")")).substr(0, expected.size()) : json,
+                  expected)
+            << bundles;
+    }
+    for (const char* text : {R"({"Version":{"Value":null}})", R"({"Version":{"value":"1.0.1"}})"})
+        EXPECT_THAT([&] { AssetCacheManifest::Deserialize(text); },
+                    testing::ThrowsMessage<base::Error>(R"(cache manifest: Version: "Value" is missing)"));
+}
+
 TEST(Manifest, TheDatabaseIgnoresCaseAndRefusesCollidingKeys) {
     AssetCacheManifest manifest = AssetCacheManifest::Deserialize(kManifest);
     AssetManifestDatabase database;

@@ -1,5 +1,7 @@
 #include "assets/update/difference_scan.h"
 
+#include <algorithm>
+
 #include "base/log.h"
 #include "engine/workers.h"
 
@@ -66,6 +68,7 @@ std::vector<BundleManifest> DifferenceScan::Collected() const {
 
 std::vector<BundleManifest> DifferenceScan::Found(BundleCache::Holding holding) const {
     std::vector<BundleManifest> found;
+    found.reserve(std::count(m_Work->held.begin(), m_Work->held.end(), holding));
     for (size_t i = 0; i < m_Work->candidates.size(); ++i)
         if (m_Work->held[i] == holding) found.push_back(m_Work->candidates[i]);
     return found;
