@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "engine/render/painter_routines.h"
 
@@ -15,16 +16,28 @@ struct Registers {
     Vector low, high;
 };
 
+#ifdef __clang__
+// Clang takes the lanes to pick one by one, as constants.
+template <class Vector, size_t... Lane>
+Vector PickAlphas(Vector lanes, std::index_sequence<Lane...>) {
+    return __builtin_shufflevector(lanes, lanes, static_cast<int>(Lane | 3)...);
+}
+#endif
+
 /// Each pixel's alpha in each of its lanes.
 template <class Vector>
 Vector AlphasOf(Vector lanes) {
     constexpr int kLanes = sizeof(Vector) / sizeof(uint16_t);
+#ifdef __clang__
+    return PickAlphas(lanes, std::make_index_sequence<kLanes>{});
+#else
     constexpr auto kAlphas = [] {
         std::array<uint16_t, kLanes> alphas;
         for (int i = 0; i < kLanes; ++i) alphas[i] = static_cast<uint16_t>(i | 3);
         return alphas;
     }();
     return __builtin_shuffle(lanes, std::bit_cast<Vector>(kAlphas));
+#endif
 }
 
 /// The routines written once over registers of a width `W`, which says how wide they are and how pixels go in and out
